@@ -180,67 +180,30 @@ inline std::optional<uint64_t> read_common_word(byte_reader &in, const dwarf_att
       in.seek(start);
       return std::nullopt;
     }
-    // A string's word in its narrow form: one more than its offset, 0 for an empty one.
-    return unit.view.str[offset] ? offset + 1 : 0;
+    const char *text = reinterpret_cast<const char *>(unit.view.str.data() + offset);
+    return reinterpret_cast<uintptr_t>(*text ? text : nullptr);
   }
   default: return std::nullopt;
   }
 }
 
-/// The section that holds the strings of a string form.
-const byte_span &string_section(dwarf_form_code form, const dwarf2_unit &unit) {
-  return form == DW_FORM_strp ? unit.view.str : unit.view.info;
-}
-
-/// Reads the DIE's attribute values, each into the word kept for it, a string's in its narrow
-/// form: each word's four-byte form into `narrow` and its whole value into `wide`. Gives every
-/// word's bits together, so that the caller can tell whether all of them fit in four bytes.
-uint64_t read_die_attributes(byte_reader &in, const dwarf_abbreviation &abbrev, uint64_t *wide,
-                             uint32_t *narrow, dwarf2_unit &unit) {
-  uint64_t bits = 0;
+/// Reads the DIE's attribute values, each into the word kept for it.
+void read_die_attributes(byte_reader &in, const dwarf_abbreviation &abbrev, uint64_t *values,
+                         dwarf2_unit &unit) {
   for (const dwarf_attribute_spec &spec : abbrev.attributes) {
-    uint64_t word;
-    if (std::optional<uint64_t> common = read_common_word(in, spec, unit)) {
-      word = *common;
+    if (std::optional<uint64_t> word = read_common_word(in, spec, unit)) {
+      *values++ = *word;
+      continue;
+    }
+    uint64_t at = in.position();
+    dwarf2_attribute attr = read_attribute(in, spec, unit);
+    if (kept_in_section(spec.form)) {
+      *values++ = at;
+    } else if (spec.form == DW_FORM_string || spec.form == DW_FORM_strp) {
+      *values++ = reinterpret_cast<uintptr_t>(attr.string);
     } else {
-      uint64_t at = in.position();
-      dwarf2_attribute attr = read_attribute(in, spec, unit);
-      if (kept_in_section(spec.form)) {
-        word = at;
-      } else if (spec.form == DW_FORM_string || spec.form == DW_FORM_strp) {
-        const uint8_t *text = reinterpret_cast<const uint8_t *>(attr.string);
-        word = text ? text - string_section(spec.form, unit).data() + 1 : 0;
-      } else {
-        word = attr.unsigned_value;
-      }
+      *values++ = attr.unsigned_value;
     }
-    bits |= word;
-    *wide++ = word;
-    *narrow++ = static_cast<uint32_t>(word);
-  }
-  return bits;
-}
-
-std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev, dwarf2_unit &unit);
-
-/// The layout of DIEs of `layout`'s abbreviation whose words take eight bytes.
-const dwarf2_attr_layout *wide_layout(dwarf2_attr_layout &layout) {
-  if (!layout.wide_twin) {
-    layout.wide_twin = layout_of(*layout.abbrev, *layout.unit);
-    layout.wide_twin->narrow = false;
-  }
-  return layout.wide_twin.get();
-}
-
-/// Gives a DIE its eight-byte words, with the strings as pointers.
-void set_wide_words(die_info &die, const uint64_t *words, dwarf2_unit &unit) {
-  const std::vector<dwarf_attribute_spec> &specs = die.abbrev()->attributes;
-  for (size_t i = 0; i < specs.size(); ++i) {
-    uint64_t word = words[i];
-    if ((specs[i].form == DW_FORM_string || specs[i].form == DW_FORM_strp) && word) {
-      word = reinterpret_cast<uintptr_t>(string_section(specs[i].form, unit).data() + (word - 1));
-    }
-    die.set_word(i, word);
   }
 }
 
@@ -248,7 +211,6 @@ struct tree_reader {
   dwarf2_unit &unit;
   byte_reader in;
   int depth = 0;
-  std::vector<uint64_t> wide_words;  ///< Of the DIE being read, in case they need eight bytes.
 
   /// Reads a list of siblings up to its null entry or the end of the unit; gives the place of
   /// the first, or 0.
@@ -277,23 +239,11 @@ struct tree_reader {
     size_t start = in.position();
     const dwarf_abbreviation *abbrev = peek_die_abbrev(in, unit);
     if (!abbrev) return nullptr;
-    // Room for eight-byte words, of which a DIE whose words all fit in four gives half back.
-    const size_t count = abbrev->attributes.size();
-    const size_t wide_size = sizeof(die_info) + sizeof(uint64_t) * count;
-    die_info &die = *new (unit.allocate_for_dies(wide_size)) die_info;
-    if (wide_words.size() < count) wide_words.resize(count);
-    const bool narrow =
-        read_die_attributes(in, *abbrev, wide_words.data(), reinterpret_cast<uint32_t *>(&die + 1),
-                            unit) <= UINT32_MAX;
+    die_info &die = *new (unit.allocate_for_dies(
+        sizeof(die_info) + sizeof(uint64_t) * abbrev->attributes.size())) die_info;
     die.offset = static_cast<uint32_t>(start);
-    dwarf2_attr_layout &layout = *unit.attr_layouts[abbrev - unit.abbrevs->entries().data()];
-    if (narrow) {
-      die.layout = &layout;
-      unit.give_back_for_dies(wide_size, sizeof(die_info) + sizeof(uint32_t) * count);
-    } else {
-      die.layout = wide_layout(layout);
-      set_wide_words(die, wide_words.data(), unit);
-    }
+    die.layout = unit.attr_layouts[abbrev - unit.abbrevs->entries().data()].get();
+    read_die_attributes(in, *abbrev, reinterpret_cast<uint64_t *>(&die + 1), unit);
     unit.dies_given_types += die.layout->may_be_given_a_type;
     die.parent_place = parent_place;
     if (!parent_place && !unit.after_root) unit.after_root = in.position();
@@ -338,6 +288,8 @@ bool may_be_given_a_type(dwarf_tag_code tag) {
 std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev, dwarf2_unit &unit) {
   auto layout = std::make_unique<dwarf2_attr_layout>();
   layout->abbrev = &abbrev;
+  layout->tag = abbrev.tag;
+  layout->has_children = abbrev.has_children;
   layout->specs = abbrev.attributes.data();
   layout->unit = &unit;
   layout->may_be_given_a_type = may_be_given_a_type(abbrev.tag);
@@ -740,13 +692,6 @@ size_t first_name_index(const die_info *die) {
 
 }  // namespace
 
-const char *dwarf2_word_string(const dwarf2_attr_layout &layout, dwarf_form_code form,
-                               uint64_t word) {
-  if (!layout.narrow) return reinterpret_cast<const char *>(static_cast<uintptr_t>(word));
-  if (!word) return nullptr;
-  return reinterpret_cast<const char *>(string_section(form, *layout.unit).data() + (word - 1));
-}
-
 found_attribute dwarf2_attr_decoded(const die_info *die, size_t index) {
   dwarf2_unit &unit = *die->unit();
   const dwarf_attribute_spec &spec = die->abbrev()->attributes[index];
@@ -759,13 +704,7 @@ found_attribute dwarf2_attr_decoded(const die_info *die, size_t index) {
   switch (spec.form) {
   case DW_FORM_string:
   case DW_FORM_strp:
-    if (!canonical_name) {
-      attr.string = dwarf2_word_string(*die->layout, spec.form, word);
-    } else if (die->layout->narrow) {
-      attr.string = unit.canonical_names[word];
-    } else {
-      attr.string = reinterpret_cast<const char *>(static_cast<uintptr_t>(word));
-    }
+    attr.string = reinterpret_cast<const char *>(static_cast<uintptr_t>(word));
     break;
   case DW_FORM_ref_sig8:
     attr.unsigned_value = word;
@@ -810,11 +749,7 @@ void dwarf2_set_canonical_name(const found_attribute &name, const char *text) {
   auto *die = const_cast<die_info *>(name.die());
   size_t index = first_name_index(die);
   dwarf_form_code form = die->abbrev()->attributes[index].form;
-  dwarf2_unit &unit = *die->unit();
-  if ((form == DW_FORM_string || form == DW_FORM_strp) && die->layout->narrow) {
-    die->set_word(index, unit.canonical_names.size());
-    unit.canonical_names.push_back(text);
-  } else if (form == DW_FORM_string || form == DW_FORM_strp) {
+  if (form == DW_FORM_string || form == DW_FORM_strp) {
     die->set_word(index, reinterpret_cast<uintptr_t>(text));
   } else if (form == DW_FORM_indirect) {
     die->unit()->canonical_indirect_names[die] = text;
@@ -824,7 +759,6 @@ void dwarf2_set_canonical_name(const found_attribute &name, const char *text) {
     if (!layout.canonical_twin) {
       layout.canonical_twin = layout_of(*layout.abbrev, *layout.unit);
       layout.canonical_twin->name_canonical = true;
-      layout.canonical_twin->narrow = layout.narrow;
     }
     die->layout = layout.canonical_twin.get();
   }

@@ -68,6 +68,8 @@ inline constexpr std::array<dwarf2_word_kind, 64> dwarf2_word_kinds = [] {
 /// attributes in the same order.
 struct dwarf2_attr_layout {
   const dwarf_abbreviation *abbrev = nullptr;
+  dwarf_tag_code tag{};  ///< The abbreviation's, which its DIEs are asked for at every turn.
+  bool has_children = false;
   const dwarf_attribute_spec *specs = nullptr;  ///< The abbreviation's, for the quick look.
   dwarf2_unit *unit = nullptr;  ///< Whose section and header decode its DIEs' values.
   /// False for an abbreviation with too many attributes to place: they are searched, and the
@@ -92,12 +94,6 @@ struct dwarf2_attr_layout {
   /// one moves to a twin of its layout that says so, which costs its DIE no room of its own.
   bool name_canonical = false;
   std::unique_ptr<dwarf2_attr_layout> canonical_twin;
-  /// The words of its DIEs take four bytes each; a DIE of the abbreviation that has a word too
-  /// large for four (an address of eight bytes, a type signature) moves to its wide twin. In four
-  /// bytes a string's word is one more than its offset in the section that holds it, 0 when
-  /// there is none, and a canonical name's word indexes the unit's `canonical_names`.
-  bool narrow = true;
-  std::unique_ptr<dwarf2_attr_layout> wide_twin;
 };
 
 /// An attribute made again from its DIE's word when asked for, and so held by value.
@@ -136,25 +132,17 @@ struct die_info {
 
   const dwarf_abbreviation *abbrev() const { return layout->abbrev; }
   dwarf2_unit *unit() const { return layout->unit; }
-  dwarf_tag_code tag() const { return layout->abbrev->tag; }
+  dwarf_tag_code tag() const { return layout->tag; }
   die_info *child() const;
   die_info *sibling() const;
   die_info *parent() const;
   bool has_children() const;
   bool from_debug_types() const;  ///< The section is ".debug_types".
   bool name_canonical() const { return layout->name_canonical; }
-  /// One word for each attribute of the abbreviation, which follow the record, of the width
-  /// that the layout gives.
-  uint64_t word(size_t index) const {
-    return layout->narrow ? reinterpret_cast<const uint32_t *>(this + 1)[index]
-                          : reinterpret_cast<const uint64_t *>(this + 1)[index];
-  }
+  /// One word for each attribute of the abbreviation, which follow the record.
+  uint64_t word(size_t index) const { return reinterpret_cast<const uint64_t *>(this + 1)[index]; }
   void set_word(size_t index, uint64_t word) {
-    if (layout->narrow) {
-      reinterpret_cast<uint32_t *>(this + 1)[index] = static_cast<uint32_t>(word);
-    } else {
-      reinterpret_cast<uint64_t *>(this + 1)[index] = word;
-    }
+    reinterpret_cast<uint64_t *>(this + 1)[index] = word;
   }
 };
 
@@ -180,8 +168,6 @@ struct dwarf2_unit {
   /// The canonical names of DIEs whose DW_AT_name has a form given with the value, which has no
   /// word of its own to hold them.
   std::unordered_map<const die_info *, const char *> canonical_indirect_names;
-  /// The canonical names of DIEs whose words are narrow, which their name's word indexes.
-  std::vector<const char *> canonical_names;
   /// Room for DIEs and their words, which a large unit has by the million, is taken from the pool
   /// in blocks of this size.
   static constexpr size_t die_block_size = 64 * 1024;
@@ -195,13 +181,6 @@ struct dwarf2_unit {
     }
     die_block_space -= size;
     return std::exchange(die_block_next, die_block_next + size);
-  }
-  /// Shortens the last room taken from `allocate_for_dies(size)` to `kept` bytes.
-  void give_back_for_dies(size_t size, size_t kept) {
-    const size_t rounded = (size + objalloc::alignment - 1) & ~(objalloc::alignment - 1);
-    const size_t spare = rounded - ((kept + objalloc::alignment - 1) & ~(objalloc::alignment - 1));
-    die_block_next -= spare;
-    die_block_space += spare;
   }
   die_info *root = nullptr;
   uint64_t after_root = 0;  ///< Where the unit DIE's children start.
@@ -224,10 +203,6 @@ struct dwarf2_unit {
   bool holds(uint64_t offset) const { return offset >= header.offset && offset < header.end(); }
 };
 
-/// The text that the word of a string form holds, not yet canonical.
-const char *dwarf2_word_string(const dwarf2_attr_layout &layout, dwarf_form_code form,
-                               uint64_t word);
-
 inline die_info *die_info::child() const {
   return child_place ? layout->unit->by_offset[child_place - 1] : nullptr;
 }
@@ -238,7 +213,7 @@ inline die_info *die_info::parent() const {
   return parent_place ? layout->unit->by_offset[parent_place - 1] : nullptr;
 }
 
-inline bool die_info::has_children() const { return layout->abbrev->has_children; }
+inline bool die_info::has_children() const { return layout->has_children; }
 inline bool die_info::from_debug_types() const { return layout->unit->from_debug_types; }
 
 /// Reads the abbreviations of the unit's header.
@@ -309,7 +284,7 @@ found_attribute dwarf2_attr_following(const die_info *die, dwarf_attribute_code 
 found_attribute dwarf2_attr_decoded(const die_info *die, size_t index);
 
 /// The attribute at that index of the DIE's abbreviation.
-[[gnu::always_inline]] inline found_attribute dwarf2_attr_at(const die_info *die, size_t index) {
+inline found_attribute dwarf2_attr_at(const die_info *die, size_t index) {
   const dwarf2_attr_layout *layout = die->layout;
   const dwarf_attribute_spec &spec = layout->specs[index];
   const dwarf2_word_kind kind = spec.form < dwarf2_word_kinds.size() ? dwarf2_word_kinds[spec.form]
@@ -325,7 +300,7 @@ found_attribute dwarf2_attr_decoded(const die_info *die, size_t index);
   if (kind == dwarf2_word_kind::number) {
     attr.unsigned_value = word;
   } else if (kind == dwarf2_word_kind::string) {
-    attr.string = dwarf2_word_string(*layout, spec.form, word);
+    attr.string = reinterpret_cast<const char *>(static_cast<uintptr_t>(word));
   } else {
     // Checked to lie in the unit as the tree was read.
     attr.block = layout->unit->view.info.subspan(word + 1, layout->unit->view.info[word]);
@@ -350,8 +325,7 @@ inline found_attribute dwarf2_attr_no_follow(const die_info *die, dwarf_attribut
 
 /// `dwarf2_attr_following`, which the reading of symbols and types calls for nearly every
 /// attribute it takes, settled here without a search where the DIE's layout places the name.
-[[gnu::always_inline]] inline found_attribute dwarf2_attr(const die_info *die,
-                                                         dwarf_attribute_code name,
+inline found_attribute dwarf2_attr(const die_info *die, dwarf_attribute_code name,
                                    dwarf2_unit &unit) {
   if (const dwarf2_attr_layout *layout = die->layout; layout->placed) {
     if (name < dwarf2_attr_layout::indexed_names) {
