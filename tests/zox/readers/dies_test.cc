@@ -246,11 +246,11 @@ TEST(dies, every_form_keeps_its_whole_value) {
   EXPECT_EQ(location->block[1], DW_OP_stack_value);
 }
 
-/// DIEs of one abbreviation keep their words four bytes wide or eight as their values need; each
-/// keeps its own values, and its canonical name, whichever width it has.
-TEST(dies, small_and_large_values_of_one_abbreviation) {
+/// DIEs of one abbreviation share its layout until one's name is given a canonical form: each
+/// keeps its own values, small and large, and its own name.
+TEST(dies, dies_of_one_abbreviation_keep_their_own_values_and_names) {
   fixture f;
-  f.str.str("").str("from_str").str("wide_str");
+  f.str.str("").str("from_str").str("other_str");
   f.abbrev = bytes();
   f.abbrev.uleb(1).uleb(DW_TAG_compile_unit).u8(1).uleb(0).uleb(0);
   f.abbrev.uleb(2).uleb(DW_TAG_variable).u8(0);
@@ -269,17 +269,19 @@ TEST(dies, small_and_large_values_of_one_abbreviation) {
   std::vector<die_info *> vars;
   for (die_info *die = unit->root->child(); die; die = die->sibling()) vars.push_back(die);
   ASSERT_EQ(vars.size(), std::size(values));
-  for (size_t i = 0; i < vars.size(); ++i) {
-    dwarf2_set_canonical_name(dwarf2_attr_no_follow(vars[i], DW_AT_name), i % 2 ? "odd" : "even");
+  for (size_t i = 0; i < vars.size(); i += 2) {
+    dwarf2_set_canonical_name(dwarf2_attr_no_follow(vars[i], DW_AT_name), "even");
   }
   for (size_t i = 0; i < vars.size(); ++i) {
     SCOPED_TRACE(i);
+    EXPECT_EQ(vars[i]->tag(), DW_TAG_variable);
+    EXPECT_EQ(vars[i]->parent(), unit->root);
     EXPECT_EQ(dwarf2_attr_number(vars[i], DW_AT_const_value, *unit), values[i]);
     found_attribute name = dwarf2_attr_no_follow(vars[i], DW_AT_name);
-    EXPECT_STREQ(name->string, i % 2 ? "odd" : "even");
-    EXPECT_TRUE(name->canonical);
+    EXPECT_EQ(name->string, i % 2 ? "v" + std::to_string(i) : "even");
+    EXPECT_EQ(name->canonical, i % 2 == 0);
     EXPECT_STREQ(dwarf2_attr_no_follow(vars[i], DW_AT_linkage_name)->string,
-                 i % 2 ? "wide_str" : "from_str");
+                 i % 2 ? "other_str" : "from_str");
   }
 }
 
