@@ -3,7 +3,6 @@
 #include "zox/readers/dwarf/dies.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 
 #include "formats/dwarf_names.h"
