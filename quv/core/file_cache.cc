@@ -175,6 +175,18 @@ public:
     return true;
   }
 
+  bool read_at_hand(mutable_byte_span buffer, ufile_ptr offset) override {
+    if (copy_held_bytes(buffer, offset)) return true;
+    if (!fd_ || !pending_.empty()) return false;
+    while (!buffer.empty()) {
+      const file_ptr count = read(buffer, offset);
+      if (count <= 0) return false;
+      buffer = buffer.subspan(count);
+      offset += count;
+    }
+    return true;
+  }
+
   bool write(byte_span bytes, ufile_ptr offset) override {
     drop_kept_contents();
     window_length_ = 0;

@@ -47,8 +47,11 @@ std::optional<byte_span> held_at(quv *file, file_ptr position, quv_size_type siz
   const ufile_ptr offset = file->origin + position;
   const byte_span whole = file->iovec->held_whole();
   if (!whole.empty()) {
-    if (!range_fits(offset, size, whole.size())) return std::nullopt;
-    return whole.subspan(offset, size);
+    const ufile_ptr start = file->iovec->held_start();
+    if (offset >= start && range_fits(offset - start, size, whole.size())) {
+      return whole.subspan(offset - start, size);
+    }
+    if (start == 0) return std::nullopt;
   }
   if (!ask_stream) return std::nullopt;
   return file->iovec->held_bytes(offset, size);

@@ -49,6 +49,11 @@ public:
   /// false, having done nothing, where it would have to read.
   virtual bool copy_held_bytes(std::span<quv_byte>, ufile_ptr) { return false; }
 
+  /// Reads all of `buffer` at `offset` where that needs no descriptor to be opened again and no
+  /// waiting writes to be sent; false where it would, or where the read fails or comes short.
+  /// Whatever it answers, it reports nothing.
+  virtual bool read_at_hand(std::span<quv_byte>, ufile_ptr) { return false; }
+
   /// A mapping as from mmap, or MAP_FAILED.
   virtual void *map(void *address, size_t length, int protection, int flags, file_ptr offset);
 
@@ -62,16 +67,19 @@ public:
   /// otherwise nothing, and `size` must be asked.
   std::optional<ufile_ptr> size_known() const { return known_size_; }
 
-  /// All the stream's bytes where it holds them as `held_bytes` does; otherwise empty, and
-  /// `held_bytes` must be asked.
+  /// The stream's bytes from `held_start()` on, where it holds them all as `held_bytes` does;
+  /// otherwise empty, and `held_bytes` must be asked.
   byte_span held_whole() const { return held_; }
+  ufile_ptr held_start() const { return held_start_; }
 
 protected:
   /// For a stream that keeps its size: set only to what `size` answers, and cleared whenever
   /// that may change.
   std::optional<ufile_ptr> known_size_;
-  /// For a stream that holds all its bytes: them, set and cleared as `held_bytes` would see them.
+  /// For a stream that holds all its bytes from `held_start_` to its end, or to the end of what is
+  /// read of it: them, set and cleared as `held_bytes` would see them.
   byte_span held_;
+  ufile_ptr held_start_ = 0;
 };
 
 /// Reads at the handle's position and answers the count. Fewer bytes than asked for set the error:
