@@ -46,12 +46,15 @@ std::optional<byte_span> held_at(quv *file, file_ptr position, quv_size_type siz
   if (!inside(file, position, size)) return std::nullopt;
   const ufile_ptr offset = file->origin + position;
   const byte_span whole = file->iovec->held_whole();
-  if (!whole.empty()) {
-    const ufile_ptr start = file->iovec->held_start();
-    if (offset >= start && range_fits(offset - start, size, whole.size())) {
-      return whole.subspan(offset - start, size);
+  if (range_fits(offset, size, whole.size())) return whole.subspan(offset, size);
+  const byte_span later = file->iovec->held_later();
+  if (!later.empty()) {
+    const ufile_ptr start = file->iovec->held_later_start();
+    if (offset >= start && range_fits(offset - start, size, later.size())) {
+      return later.subspan(offset - start, size);
     }
-    if (start == 0) return std::nullopt;
+  } else if (!whole.empty()) {
+    return std::nullopt;
   }
   if (!ask_stream) return std::nullopt;
   return file->iovec->held_bytes(offset, size);
@@ -239,6 +242,12 @@ std::optional<mutable_byte_span> quv_read_into_pool(quv *file, file_ptr position
     return std::nullopt;
   }
   return bytes;
+}
+
+void quv_give_up_held_bytes(quv *file, file_ptr position, quv_size_type size) {
+  if (file->iovec && file->my_archive == nullptr && file->origin == 0 && position > 0) {
+    file->iovec->give_up_held_range(position, size);
+  }
 }
 
 bool quv_flush(quv *file) { return !file->iovec || file->iovec->flush(); }

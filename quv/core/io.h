@@ -54,6 +54,11 @@ public:
   /// Whatever it answers, it reports nothing.
   virtual bool read_at_hand(std::span<quv_byte>, ufile_ptr) { return false; }
 
+  /// Lets go of the bytes held at `offset`, `size` of them, which will not be wanted held again;
+  /// they are read again from the file if they are asked for. Nothing of the stream may be lent
+  /// out as `held_bytes` yet, since what is kept may move.
+  virtual void give_up_held_range(ufile_ptr, size_t) {}
+
   /// A mapping as from mmap, or MAP_FAILED.
   virtual void *map(void *address, size_t length, int protection, int flags, file_ptr offset);
 
@@ -67,20 +72,30 @@ public:
   /// otherwise nothing, and `size` must be asked.
   std::optional<ufile_ptr> size_known() const { return known_size_; }
 
-  /// The stream's bytes from `held_start()` on, where it holds them all as `held_bytes` does;
-  /// otherwise empty, and `held_bytes` must be asked.
+  /// The stream's bytes from its start, where it holds them as `held_bytes` does; otherwise
+  /// empty. When nothing is `held_later()`, these are all the bytes it holds.
   byte_span held_whole() const { return held_; }
-  ufile_ptr held_start() const { return held_start_; }
+
+  /// Bytes that the stream holds from `held_later_start()` on, after a gap or on their own, as
+  /// `held_bytes` would lend them; empty when there are none. What is held neither here nor in
+  /// `held_whole()` must be asked of `held_bytes`.
+  byte_span held_later() const { return held_later_; }
+  ufile_ptr held_later_start() const { return held_later_start_; }
 
 protected:
   /// For a stream that keeps its size: set only to what `size` answers, and cleared whenever
   /// that may change.
   std::optional<ufile_ptr> known_size_;
-  /// For a stream that holds all its bytes from `held_start_` to its end, or to the end of what is
-  /// read of it: them, set and cleared as `held_bytes` would see them.
+  /// Set and cleared as `held_bytes` would see them.
   byte_span held_;
-  ufile_ptr held_start_ = 0;
+  byte_span held_later_;
+  ufile_ptr held_later_start_ = 0;
 };
+
+/// For bytes of a file that are read once and for all before any of its bytes are used where
+/// they are held, as its table of section headers is: lets the stream give them up. An archive
+/// member shares its stream, and gives up nothing.
+void quv_give_up_held_bytes(quv *file, file_ptr position, quv_size_type size);
 
 /// Reads at the handle's position and answers the count. Fewer bytes than asked for set the error:
 /// `quv_error_file_truncated` at the end of the file or member.

@@ -68,8 +68,8 @@ public:
                    std::unique_ptr<quv_byte[]> bytes, size_t size, ufile_ptr whole_size)
       : whole_(std::move(whole)), origin_(origin), bytes_(std::move(bytes)), size_(size) {
     known_size_ = whole_size;
-    held_ = byte_span(bytes_.get(), size_);
-    held_start_ = origin_;
+    held_later_ = byte_span(bytes_.get(), size_);
+    held_later_start_ = origin_;
   }
 
   file_ptr read(mutable_byte_span buffer, ufile_ptr offset) override {
@@ -97,7 +97,7 @@ public:
   bool write(byte_span bytes, ufile_ptr offset) override {
     size_ = 0;
     known_size_.reset();
-    held_ = byte_span();
+    held_later_ = byte_span();
     return whole_->write(bytes, offset);
   }
 
