@@ -170,7 +170,7 @@ namespace {
 
 }  // namespace
 
-bool quv_file_holds(quv *file, file_ptr position, quv_size_type size) {
+bool quv_file_holds_slowly(quv *file, file_ptr position, quv_size_type size) {
   if (size == 0) return true;
   // Asked before every table is read: a size the stream keeps is taken without a call.
   const quv_iovec *stream = file->iovec.get();
@@ -183,7 +183,7 @@ bool quv_file_holds(quv *file, file_ptr position, quv_size_type size) {
   return file_holds_by_asking(file, position, size);
 }
 
-std::optional<byte_span> quv_held_bytes(quv *file, file_ptr position, quv_size_type size) {
+std::optional<byte_span> quv_held_bytes_slowly(quv *file, file_ptr position, quv_size_type size) {
   const std::optional<byte_span> held = held_at(file, position, size);
   if (held) file->where = position + size;
   return held;

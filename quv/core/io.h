@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pallum/bytes.h"
+#include "quv/core/handle.h"
 #include "quv/core/types.h"
 
 /// Where a handle's bytes come from. A failing operation sets the library's error.
@@ -116,14 +117,48 @@ bool quv_write(quv *file, std::string_view text);
 bool quv_write_at(quv *file, file_ptr position, std::span<const quv_byte> bytes);
 bool quv_write_bigendian_4byte_int(quv *file, uint32_t value);
 
+// What the two below leave to be answered out of line.
+bool quv_file_holds_slowly(quv *file, file_ptr position, quv_size_type size);
+std::optional<byte_span> quv_held_bytes_slowly(quv *file, file_ptr position, quv_size_type size);
+
 /// Whether the file has `size` bytes at `position`; sets `quv_error_file_truncated` if not.
 /// Ask before allocating for a size that came from the file.
-bool quv_file_holds(quv *file, file_ptr position, quv_size_type size);
+inline bool quv_file_holds(quv *file, file_ptr position, quv_size_type size) {
+  // Asked before every table is read: a file of its own whose stream keeps its size is answered
+  // here.
+  const quv_iovec *stream = file->iovec.get();
+  if (stream != nullptr && file->arelt_data == nullptr && file->origin == 0) {
+    const std::optional<ufile_ptr> whole = stream->size_known();
+    if (size == 0 || (whole && range_fits(position, size, *whole))) return true;
+  }
+  return quv_file_holds_slowly(file, position, size);
+}
 
 /// The bytes at `position` where the handle's stream holds them in memory, inside the file or
 /// member, with the position moved past them as a read would move it; nothing, and no error, where
 /// they would have to be read. They stay as they are until the handle is next written or closed.
-std::optional<byte_span> quv_held_bytes(quv *file, file_ptr position, quv_size_type size);
+inline std::optional<byte_span> quv_held_bytes(quv *file, file_ptr position, quv_size_type size) {
+  // Asked for every table that is read: a file of its own whose stream holds the bytes in one of
+  // its two places is answered here.
+  const quv_iovec *stream = file->iovec.get();
+  if (stream != nullptr && file->arelt_data == nullptr && file->origin == 0 && size != 0) {
+    const ufile_ptr offset = position;
+    const byte_span whole = stream->held_whole();
+    const byte_span later = stream->held_later();
+    const ufile_ptr later_start = stream->held_later_start();
+    std::optional<byte_span> held;
+    if (range_fits(offset, size, whole.size())) {
+      held = whole.subspan(offset, size);
+    } else if (offset >= later_start && range_fits(offset - later_start, size, later.size())) {
+      held = later.subspan(offset - later_start, size);
+    }
+    if (held) {
+      file->where = offset + size;
+      return held;
+    }
+  }
+  return quv_held_bytes_slowly(file, position, size);
+}
 
 /// Checks with `quv_file_holds`, allocates and reads.
 std::optional<std::vector<quv_byte>> quv_read_bytes(quv *file, file_ptr position,
