@@ -108,6 +108,7 @@ public:
     file->status_ = file->read_as_ = status;
     file->rewrites_when_read_ = read.rewrites;
     file->known_size_ = read.size;
+    file->parts_only_ = read.use == quv_read_ahead_use::laid_out_parts;
     kept_bytes() += read.size;
     return file;
   }
@@ -187,7 +188,7 @@ public:
   /// What comes before and after is kept together, in a block of its own size, so that the
   /// block that held the whole file goes.
   void give_up_held_range(ufile_ptr offset, size_t size) override {
-    if (!kept_whole_ || gap_size_ != 0 || offset == 0 || size == 0 ||
+    if (!parts_only_ || !kept_whole_ || gap_size_ != 0 || offset == 0 || size == 0 ||
         !range_fits(offset, size, window_length_)) {
       return;
     }
@@ -647,6 +648,9 @@ private:
   bool kept_whole_ = false;
   ufile_ptr gap_start_ = 0;
   size_t gap_size_ = 0;
+  /// The program reads only the parts of the file that its format lays out, and lets go of what
+  /// it reads once and for all.
+  bool parts_only_ = false;
   bool left_behind_ = false;  ///< Kept for the next to open the file, and to be left no further.
 
   std::unique_ptr<quv_byte[]> window_;

@@ -159,7 +159,7 @@ TEST_F(held_bytes, reads_kept_at_once_keep_their_own_bytes) {
 // and after stay held where they were read, as views.
 TEST_F(held_bytes, bytes_given_up_are_read_again_and_the_rest_stay_held) {
   put_file("f", "0123456789abcdefghij");
-  quv_read_ahead ahead({"f"}, 1);
+  quv_read_ahead ahead({"f"}, 1, quv_read_ahead_use::laid_out_parts);
   ahead.finish();
   const quv_ptr file(quv_openr("f", nullptr));
   ASSERT_TRUE(file);
@@ -201,6 +201,20 @@ TEST_F(held_bytes, bytes_given_up_are_read_again_and_the_rest_stay_held) {
     }
   }
   EXPECT_EQ(quv_get_size(file.get()), 20u);
+}
+
+// A program that may copy its files whole, as an archiver copies its members, keeps them whole:
+// giving bytes up would have it open each file again.
+TEST_F(held_bytes, files_that_may_be_copied_whole_give_up_nothing) {
+  put_file("f", "0123456789abcdefghij");
+  quv_read_ahead ahead({"f"}, 1);
+  ahead.finish();
+  const quv_ptr file(quv_openr("f", nullptr));
+  ASSERT_TRUE(file);
+  quv_give_up_held_bytes(file.get(), 5, 5);
+  const auto held = quv_held_bytes(file.get(), 0, 20);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(text_of(*held), "0123456789abcdefghij");
 }
 
 // A member read whole out of an archive too large to be kept lends its own bytes, and no more.
