@@ -179,7 +179,7 @@ std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path) 
         pool->next + most_files_ahead / 4 <= pool->passed + most_files_ahead)
       pool->made_room.notify_all();
   }
-  if (!was_read) return std::nullopt;
+  if (!was_read || !wanted.file) return std::nullopt;
   wanted.file->use = pool->use;
   return std::exchange(wanted.file, std::nullopt);
 }
