@@ -343,7 +343,8 @@ void s_mips_file(int) {
   if (name && !first_file_directive) {
     first_file_directive = true;
     new_logical_line(name, -1);
-    s_app_file_string(name, false);
+    // A file symbol made by an earlier .file "name" already names this source.
+    s_app_file_string(name, true);
   }
 }
 
