@@ -8,7 +8,8 @@ archives link only inside a group; the map says why each member came in.
   $ printf '\t.globl g3\ng3:\n\tjr $31\n\tnop\n' | object three
   $ pek rc l1.a one.o three.o; pek rc l2.a two.o
   $ jov main.o l1.a l2.a -o p
-  l2.a(two.o):(.text+0x0): undefined reference to `g3'
+  l2.a(two.o): In function `h2':
+  (.text+0x0): undefined reference to `g3'
   [1]
   $ jov main.o --start-group l1.a l2.a --end-group -o p -Map=map --cref
   $ sed -n '3,5p' map; sed -n '/^Cross Reference/,$p' map | grep -A1 '^g3'

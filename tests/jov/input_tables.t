@@ -6,7 +6,8 @@ only one of its name.
   $ printf '\t.globl a%d\na%d:\n\tjal b\n\tnop\n' 1 1 2 2 3 3 4 4 | object many
   $ printf '\t.globl b\nb:\n\tjal lost\n\tnop\n' | object few
   $ jov -e a1 many.o few.o -o out
-  few.o:(.text+0x0): undefined reference to `lost'
+  few.o: In function `b':
+  (.text+0x0): undefined reference to `lost'
   [1]
   $ printf '\t.globl lost\nlost:\n\tjr $31\n\tnop\n' | object found
   $ jov -e a1 -Ttext=0x10000 many.o few.o found.o -o out
