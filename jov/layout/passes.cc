@@ -118,13 +118,13 @@ void allocate_commons() {
 }
 
 void place_sections() {
-  const wild_section_index index;
+  wild_section_index index;
   collect_garbage(index);
   allocate_commons();
   update_wild_statements();
   map_input_to_output_sections(index);
   process_insert_statements();
-  lang_place_orphans();
+  lang_place_orphans(index);
   if (link_info.relocatable) return;
 
   if (!output()->xvec->_quv_merge_sections(output(), link_info)) {
