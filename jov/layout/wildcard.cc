@@ -571,6 +571,20 @@ std::optional<std::vector<quv_section *>> wild_section_index::unplaced_sections(
   return sections;
 }
 
+std::optional<std::vector<quv_section *>>
+wild_section_index::first_sections_named(std::string_view name) const {
+  if (!is_current()) return std::nullopt;
+  std::vector<quv_section *> sections;
+  const std::optional<uint32_t> number = numbers_.find(name);
+  if (!number) return sections;
+  // An input's sections of one name come together, in its order.
+  for (const entry &each : sections_of(groups_[*number])) {
+    if (sections.empty() || sections.back()->owner != each.section->owner)
+      sections.push_back(each.section);
+  }
+  return sections;
+}
+
 bool wild_section_index::is_current() const {
   size_t count = 0;
   for (const lang_input_statement *file : file_chain) {

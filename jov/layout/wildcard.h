@@ -57,6 +57,10 @@ public:
   /// input has gained sections, or is linked for its symbols alone.
   std::optional<std::vector<quv_section *>> unplaced_sections() const;
 
+  /// The first section of the name in each input that has one, in link order; nothing when an
+  /// input has gained sections since the index was made.
+  std::optional<std::vector<quv_section *>> first_sections_named(std::string_view name) const;
+
   struct entry {
     std::string_view name;
     quv_section *section;
