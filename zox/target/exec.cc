@@ -182,7 +182,12 @@ void exec_file_attach(std::string_view filename, bool from_tty) {
     const int fd = openp(std::getenv("PATH"), openp_try_given_first, name,
                          write_files ? O_RDWR : O_RDONLY, &full_name);
     if (fd < 0) {
-      if (errno == 0) errno = ENOENT;  // found nothing that is a regular file
+      // Only regular files are opened, so the search can end on a name that does exist.
+      struct stat status;
+      if (::stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        errno = EISDIR;
+      else if (errno == 0)
+        errno = ENOENT;
       perror_with_name(name);
     }
     quv *file = quv_fopen(full_name, krotarget, write_files ? "r+b" : "rb", fd);

@@ -5,6 +5,8 @@ rebuilt program is noticed even after the working directory changed.
   $ printf 'int main(void) {\n  return 1;\n}\n' > p.c
   $ yrc -g -T sim.lds p.c -o p
   $ mkdir away
+  $ zox -nx -batch -ex 'file away'
+  away: Is a directory.
   $ printf 'target sim\nload\nrun\n' | zox -nx -q -ex 'set prompt' p 2>&1 | grep '^Starting' |
   >   sed "s|$PWD|PWD|; s/\$/|/"
   Starting program: PWD/p |
