@@ -490,3 +490,34 @@ register and the high one is still to be computed in its own.
   > done | sort | uniq -c | sed 's/^ *//'
   36 $1 = 0x1111222733334442 $2 = 0x2222444e66668885 $3 = 0x333366759999ccd1 $4 = 0x333366759999ccd1 $5 = 0xfffffffffffffbcb
   12 $1 = <value optimized out> $2 = <value optimized out> $3 = <value optimized out> $4 = 0x333366759999ccd1 $5 = <value optimized out>
+
+So too for a 128-bit integer over two 64-bit registers under n32 and n64.
+
+  $ cat > wide_sum.c <<'SRC'
+  > volatile unsigned long long sink;
+  > __attribute__((noinline)) __int128 mixed(__int128 x, __int128 y, int n) {
+  >   __int128 acc = 0;
+  >   for (int i = 0; i < n; i++) {
+  >     acc += x ^ (y + i);
+  >     sink = (unsigned long long)acc;
+  >   }
+  >   return acc;
+  > }
+  > volatile int rounds = 3;
+  > int main(void) {
+  >   __int128 x = ((__int128)0x1111222233334444LL << 64) | 0x5555666677778888ULL;
+  >   return mixed(x, ((__int128)5 << 64) | 0xfffffffffffffff0ULL, rounds) != 0;
+  > }
+  > SRC
+  $ for abi in n32 64; do
+  >   for order in -EB -EL; do
+  >     for level in -O1 -O2 -Os; do
+  >       yrc -g -mabi=$abi $order $level -T sim.lds wide_sum.c -o wide_sum
+  >       zox -nx -batch wide_sum -ex 'target sim' -ex load -ex 'break 5' -ex 'break 6' -ex run \
+  >         -ex 'print/x acc' -ex continue -ex 'print/x acc' -ex continue -ex 'print/x acc' \
+  >         -ex continue -ex 'print/x acc' 2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >       echo
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  12 $1 = 0x00000000000000000000000000000000 $2 = <value optimized out> $3 = 0x1111222233334441aaaa999988887778 $4 = <value optimized out>
