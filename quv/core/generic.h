@@ -77,3 +77,5 @@ void _quv_generic_link_just_syms(quv_section *section, quv_link_info &info);
 bool _quv_generic_final_link(quv *output, quv_link_info &info);
 void _quv_generic_section_already_linked(quv *input, quv_section *section, quv_link_info &info);
 bool quv_generic_define_common_symbol(quv *output, quv_link_info &info, quv_link_hash_entry *entry);
+/// A format without a collector of its own keeps every section: says so, and goes on.
+bool quv_generic_gc_sections(quv *output, quv_link_info &info);

@@ -149,7 +149,7 @@ struct quv_target {
                                           quv_link_hash_entry *source) = quv_nothing;
   bool (*_quv_final_link)(quv *, quv_link_info &) = _quv_generic_final_link;
   bool (*_quv_link_split_section)(quv *, quv_section *) = quv_nothing;
-  bool (*_quv_gc_sections)(quv *, quv_link_info &) = quv_true;
+  bool (*_quv_gc_sections)(quv *, quv_link_info &) = quv_generic_gc_sections;
   bool (*_quv_merge_sections)(quv *, quv_link_info &) = quv_true;
   bool (*_quv_is_group_section)(quv *, const quv_section *) = quv_nothing;
   bool (*_quv_discard_group)(quv *, quv_section *) = quv_true;

@@ -1,5 +1,7 @@
-// The final link of the formats that have no linker of their own.
+// The final link of the formats that have no linker of their own, and their answer to a request
+// to collect unused sections.
 
+#include "quv/core/intl.h"
 #include "quv/core/target.h"
 #include "quv/link/generic_link.h"
 #include "quv/link/link_order.h"
@@ -185,6 +187,11 @@ private:
 };
 
 }  // namespace
+
+bool quv_generic_gc_sections(quv *, quv_link_info &) {
+  _quv_error_handler(_("Warning: gc-sections option ignored"));
+  return true;
+}
 
 bool _quv_generic_final_link(quv *output, quv_link_info &info) {
   return generic_final_link(output, info).run();

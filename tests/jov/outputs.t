@@ -15,6 +15,13 @@ Collecting unused sections drops a function that nothing reaches.
   $ symbols pg '__start|unused'
   __start 10000054
 
+A memory image has no collector of unused sections: the link says that it keeps them all.
+
+  $ for format in binary srec ihex; do jov --gc-sections --oformat $format gc.o -o pg.$format; done
+  jov: Warning: gc-sections option ignored
+  jov: Warning: gc-sections option ignored
+  jov: Warning: gc-sections option ignored
+
 --build-id writes a note of the output's digest.
 
   $ jov --build-id a.o b.o -o pb && kodrim -s -j .note.gnu.build-id pb | sed -n 's/^ 100000d0 \(.\{26\}\).*/\1/p'
