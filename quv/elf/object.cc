@@ -3,7 +3,7 @@
 #include "quv/elf/strtab.h"
 
 elf_obj_tdata::elf_obj_tdata()
-    : section_pool_size(sizeof(quv_section) + sizeof(elf_section_data) + sizeof(elf_symbol_type)) {}
+    : section_pool_size(sizeof(quv_section) + sizeof(elf_section_data)) {}
 elf_obj_tdata::~elf_obj_tdata() = default;
 
 const elf_rare_headers &elf_obj_tdata::rare_headers() const {

@@ -125,8 +125,8 @@ struct elf_obj_tdata : quv_format_data {
   unsigned cverdefs = 0;
   unsigned cverrefs = 0;
   unsigned stack_flags = 0;  ///< Of an output's PT_GNU_STACK; 0 for none.
-  /// What each section of an input takes from the handle's pool: its record, the back end's
-  /// section data and its symbol.
+  /// What each section of an input takes from the handle's pool: its record and the back end's
+  /// section data (its symbol waits for a use).
   unsigned section_pool_size;
   std::vector<elf_internal_verdef> verdef;  ///< By version index less one.
   std::vector<elf_internal_verneed> verref;

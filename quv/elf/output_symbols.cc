@@ -40,8 +40,8 @@ std::vector<quv_symbol *> collect_symbols(quv *file) {
   }
   for (quv_section *section : quv_sections(file)) {
     if (section_syms[section->index] != nullptr) continue;
-    section_syms[section->index] = section->symbol;
-    symbols.push_back(section->symbol);
+    section_syms[section->index] = quv_section_symbol(section);
+    symbols.push_back(section_syms[section->index]);
   }
   return symbols;
 }

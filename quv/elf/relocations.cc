@@ -113,7 +113,8 @@ bool quv_elf_slurp_reloc_table(quv *file, quv_section *section, quv_symbol_table
                          section->name, static_cast<int>(number), index);
     }
     const bool has_symbol = index != STN_UNDEF && index <= symbols.size();
-    result[0].sym_ptr_ptr = has_symbol ? &symbols[index - 1] : quv_abs_section.symbol_ptr_ptr;
+    result[0].sym_ptr_ptr =
+        has_symbol ? &symbols[index - 1] : quv_section_symbol_ptr_ptr(&quv_abs_section);
     const bool as_rela = (rela && backend.info_to_howto) || !backend.info_to_howto_rel;
     return (as_rela ? backend.info_to_howto : backend.info_to_howto_rel)(file, result[0],
                                                                          record[0]);

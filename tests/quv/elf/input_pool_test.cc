@@ -63,6 +63,27 @@ TEST_F(input_pool, an_input_takes_room_for_what_its_headers_promise) {
   EXPECT_LE(input->memory.memory_used(), code_sections * per_section + 1024);
 }
 
+// Few of an input's sections are ever named by a relocation or a symbol table, so each gets its
+// section symbol when first asked, in the input's pool and once.
+TEST_F(input_pool, a_section_symbol_is_made_when_first_asked_for) {
+  write_object("in.o");
+  const quv_ptr input(quv_openr("in.o", nullptr));
+  ASSERT_TRUE(quv_check_format(input.get(), quv_object));
+  quv_section *text = quv_get_section_by_name(input.get(), ".text.3");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->symbol, nullptr);
+
+  quv_symbol **slot = quv_section_symbol_ptr_ptr(text);
+  ASSERT_EQ(slot, &text->symbol);
+  const quv_symbol *symbol = *slot;
+  ASSERT_NE(symbol, nullptr);
+  EXPECT_STREQ(symbol->name, ".text.3");
+  EXPECT_EQ(symbol->flags, QSF_SECTION_SYM);
+  EXPECT_EQ(symbol->section, text);
+  EXPECT_EQ(symbol->the_quv, input.get());
+  EXPECT_EQ(quv_section_symbol(text), symbol);
+}
+
 // A probe that fails once the sections are being made gives back all it took, the block it set
 // aside included.
 TEST_F(input_pool, a_failed_probe_gives_back_the_room_it_set_aside) {
