@@ -148,24 +148,31 @@ private:
   std::unique_ptr<elf_rare_headers> rare_headers_;
 };
 
+/// What only a section being written uses. A link reads thousands of sections for each one it
+/// writes, so this is a record of its own: a section being written gets it when made, one being
+/// read when first written to (see `elf_output_data`).
+struct elf_section_output_data {
+  unsigned rel_count = 0;  ///< Output relocations written to each table so far.
+  unsigned rel_count2 = 0;
+  int dynindx = 0;  ///< The section symbol's dynamic index, or 0.
+  /// The link symbol of each relocation that is against a global one.
+  std::span<elf_link_hash_entry *> rel_hashes;
+  quv_symbol *group_signature = nullptr;  ///< Of a group section.
+};
+
 struct elf_section_data {
   elf_internal_shdr this_hdr;
   elf_internal_shdr rel_hdr;
   elf_internal_shdr *rel_hdr2 = nullptr;  ///< When the section has relocations of both forms.
-  unsigned rel_count = 0;                 ///< Output relocations written to each so far.
-  unsigned rel_count2 = 0;
   unsigned this_idx = 0;
   unsigned rel_idx = 0;
   unsigned rel_idx2 = 0;
-  int dynindx = 0;                   ///< The section symbol's dynamic index, or 0.
   quv_section *linked_to = nullptr;  ///< What SHF_LINK_ORDER refers to.
-  /// In an output, the link symbol of each relocation that is against a global one.
-  std::span<elf_link_hash_entry *> rel_hashes;
-  std::span<elf_internal_rela> relocs;    ///< An input's relocations, when they are kept.
-  quv_section *sreloc = nullptr;          ///< The dynamic relocations that serve this section.
-  const char *group_name = nullptr;       ///< Of a group's member.
-  quv_symbol *group_signature = nullptr;  ///< Of a group section being written.
-  quv_section *sec_group = nullptr;       ///< A member's group section.
+  elf_section_output_data *output = nullptr;
+  std::span<elf_internal_rela> relocs;  ///< An input's relocations, when they are kept.
+  quv_section *sreloc = nullptr;        ///< The dynamic relocations that serve this section.
+  const char *group_name = nullptr;     ///< Of a group's member.
+  quv_section *sec_group = nullptr;     ///< A member's group section.
   /// The members of a group form a ring, and the group section points into it.
   quv_section *next_in_group = nullptr;
   eh_cie_fde *fde_list = nullptr;
@@ -189,6 +196,20 @@ inline bool elf_has_tdata(const quv *file) {
 /// Null for a shared section, and for one that a back end made without the new-section hook.
 inline elf_section_data *elf_data(const quv_section *section) {
   return static_cast<elf_section_data *>(section->used_by_quv);
+}
+
+elf_section_output_data &elf_make_output_data(quv_section *section);
+
+/// The section's data for writing it, made now if need be.
+inline elf_section_output_data &elf_output_data(quv_section *section) {
+  elf_section_output_data *own = elf_data(section)->output;
+  return own != nullptr ? *own : elf_make_output_data(section);
+}
+/// The same to read, all zero for a section never written to.
+inline const elf_section_output_data &elf_output_data(const quv_section *section) {
+  static constexpr elf_section_output_data none;
+  const elf_section_output_data *own = elf_data(section)->output;
+  return own != nullptr ? *own : none;
 }
 
 inline uint32_t &elf_section_type(const quv_section *section) {

@@ -97,7 +97,8 @@ bool _quv_elf_init_private_section_data(quv *input, quv_section *input_section, 
     to.this_hdr.sh_flags |= from.this_hdr.sh_flags & SHF_GROUP;
     to.next_in_group = from.next_in_group;
     to.group_name = from.group_name;
-    to.group_signature = from.group_signature;
+    const quv_section *source = input_section;
+    elf_output_data(output_section).group_signature = elf_output_data(source).group_signature;
   }
   output_section->use_rela_p = input_section->use_rela_p;
   return true;

@@ -84,6 +84,21 @@ TEST_F(input_pool, a_section_symbol_is_made_when_first_asked_for) {
   EXPECT_EQ(quv_section_symbol(text), symbol);
 }
 
+// What only writing a section needs is made for an input's section only when something writes it.
+TEST_F(input_pool, an_input_section_gets_its_output_data_when_first_written) {
+  write_object("in.o");
+  const quv_ptr input(quv_openr("in.o", nullptr));
+  ASSERT_TRUE(quv_check_format(input.get(), quv_object));
+  quv_section *text = quv_get_section_by_name(input.get(), ".text.0");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(elf_data(text)->output, nullptr);
+  EXPECT_EQ(elf_output_data(static_cast<const quv_section *>(text)).dynindx, 0);
+
+  elf_output_data(text).dynindx = 7;
+  ASSERT_NE(elf_data(text)->output, nullptr);
+  EXPECT_EQ(elf_output_data(static_cast<const quv_section *>(text)).dynindx, 7);
+}
+
 // A probe that fails once the sections are being made gives back all it took, the block it set
 // aside included.
 TEST_F(input_pool, a_failed_probe_gives_back_the_room_it_set_aside) {
