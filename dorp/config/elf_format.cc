@@ -64,6 +64,13 @@ bool apply_version(as_symbol *symbol, const char *name) {
   return true;
 }
 
+/// A .globl that named no section makes an object of its symbol, unless the symbol labels code:
+/// that one keeps only the type a directive gave it, so that untyped it reads as code.
+void settle_untyped_global(as_symbol *symbol) {
+  if (!symbol->sy_obj || !symbol->sy_obj->object_unless_code) return;
+  if ((S_GET_SEGMENT(symbol)->flags & SEC_CODE) == 0) symbol->sy_quvsym->flags |= QSF_OBJECT;
+}
+
 }  // namespace
 
 uint8_t elf_s_get_other(as_symbol *symbol) { return elf_record(symbol).st_other; }
@@ -78,6 +85,7 @@ void elf_s_set_align(as_symbol *symbol, uint64_t alignment) {
 void elf_copy_symbol_attributes(as_symbol *destination, as_symbol *source) {
   if (source->sy_obj || destination->sy_obj) {
     symbol_get_obj(destination).size = symbol_get_obj(source).size;
+    symbol_get_obj(destination).object_unless_code |= symbol_get_obj(source).object_unless_code;
   }
   elf_internal_sym &to = elf_record(destination);
   const elf_internal_sym &from = elf_record(source);
@@ -115,6 +123,7 @@ void elf_frob_file_before_adjust() {
 }
 
 bool elf_frob_symbol(as_symbol *symbol) {
+  settle_untyped_global(symbol);
   if (mips_flag_mdebug) ecoff_frob_symbol(symbol);
   if (symbol->sy_obj && symbol->sy_obj->size) {
     resolve_size(symbol, *std::exchange(symbol->sy_obj->size, std::nullopt));

@@ -277,17 +277,16 @@ void s_mips_globl(int) {
     as_symbol *symbol = symbol_find_or_make(name);
     S_SET_EXTERNAL(symbol);
     skip_blank();
-    flagword flag = QSF_OBJECT;
     if (!is_end_of_line(*input_line_pointer) && *input_line_pointer != ',') {
       const std::string section_name(read_name());
       quv_section *section = quv_get_section_by_name(stdoutput, section_name);
-      if (!section) {
-        as_bad(_("%s: no such section"), section_name.c_str());
-      } else if (section->flags & SEC_CODE) {
-        flag = QSF_FUNCTION;
-      }
+      if (!section) as_bad(_("%s: no such section"), section_name.c_str());
+      const bool is_code = section && (section->flags & SEC_CODE);
+      symbol_get_quvsym(symbol)->flags |= is_code ? QSF_FUNCTION : QSF_OBJECT;
+    } else {
+      // Whether the label is code is known only once it is defined, which may be further on.
+      symbol_get_obj(symbol).object_unless_code = true;
     }
-    symbol_get_quvsym(symbol)->flags |= flag;
     skip_blank();
     if (*input_line_pointer != ',') break;
     ++input_line_pointer;
@@ -344,7 +343,8 @@ void s_mips_file(int) {
   if (name && !first_file_directive) {
     first_file_directive = true;
     new_logical_line(name, -1);
-    s_app_file_string(name, false);
+    // A file symbol made by an earlier .file "name" already names this source.
+    s_app_file_string(name, true);
   }
 }
 

@@ -26,6 +26,7 @@ inline constexpr char FAKE_LABEL_NAME[] = "L0\001";
 /// What the ELF layer keeps for a symbol.
 struct elf_symbol_data {
   bool local = false;                 ///< named by .local or .weak
+  bool object_unless_code = false;    ///< named by a .globl that gave no section
   std::optional<as_expression> size;  ///< a .size that was not a constant when it was read
   const char *versioned_name = nullptr;
   ecoff_file_record *ecoff_file = nullptr;

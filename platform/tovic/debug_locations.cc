@@ -5,6 +5,7 @@
 #include "pallum/leb128.h"
 #include "pallum/text.h"
 #include "platform/tovic/assembly_line.h"
+#include "platform/tovic/debug_abbreviations.h"
 #include "platform/tovic/debug_layout.h"
 #include "platform/tovic/function_code.h"
 #include "platform/tovic/location_expression.h"
@@ -19,52 +20,6 @@
 #include <vector>
 
 namespace {
-
-struct abbreviation {
-  std::vector<std::pair<std::string_view, std::string_view>> attributes;  ///< name and form
-
-  std::optional<std::string_view> form_of(std::string_view attribute) const {
-    for (auto [name, form] : attributes)
-      if (name == attribute) return form;
-    return std::nullopt;
-  }
-};
-
-using abbreviation_table = std::map<unsigned, abbreviation>;
-
-/// Whether an abbreviation's attribute or form line carries the comment that names its code.
-/// Entries are read by those comments, so a comment that names another attribute would have
-/// its values judged as that one's; a code this system has no name for is taken as it stands.
-bool names_its_code(const assembly_line &line, std::string_view comment,
-                    const char *(*name_of)(uint64_t)) {
-  const std::optional<unsigned> code = leb_value(line);
-  if (!code) return false;
-  const char *name = name_of(*code);
-  return !name || comment == name;
-}
-
-/// "Abbrev [N] 0xOFF:0xSIZE DW_TAG_x": the abbreviation and the offset of an entry.
-std::optional<std::pair<unsigned, unsigned>> entry_header(std::string_view comment) {
-  if (!consume(comment, "Abbrev [")) return std::nullopt;
-  const size_t close = comment.find(']');
-  if (close == comment.npos) return std::nullopt;
-  std::optional<unsigned> code = number_in(comment.substr(0, close));
-  comment = trim_left(comment.substr(close + 1));
-  const size_t colon = comment.find(':');
-  std::optional<unsigned> offset =
-      colon == comment.npos ? std::nullopt : number_in(comment.substr(0, colon));
-  if (!code || !offset) return std::nullopt;
-  return std::pair(*code, *offset);
-}
-
-/// The directive that gives the length of a location held in a block of FORM: an expression
-/// longer than a byte can count (a large array described element by element) takes two.
-std::optional<std::string_view> block_length_directive(std::string_view form) {
-  return form == "DW_FORM_block1"   ? std::optional(".byte")
-         : form == "DW_FORM_block2" ? std::optional(".2byte")
-         : form == "DW_FORM_block4" ? std::optional(".4byte")
-                                    : std::nullopt;
-}
 
 /// The sizes of the data objects that the text defines, by name.
 using object_sizes = std::map<std::string_view, uint64_t>;
@@ -553,37 +508,15 @@ private:
   }
 
   void read_abbreviations() {
-    abbreviation *current = nullptr;
-    std::string_view pending_attribute;
+    std::optional<abbreviation_reader> reader;
     section previous = section::other;
     follow_sections([&](section in, size_t index, const assembly_line &line) {
       // Each unit has its own abbreviations, in the order of the units.
-      if (in == section::abbreviations && previous != section::abbreviations) {
-        tables_.emplace_back();
-        current = nullptr;
-      }
+      if (in == section::abbreviations && previous != section::abbreviations)
+        reader.emplace(tables_.emplace_back());
       previous = in;
       if (in != section::abbreviations || failure_) return;
-      std::string_view comment = comment_of(line.text);
-      if (comment == "Abbreviation Code") {
-        std::optional<unsigned> code = leb_value(line);
-        if (!code) return fail(index, "an abbreviation code that is not one number");
-        current = &tables_.back()[*code];
-      } else if (comment.starts_with("DW_AT_")) {
-        if (!names_its_code(line, comment, dwarf_attribute_name))
-          return fail(index, "the comment does not name the attribute that this code is");
-        pending_attribute = comment;
-      } else if (comment.starts_with("DW_FORM_")) {
-        if (!current || pending_attribute.empty())
-          return fail(index, "a form without the attribute it belongs to");
-        if (!names_its_code(line, comment, dwarf_form_name))
-          return fail(index, "the comment does not name the form that this code is");
-        // References of other sizes would have to be moved as well.
-        if (comment.starts_with("DW_FORM_ref") && comment != "DW_FORM_ref4")
-          return fail(index, "references of other sizes than four bytes cannot be moved");
-        current->attributes.emplace_back(pending_attribute, comment);
-        pending_attribute = {};
-      }
+      if (std::optional<std::string> reason = reader->read(line)) return fail(index, *reason);
     });
   }
 
@@ -731,8 +664,10 @@ private:
       list_trust[*location.list] = trust;
       if (size) list_sizes[*location.list] = *size;
     }
+    std::map<std::string_view, size_t> last_entries;
     for (auto [index, label] : list_entries) {
       auto size = list_sizes.find(label);
+      auto previous = last_entries.find(label);
       edit_list_entry(
           index, read_assembly_line(lines_[index]),
           {.scalar = scalar_lists.contains(label),
@@ -740,7 +675,10 @@ private:
            .function = entry_start(index),
            .size = size == list_sizes.end() ? std::nullopt : std::optional(size->second),
            .start = entry_start(index),
-           .list = label});
+           .list = label,
+           .previous =
+               previous == last_entries.end() ? std::nullopt : std::optional(previous->second)});
+      last_entries[label] = index;
     }
     for (auto &changes : growth_) std::ranges::sort(changes);
   }
@@ -879,6 +817,7 @@ private:
     std::optional<uint64_t> size;              ///< Of its variable.
     std::optional<std::string_view> start;     ///< The label where a list entry begins.
     std::optional<std::string_view> list;      ///< The label of a list entry's list.
+    std::optional<size_t> previous;            ///< The size line of the list's entry before.
   };
 
   std::optional<kept_expression> kept_part(const std::vector<expression_item> &items,
@@ -950,42 +889,71 @@ private:
         });
     std::optional<size_t> call;
     if (context.trust.doubtful_past_calls && after_addresses) call = first_call_in_range(index);
+    // A number some of whose pieces are new where the entry begins, the rest still to be
+    // computed, is known only past the code that computes them: an entry with nothing past it,
+    // or with a call first (past which nothing is known), says nothing.
+    std::optional<size_t> resumed_at;
+    if (std::optional<size_t> write = context.scalar && after_addresses
+                                          ? catching_up_in_range(index, *items, context.previous)
+                                          : std::nullopt)
+      resumed_at = next_instruction(lines_, *write);
+    const bool catching_up_throughout =
+        resumed_at && (*resumed_at >= range_lines(index)->second ||
+                       (call && after_delay_slot(lines_, *call) <= *resumed_at));
     // The range ends where the call returns, and what follows it is not known; a range that
     // begins at a call that returns to itself (the assembler fills its delay slot) says nothing
     // that is known.
     const bool call_at_start =
-        call && after_delay_slot(*call) == *call &&
+        call && after_delay_slot(lines_, *call) == *call &&
         std::ranges::none_of(
             std::span(lines_).subspan(code_.label_lines.at(*context.start) + 1,
                                       *call - code_.label_lines.at(*context.start) - 1),
             [](std::string_view text) {
               return read_assembly_line(text).kind == line_kind::instruction;
             });
-    if (((kept && !kept->describes_anything) || call_at_start ||
+    if (((kept && !kept->describes_anything) || call_at_start || catching_up_throughout ||
          ((!kept || kept->describes_anything) && context.trust.doubtful_past_calls &&
           holds_value_from_before_call(*items, context))) &&
         after_addresses) {
       edits_[index - 2] = {.count = items->back().line - index + 3, .text = ""};
       return;
     }
-    if (call) {
-      // The callee begins after the delay slot, where the compiler fills it itself.
-      const size_t cut = after_delay_slot(*call);
-      const std::string label = concat(".Lbefore_call", std::to_string(*call));
-      edits_[cut] = {.count = 1, .text = concat(label, ":\n", lines_[cut], "\n")};
-      const assembly_line end = read_assembly_line(lines_[index - 1]);
-      const size_t minus = end.operands.find('-');
-      edits_[index - 1] = {
-          .count = 1,
-          .text = concat("\t", end.word, "\t", label,
-                         minus == std::string_view::npos ? "" : end.operands.substr(minus), "\n")};
+    // The callee begins after the delay slot, where the compiler fills it itself.
+    std::optional<size_t> cut;
+    if (call) cut = after_delay_slot(lines_, *call);
+    // A number whose pieces are computed apart is known from the first such write only past the
+    // last, where the entry begins again.
+    std::optional<size_t> resumed;
+    if (std::optional<std::pair<size_t, size_t>> split =
+            context.scalar && after_addresses && !resumed_at ? split_writes_in_range(index, *items)
+                                                             : std::nullopt) {
+      cut = std::min(cut.value_or(lines_.size()), next_instruction(lines_, split->first));
+      const size_t after = next_instruction(lines_, split->second);
+      if (!call && after < range_lines(index)->second) resumed = after;
     }
-    if (!kept) return;
-    unsigned new_length = 0;
-    std::string body = kept_lines(*items, *kept, new_length);
-    edits_[index] = {
-        .count = items->back().line - index + 1,
-        .text = concat("\t.2byte\t", std::to_string(new_length), "\t# Loc expr size\n", body)};
+    const assembly_line start = read_assembly_line(lines_[index - 2]);
+    const assembly_line end = read_assembly_line(lines_[index - 1]);
+    auto with_label = [](const assembly_line &line, std::string_view label) {
+      const size_t minus = line.operands.find('-');
+      return concat("\t", line.word, "\t", label,
+                    minus == std::string_view::npos ? "" : line.operands.substr(minus), "\n");
+    };
+    if (cut && *cut < lines_.size())
+      edits_[index - 1] = {.count = 1, .text = with_label(end, label_before(*cut))};
+    if (resumed_at)
+      edits_[index - 2] = {.count = 1, .text = with_label(start, label_before(*resumed_at))};
+    if (!kept && !resumed) return;
+    unsigned new_length = *length;
+    std::string body;
+    if (kept)
+      body = kept_lines(*items, *kept, new_length);
+    else
+      for (size_t i = index + 1; i <= items->back().line; ++i) body += concat(lines_[i], "\n");
+    std::string size = concat("\t.2byte\t", std::to_string(new_length), "\t# Loc expr size\n");
+    std::string text = concat(size, body);
+    if (resumed)
+      text += concat(with_label(start, label_before(*resumed)), end.text, "\n", size, body);
+    edits_[index] = {.count = items->back().line - index + 1, .text = text};
   }
 
   /// Whether a list entry of a parameter given another value after a call names, past the
@@ -1051,9 +1019,9 @@ private:
     });
   }
 
-  /// The line of the first call in the code from a list entry's beginning to its end, where
-  /// both labels are known and in one function.
-  std::optional<size_t> first_call_in_range(size_t index) const {
+  /// The lines of the labels that a list entry's range begins and ends at, where both are known
+  /// and in one function.
+  std::optional<std::pair<size_t, size_t>> range_lines(size_t index) const {
     const std::optional<std::string_view> start = entry_start(index);
     const assembly_line end_line = read_assembly_line(lines_[index - 1]);
     const std::string_view end =
@@ -1066,47 +1034,67 @@ private:
         from_function == code_.label_functions.end() ||
         to_function == code_.label_functions.end() || from_function->second != to_function->second)
       return std::nullopt;
-    std::optional<size_t> call = first_call_after(from->second);
-    if (!call || *call >= to->second) return std::nullopt;
+    return std::pair(from->second, to->second);
+  }
+
+  /// The line of the first call in the code of a list entry's range.
+  std::optional<size_t> first_call_in_range(size_t index) const {
+    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
+    if (!range) return std::nullopt;
+    std::optional<size_t> call = first_call_after(lines_, range->first);
+    if (!call || *call >= range->second) return std::nullopt;
     return call;
   }
 
-  /// The first call instruction after a line, before the end of its function.
-  std::optional<size_t> first_call_after(size_t line) const {
-    for (size_t i = line + 1; i < lines_.size(); ++i) {
-      const assembly_line next = read_assembly_line(lines_[i]);
-      if (next.kind == line_kind::directive && next.word == ".end") return std::nullopt;
-      if (next.kind != line_kind::instruction) continue;
-      if (is_linking(next.word)) return i;
+  /// The registers of an expression's pieces, where each is one.
+  static std::optional<std::vector<unsigned>>
+  piece_registers(const std::vector<expression_item> &items) {
+    const std::optional<std::vector<piece_place>> places = piece_places(items);
+    if (!places) return std::nullopt;
+    std::vector<unsigned> registers;
+    for (const piece_place &place : *places) {
+      if (!place.named) return std::nullopt;
+      registers.push_back(*place.named);
     }
-    return std::nullopt;
+    return registers;
   }
 
-  /// The line that a label put before it marks where a call returns to: the instruction after
-  /// the call's delay slot where the text fills the slot itself (`.set noreorder`), the call
-  /// otherwise.
-  size_t after_delay_slot(size_t call) const {
-    bool noreorder = false;
-    for (size_t i = call; i-- > 0;) {
-      const assembly_line line = read_assembly_line(lines_[i]);
-      if (line.kind != line_kind::directive) continue;
-      if (line.word == ".ent" || line.word == ".end") break;
-      if (line.word == ".set" &&
-          (trim(line.operands) == "noreorder" || trim(line.operands) == "reorder")) {
-        noreorder = trim(line.operands) == "noreorder";
-        break;
-      }
-    }
-    if (!noreorder) return call;
-    bool slot_seen = false;
-    for (size_t i = call + 1; i < lines_.size(); ++i) {
-      const assembly_line line = read_assembly_line(lines_[i]);
-      if (line.kind == line_kind::directive && line.word == ".end") return call;
-      if (line.kind != line_kind::instruction) continue;
-      if (slot_seen) return i;
-      slot_seen = true;
-    }
-    return call;
+  /// Where a number in several registers may be half old and half new within a list entry's
+  /// range (`split_writes`).
+  std::optional<std::pair<size_t, size_t>>
+  split_writes_in_range(size_t index, const std::vector<expression_item> &items) const {
+    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
+    const std::optional<std::vector<unsigned>> registers = piece_registers(items);
+    if (!range || !registers) return std::nullopt;
+    return split_writes(lines_, range->first, range->second, *registers, slot_size_);
+  }
+
+  /// Where a number in several registers is half old and half new from a list entry's beginning,
+  /// the entry before it ending there (`catching_up_write`).
+  std::optional<size_t> catching_up_in_range(size_t index,
+                                             const std::vector<expression_item> &items,
+                                             std::optional<size_t> previous) const {
+    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
+    const std::optional<std::pair<size_t, size_t>> before =
+        previous ? range_lines(*previous) : std::nullopt;
+    if (!range || !before || before->second != range->first) return std::nullopt;
+    const std::optional<unsigned> length =
+        number_in(read_assembly_line(lines_[*previous]).operands);
+    const std::optional<std::vector<expression_item>> previous_items =
+        length ? expression_after(*previous, *length) : std::nullopt;
+    const std::optional<std::vector<unsigned>> old_registers =
+        previous_items ? piece_registers(*previous_items) : std::nullopt;
+    const std::optional<std::vector<unsigned>> registers = piece_registers(items);
+    if (!old_registers || !registers) return std::nullopt;
+    return catching_up_write(lines_, before->first, range->first, range->second, *old_registers,
+                             *registers, slot_size_);
+  }
+
+  /// A label put before a line, named by it, so that entries that end or begin there share it.
+  std::string label_before(size_t line) {
+    std::string label = concat(".Lentry_cut", std::to_string(line));
+    edits_[line] = {.count = 1, .text = concat(label, ":\n", lines_[line], "\n")};
+    return label;
   }
 
   /// The label that a list entry's range begins at: "L-BASE" two lines before its size.

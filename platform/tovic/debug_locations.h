@@ -37,6 +37,13 @@
 // number that cannot be known, and has no location.  Under o32 a double in a pair of floating-point
 // registers lies whole in the even one, which has 64 bits, and is described as that register.
 //
+// A number that the code computes a piece at a time (the low half of a sum, then its carry into
+// the high half) the compiler goes on describing by both registers while only one holds its new
+// value: from the instruction that writes one piece's register, or from an entry that names one
+// piece in a register that is no copy of its old one, up to the last instruction that writes
+// another piece's register, the number is half old and half new, and an entry says nothing there
+// (it ends before, and begins again after, inside its range).
+//
 // The compiler gives a pointer type no size; it has the unit's address size.
 //
 // The compiler describes a value that it holds as the low part of a wider word on the stack (a

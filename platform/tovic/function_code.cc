@@ -216,6 +216,125 @@ std::optional<spilled_argument> stack_store_in(const assembly_line &line, size_t
   return spilled_argument{*offset, width, stored ? origins[*stored] : int8_t(-1), index};
 }
 
+namespace {
+
+/// The registers among `registers` that the instruction writes.
+std::set<unsigned> registers_written(const assembly_line &line, unsigned slot_size,
+                                     const std::vector<unsigned> &registers) {
+  // Each register is its own origin; one that the instruction writes loses it.
+  register_origins origins;
+  for (size_t n = 0; n < origins.size(); ++n) origins[n] = int8_t(n);
+  follow_origins(line, slot_size, origins);
+  std::set<unsigned> written;
+  for (unsigned n : registers)
+    if (n < origins.size() && origins[n] != int8_t(n)) written.insert(n);
+  return written;
+}
+
+}  // namespace
+
+std::optional<std::pair<size_t, size_t>> split_writes(std::span<const std::string_view> lines,
+                                                      size_t from, size_t to,
+                                                      const std::vector<unsigned> &registers,
+                                                      unsigned slot_size) {
+  std::optional<size_t> first;
+  std::optional<size_t> last;
+  std::set<unsigned> written_first;  // by the first such instruction (both halves of a double)
+  for (size_t i = from; i < to && i < lines.size(); ++i) {
+    const assembly_line line = read_assembly_line(lines[i]);
+    if (line.kind != line_kind::instruction) continue;
+    const std::set<unsigned> written = registers_written(line, slot_size, registers);
+    if (written.empty()) continue;
+    if (!first) {
+      first = i;
+      written_first = written;
+    }
+    if (!std::ranges::includes(written_first, written) || last) last = i;
+  }
+  if (!last) return std::nullopt;
+  return std::pair(*first, *last);
+}
+
+std::optional<size_t> catching_up_write(std::span<const std::string_view> lines,
+                                        size_t previous_from, size_t from, size_t to,
+                                        const std::vector<unsigned> &previous,
+                                        const std::vector<unsigned> &registers,
+                                        unsigned slot_size) {
+  if (previous.size() != registers.size() || registers.size() < 2) return std::nullopt;
+  // What each register holds where the entry begins, by the register it held it in where the
+  // previous one began.
+  register_origins origins;
+  for (size_t n = 0; n < origins.size(); ++n) origins[n] = int8_t(n);
+  for (size_t i = previous_from; i < from && i < lines.size(); ++i) {
+    const assembly_line line = read_assembly_line(lines[i]);
+    if (line.kind == line_kind::instruction) follow_origins(line, slot_size, origins);
+  }
+  // A piece stays where its register still holds what it held; one in a register that holds a
+  // copy of its old one keeps its value too; any other is new.
+  std::vector<unsigned> stayed;
+  bool some_new = false;
+  for (size_t k = 0; k < registers.size(); ++k) {
+    if (registers[k] >= origins.size() || previous[k] >= origins.size()) return std::nullopt;
+    if (origins[registers[k]] != int8_t(previous[k]))
+      some_new = true;
+    else if (registers[k] == previous[k])
+      stayed.push_back(registers[k]);
+  }
+  if (!some_new || stayed.empty()) return std::nullopt;
+  std::optional<size_t> last;
+  for (size_t i = from; i < to && i < lines.size(); ++i) {
+    const assembly_line line = read_assembly_line(lines[i]);
+    if (line.kind == line_kind::instruction && !registers_written(line, slot_size, stayed).empty())
+      last = i;
+  }
+  return last;
+}
+
+/// The line of the first instruction after a line (the end of the text where there is none).
+size_t next_instruction(std::span<const std::string_view> lines, size_t line) {
+  for (size_t i = line + 1; i < lines.size(); ++i)
+    if (read_assembly_line(lines[i]).kind == line_kind::instruction) return i;
+  return lines.size();
+}
+
+/// The first call instruction after a line, before the end of its function.
+std::optional<size_t> first_call_after(std::span<const std::string_view> lines, size_t line) {
+  for (size_t i = line + 1; i < lines.size(); ++i) {
+    const assembly_line next = read_assembly_line(lines[i]);
+    if (next.kind == line_kind::directive && next.word == ".end") return std::nullopt;
+    if (next.kind != line_kind::instruction) continue;
+    if (is_linking(next.word)) return i;
+  }
+  return std::nullopt;
+}
+
+/// The line that a label put before it marks where a call returns to: the instruction after
+/// the call's delay slot where the text fills the slot itself (`.set noreorder`), the call
+/// otherwise.
+size_t after_delay_slot(std::span<const std::string_view> lines, size_t call) {
+  bool noreorder = false;
+  for (size_t i = call; i-- > 0;) {
+    const assembly_line line = read_assembly_line(lines[i]);
+    if (line.kind != line_kind::directive) continue;
+    if (line.word == ".ent" || line.word == ".end") break;
+    if (line.word == ".set" &&
+        (trim(line.operands) == "noreorder" || trim(line.operands) == "reorder")) {
+      noreorder = trim(line.operands) == "noreorder";
+      break;
+    }
+  }
+  if (!noreorder) return call;
+  bool slot_seen = false;
+  for (size_t i = call + 1; i < lines.size(); ++i) {
+    const assembly_line line = read_assembly_line(lines[i]);
+    if (line.kind == line_kind::directive && line.word == ".end") return call;
+    if (line.kind != line_kind::instruction) continue;
+    if (slot_seen) return i;
+    slot_seen = true;
+  }
+  return call;
+}
+
 function_code read_function_code(std::span<const std::string_view> lines, unsigned slot_size) {
   function_code code;
   bool in_function = false;

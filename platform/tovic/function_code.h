@@ -77,6 +77,39 @@ void follow_origins(const assembly_line &line, unsigned slot_size, register_orig
 std::optional<spilled_argument> stack_store_in(const assembly_line &line, size_t index,
                                                const register_origins &origins);
 
+/// Where a value split over `registers` (a long long over two, a long double over two 64-bit
+/// ones) may be half old and half new in the code of `lines` from `from` to `to`: the lines of
+/// the first instruction that writes one of them, where a later one writes another, and of the
+/// last that writes any.  The compiler goes on naming a piece's register until the piece is
+/// computed again, so between those writes the pieces may hold two different values of the
+/// variable.  None where fewer than two of them are written.
+std::optional<std::pair<size_t, size_t>> split_writes(std::span<const std::string_view> lines,
+                                                      size_t from, size_t to,
+                                                      const std::vector<unsigned> &registers,
+                                                      unsigned slot_size);
+
+/// Where a value split over registers is half old and half new from where a list entry begins
+/// to where the pieces it keeps naming are computed again: the previous entry, from
+/// `previous_from`, named `previous` for the pieces; this one, from `from` to `to`, names
+/// `registers`.  Where some pieces but not all are new there (in registers that hold no copy of
+/// their old ones, or written since), and the code of the entry writes the register of a piece
+/// that stayed, the line of the last such write; none otherwise.
+std::optional<size_t> catching_up_write(std::span<const std::string_view> lines,
+                                        size_t previous_from, size_t from, size_t to,
+                                        const std::vector<unsigned> &previous,
+                                        const std::vector<unsigned> &registers, unsigned slot_size);
+
+/// The line of the first instruction after a line (the end of the text where there is none).
+size_t next_instruction(std::span<const std::string_view> lines, size_t line);
+
+/// The first call instruction after a line, before the end of its function.
+std::optional<size_t> first_call_after(std::span<const std::string_view> lines, size_t line);
+
+/// The line that a label put before it marks where a call returns to: the instruction after
+/// the call's delay slot where the text fills the slot itself (`.set noreorder`), the call
+/// otherwise.
+size_t after_delay_slot(std::span<const std::string_view> lines, size_t call);
+
 /// `slot_size` is the size of an argument slot on the stack: 4 under o32 (four argument
 /// registers), 8 under n32 and n64 (eight).
 function_code read_function_code(std::span<const std::string_view> lines, unsigned slot_size);

@@ -44,6 +44,12 @@ bool quv_archive_member_truncated(const quv *member);
 /// The member whose header is at `position`.
 quv *_quv_get_elt_at_filepos(quv *archive, file_ptr position);
 
+/// Reads a small member of an ordinary archive whole, for one that will read most of its bytes, as
+/// a linker does a member it takes: its tables are then used where they lie, not copied out of the
+/// archive's buffer a piece at a time. Reports nothing; a member that cannot be read so is read
+/// from the archive as before.
+void quv_hold_member_bytes(quv *member);
+
 /// The member that defines entry `index` of the index.
 quv *quv_get_elt_at_index(quv *archive, symindex index);
 

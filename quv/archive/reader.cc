@@ -5,12 +5,15 @@
 #include "pallum/scope.h"
 #include "quv/archive/archive_data.h"
 #include "quv/core/io.h"
+#include "quv/core/streams.h"
 #include "quv/core/target.h"
 
 namespace {
 
 /// Thin archives may refer to one another; going deeper than this, they do so in a circle.
 constexpr int max_nesting = 16;
+/// The largest member that `quv_hold_member_bytes` reads whole.
+constexpr quv_size_type largest_held_member = 32 * 1024;
 
 bool not_an_archive() {
   if (quv_get_error() != quv_error_system_call) quv_set_error(quv_error_wrong_format);
@@ -189,6 +192,21 @@ quv *_quv_get_elt_at_filepos(quv *archive, file_ptr position) {
   member->arelt_data->listed_by = archive;
   member->arelt_data->position = position;
   return place->second = member.release();
+}
+
+void quv_hold_member_bytes(quv *member) {
+  const quv *archive = member->my_archive;
+  const archive_member_info *info = member->arelt_data.get();
+  // A member that has been looked at may have lent out its archive's bytes already.
+  if (archive == nullptr || info == nullptr || info->truncated || member->format != quv_unknown ||
+      !member->iovec || member->iovec != archive->iovec || !member->iovec->held_whole().empty() ||
+      info->content_size == 0 || info->content_size > largest_held_member) {
+    return;
+  }
+  if (std::shared_ptr<quv_iovec> copy =
+          quv_copy_of_part(member->iovec, member->origin, info->content_size)) {
+    member->iovec = std::move(copy);
+  }
 }
 
 bool quv_walk_member_headers(quv *archive, function_ref<void(const archive_member_info &)> visit) {

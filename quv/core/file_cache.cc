@@ -108,6 +108,7 @@ public:
     file->status_ = file->read_as_ = status;
     file->rewrites_when_read_ = read.rewrites;
     file->known_size_ = read.size;
+    file->parts_only_ = read.use == quv_read_ahead_use::laid_out_parts;
     kept_bytes() += read.size;
     return file;
   }
@@ -115,7 +116,7 @@ public:
   /// What a file that is being closed leaves for the next to open it: its kept contents, or null.
   std::unique_ptr<cached_file> leave_contents() {
     release_descriptor(kept_as_read);
-    if (!kept_whole_ || !status_ || write_error_ != 0) return nullptr;
+    if (!kept_whole_ || gap_size_ != 0 || !status_ || write_error_ != 0) return nullptr;
     auto left = std::make_unique<cached_file>(path_, unique_fd(), direction_, true);
     left->window_ = std::move(window_);
     left->window_capacity_ = std::exchange(window_capacity_, 0);
@@ -147,7 +148,10 @@ public:
   uint64_t last_use() const { return last_use_; }
 
   file_ptr read(mutable_byte_span buffer, ufile_ptr offset) override {
-    if (kept_whole_ && offset >= window_length_) return 0;
+    if (kept_whole_) {
+      if (offset >= window_length_ + gap_size_) return 0;
+      if (gap_size_ != 0) return read_around_gap(buffer, offset);
+    }
     if (offset - window_start_ >= window_length_) {
       if (!flush() || !use()) return -1;
       if (buffer.size() >= window_size / 2) return read_directly(buffer, offset);
@@ -162,16 +166,57 @@ public:
 
   /// A file kept whole changes its window only when it is written or closed.
   std::optional<byte_span> held_bytes(ufile_ptr offset, size_t size) override {
-    if (!kept_whole_ || offset > window_length_ || size > window_length_ - offset) {
-      return std::nullopt;
-    }
-    return byte_span(window_.get() + offset, size);
+    if (!kept_whole_) return std::nullopt;
+    const std::optional<size_t> place = kept_place(offset, size);
+    if (!place) return std::nullopt;
+    return byte_span(window_.get() + *place, size);
   }
 
   bool copy_held_bytes(mutable_byte_span buffer, ufile_ptr offset) override {
+    if (gap_size_ != 0) {
+      const std::optional<size_t> place = kept_place(offset, buffer.size());
+      if (!place) return false;
+      std::memcpy(buffer.data(), window_.get() + *place, buffer.size());
+      return true;
+    }
     const ufile_ptr skipped = offset - window_start_;
     if (skipped >= window_length_ || buffer.size() > window_length_ - skipped) return false;
     std::memcpy(buffer.data(), window_.get() + skipped, buffer.size());
+    return true;
+  }
+
+  /// What comes before and after is kept together, in a block of its own size, so that the
+  /// block that held the whole file goes.
+  void give_up_held_range(ufile_ptr offset, size_t size) override {
+    if (!parts_only_ || !kept_whole_ || gap_size_ != 0 || offset == 0 || size == 0 ||
+        !range_fits(offset, size, window_length_)) {
+      return;
+    }
+    const size_t after = window_length_ - offset - size;
+    auto kept = std::make_unique_for_overwrite<quv_byte[]>(offset + after);
+    std::copy_n(window_.get(), offset, kept.get());
+    std::copy_n(window_.get() + offset + size, after, kept.get() + offset);
+    kept_bytes() -= size;
+    give_up_window();
+    window_ = std::move(kept);
+    window_capacity_ = window_length_ = offset + after;
+    set_kept_whole(true);
+    gap_start_ = offset;
+    gap_size_ = size;
+    held_ = byte_span(window_.get(), offset);
+    held_later_ = byte_span(window_.get() + offset, after);
+    held_later_start_ = offset + size;
+  }
+
+  bool read_at_hand(mutable_byte_span buffer, ufile_ptr offset) override {
+    if (copy_held_bytes(buffer, offset)) return true;
+    if (!fd_ || !pending_.empty()) return false;
+    while (!buffer.empty()) {
+      const file_ptr count = read(buffer, offset);
+      if (count <= 0) return false;
+      buffer = buffer.subspan(count);
+      offset += count;
+    }
     return true;
   }
 
@@ -285,7 +330,39 @@ private:
   /// The window holds the whole file, or no longer does; either way `held_` shows it.
   void set_kept_whole(bool kept) {
     kept_whole_ = kept;
+    gap_start_ = gap_size_ = 0;
     held_ = kept ? byte_span(window_.get(), window_length_) : byte_span();
+    held_later_ = byte_span();
+  }
+
+  /// Where the kept window has the `size` bytes at `offset` of the file; nothing where they are
+  /// not all kept.
+  std::optional<size_t> kept_place(ufile_ptr offset, size_t size) const {
+    if (gap_size_ != 0 && offset + size > gap_start_) {
+      if (offset < gap_start_ + gap_size_) return std::nullopt;
+      offset -= gap_size_;
+    }
+    if (offset > window_length_ || size > window_length_ - offset) return std::nullopt;
+    return offset;
+  }
+
+  /// Reads a file kept but for a gap: the gap's bytes come from the file.
+  file_ptr read_around_gap(mutable_byte_span buffer, ufile_ptr offset) {
+    const ufile_ptr gap_end = gap_start_ + gap_size_;
+    if (offset < gap_start_) {
+      const size_t count = std::min<ufile_ptr>(buffer.size(), gap_start_ - offset);
+      std::copy_n(window_.get() + offset, count, buffer.begin());
+      return count;
+    }
+    if (offset >= gap_end) {
+      const size_t place = offset - gap_size_;
+      const size_t count = std::min<size_t>(buffer.size(), window_length_ - place);
+      std::copy_n(window_.get() + place, count, buffer.begin());
+      return count;
+    }
+    if (!flush() || !use()) return -1;
+    return read_directly(buffer.first(std::min<ufile_ptr>(buffer.size(), gap_end - offset)),
+                         offset);
   }
 
   void take_descriptor(unique_fd fd) {
@@ -566,7 +643,14 @@ private:
   std::optional<struct stat> read_as_;  ///< Taken just before the window at the start was read.
   uint64_t rewrites_when_read_ = 0;     ///< The process's count of rewrites at the same moment.
   bool dated_ahead_ = false;            ///< `read_as_` was taken before any window was read.
-  bool kept_whole_ = false;   ///< The window holds the whole file, and outlives the descriptor.
+  /// The window holds the whole file, and outlives the descriptor; but for the `gap_size_` bytes
+  /// at `gap_start_`, when there are any, which are read from the file as they are asked for.
+  bool kept_whole_ = false;
+  ufile_ptr gap_start_ = 0;
+  size_t gap_size_ = 0;
+  /// The program reads only the parts of the file that its format lays out, and lets go of what
+  /// it reads once and for all.
+  bool parts_only_ = false;
   bool left_behind_ = false;  ///< Kept for the next to open the file, and to be left no further.
 
   std::unique_ptr<quv_byte[]> window_;

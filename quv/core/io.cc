@@ -46,9 +46,15 @@ std::optional<byte_span> held_at(quv *file, file_ptr position, quv_size_type siz
   if (!inside(file, position, size)) return std::nullopt;
   const ufile_ptr offset = file->origin + position;
   const byte_span whole = file->iovec->held_whole();
-  if (!whole.empty()) {
-    if (!range_fits(offset, size, whole.size())) return std::nullopt;
-    return whole.subspan(offset, size);
+  if (range_fits(offset, size, whole.size())) return whole.subspan(offset, size);
+  const byte_span later = file->iovec->held_later();
+  if (!later.empty()) {
+    const ufile_ptr start = file->iovec->held_later_start();
+    if (offset >= start && range_fits(offset - start, size, later.size())) {
+      return later.subspan(offset - start, size);
+    }
+  } else if (!whole.empty()) {
+    return std::nullopt;
   }
   if (!ask_stream) return std::nullopt;
   return file->iovec->held_bytes(offset, size);
@@ -164,7 +170,7 @@ namespace {
 
 }  // namespace
 
-bool quv_file_holds(quv *file, file_ptr position, quv_size_type size) {
+bool quv_file_holds_slowly(quv *file, file_ptr position, quv_size_type size) {
   if (size == 0) return true;
   // Asked before every table is read: a size the stream keeps is taken without a call.
   const quv_iovec *stream = file->iovec.get();
@@ -177,7 +183,7 @@ bool quv_file_holds(quv *file, file_ptr position, quv_size_type size) {
   return file_holds_by_asking(file, position, size);
 }
 
-std::optional<byte_span> quv_held_bytes(quv *file, file_ptr position, quv_size_type size) {
+std::optional<byte_span> quv_held_bytes_slowly(quv *file, file_ptr position, quv_size_type size) {
   const std::optional<byte_span> held = held_at(file, position, size);
   if (held) file->where = position + size;
   return held;
@@ -236,6 +242,12 @@ std::optional<mutable_byte_span> quv_read_into_pool(quv *file, file_ptr position
     return std::nullopt;
   }
   return bytes;
+}
+
+void quv_give_up_held_bytes(quv *file, file_ptr position, quv_size_type size) {
+  if (file->iovec && file->my_archive == nullptr && file->origin == 0 && position > 0) {
+    file->iovec->give_up_held_range(position, size);
+  }
 }
 
 bool quv_flush(quv *file) { return !file->iovec || file->iovec->flush(); }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pallum/bytes.h"
+#include "quv/core/handle.h"
 #include "quv/core/types.h"
 
 /// Where a handle's bytes come from. A failing operation sets the library's error.
@@ -49,6 +50,16 @@ public:
   /// false, having done nothing, where it would have to read.
   virtual bool copy_held_bytes(std::span<quv_byte>, ufile_ptr) { return false; }
 
+  /// Reads all of `buffer` at `offset` where that needs no descriptor to be opened again and no
+  /// waiting writes to be sent; false where it would, or where the read fails or comes short.
+  /// Whatever it answers, it reports nothing.
+  virtual bool read_at_hand(std::span<quv_byte>, ufile_ptr) { return false; }
+
+  /// Lets go of the bytes held at `offset`, `size` of them, which will not be wanted held again;
+  /// they are read again from the file if they are asked for. Nothing of the stream may be lent
+  /// out as `held_bytes` yet, since what is kept may move.
+  virtual void give_up_held_range(ufile_ptr, size_t) {}
+
   /// A mapping as from mmap, or MAP_FAILED.
   virtual void *map(void *address, size_t length, int protection, int flags, file_ptr offset);
 
@@ -62,17 +73,30 @@ public:
   /// otherwise nothing, and `size` must be asked.
   std::optional<ufile_ptr> size_known() const { return known_size_; }
 
-  /// All the stream's bytes where it holds them as `held_bytes` does; otherwise empty, and
-  /// `held_bytes` must be asked.
+  /// The stream's bytes from its start, where it holds them as `held_bytes` does; otherwise
+  /// empty. When nothing is `held_later()`, these are all the bytes it holds.
   byte_span held_whole() const { return held_; }
+
+  /// Bytes that the stream holds from `held_later_start()` on, after a gap or on their own, as
+  /// `held_bytes` would lend them; empty when there are none. What is held neither here nor in
+  /// `held_whole()` must be asked of `held_bytes`.
+  byte_span held_later() const { return held_later_; }
+  ufile_ptr held_later_start() const { return held_later_start_; }
 
 protected:
   /// For a stream that keeps its size: set only to what `size` answers, and cleared whenever
   /// that may change.
   std::optional<ufile_ptr> known_size_;
-  /// For a stream that holds all its bytes: them, set and cleared as `held_bytes` would see them.
+  /// Set and cleared as `held_bytes` would see them.
   byte_span held_;
+  byte_span held_later_;
+  ufile_ptr held_later_start_ = 0;
 };
+
+/// For bytes of a file that are read once and for all before any of its bytes are used where
+/// they are held, as its table of section headers is: lets the stream give them up. An archive
+/// member shares its stream, and gives up nothing.
+void quv_give_up_held_bytes(quv *file, file_ptr position, quv_size_type size);
 
 /// Reads at the handle's position and answers the count. Fewer bytes than asked for set the error:
 /// `quv_error_file_truncated` at the end of the file or member.
@@ -93,14 +117,48 @@ bool quv_write(quv *file, std::string_view text);
 bool quv_write_at(quv *file, file_ptr position, std::span<const quv_byte> bytes);
 bool quv_write_bigendian_4byte_int(quv *file, uint32_t value);
 
+// What the two below leave to be answered out of line.
+bool quv_file_holds_slowly(quv *file, file_ptr position, quv_size_type size);
+std::optional<byte_span> quv_held_bytes_slowly(quv *file, file_ptr position, quv_size_type size);
+
 /// Whether the file has `size` bytes at `position`; sets `quv_error_file_truncated` if not.
 /// Ask before allocating for a size that came from the file.
-bool quv_file_holds(quv *file, file_ptr position, quv_size_type size);
+inline bool quv_file_holds(quv *file, file_ptr position, quv_size_type size) {
+  // Asked before every table is read: a file of its own whose stream keeps its size is answered
+  // here.
+  const quv_iovec *stream = file->iovec.get();
+  if (stream != nullptr && file->arelt_data == nullptr && file->origin == 0) {
+    const std::optional<ufile_ptr> whole = stream->size_known();
+    if (size == 0 || (whole && range_fits(position, size, *whole))) return true;
+  }
+  return quv_file_holds_slowly(file, position, size);
+}
 
 /// The bytes at `position` where the handle's stream holds them in memory, inside the file or
 /// member, with the position moved past them as a read would move it; nothing, and no error, where
 /// they would have to be read. They stay as they are until the handle is next written or closed.
-std::optional<byte_span> quv_held_bytes(quv *file, file_ptr position, quv_size_type size);
+inline std::optional<byte_span> quv_held_bytes(quv *file, file_ptr position, quv_size_type size) {
+  // Asked for every table that is read: a file of its own whose stream holds the bytes in one of
+  // its two places is answered here.
+  const quv_iovec *stream = file->iovec.get();
+  if (stream != nullptr && file->arelt_data == nullptr && file->origin == 0 && size != 0) {
+    const ufile_ptr offset = position;
+    const byte_span whole = stream->held_whole();
+    const byte_span later = stream->held_later();
+    const ufile_ptr later_start = stream->held_later_start();
+    std::optional<byte_span> held;
+    if (range_fits(offset, size, whole.size())) {
+      held = whole.subspan(offset, size);
+    } else if (offset >= later_start && range_fits(offset - later_start, size, later.size())) {
+      held = later.subspan(offset - later_start, size);
+    }
+    if (held) {
+      file->where = offset + size;
+      return held;
+    }
+  }
+  return quv_held_bytes_slowly(file, position, size);
+}
 
 /// Checks with `quv_file_holds`, allocates and reads.
 std::optional<std::vector<quv_byte>> quv_read_bytes(quv *file, file_ptr position,

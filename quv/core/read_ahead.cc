@@ -34,6 +34,7 @@ struct read_ahead_pool {
   std::unordered_map<std::string_view, size_t> first_slot;
   size_t expected = 0;  ///< The slot whose name is likely to be asked for next.
   uint64_t rewrites = 0;
+  quv_read_ahead_use use = quv_read_ahead_use::any_way;
 
   std::mutex mutex;
   std::condition_variable read_one;   ///< A thread has read a file.
@@ -122,10 +123,12 @@ std::optional<size_t> slot_named(read_ahead_pool &pool, const std::string &path)
 
 }  // namespace
 
-quv_read_ahead::quv_read_ahead(std::vector<std::string> paths, size_t threads) {
+quv_read_ahead::quv_read_ahead(std::vector<std::string> paths, size_t threads,
+                               quv_read_ahead_use use) {
   if (active_pool != nullptr || paths.empty() || threads == 0) return;
   auto *pool = new read_ahead_pool;
   pool->rewrites = file_rewrites();
+  pool->use = use;
   pool->slots.reserve(paths.size());
   for (std::string &path : paths) pool->slots.push_back(slot{.path = std::move(path)});
   start_threads(*pool, std::min(threads, pool->slots.size()));
@@ -176,6 +179,7 @@ std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path) 
         pool->next + most_files_ahead / 4 <= pool->passed + most_files_ahead)
       pool->made_room.notify_all();
   }
-  if (!was_read) return std::nullopt;
+  if (!was_read || !wanted.file) return std::nullopt;
+  wanted.file->use = pool->use;
   return std::exchange(wanted.file, std::nullopt);
 }

@@ -17,10 +17,16 @@
 
 #include "quv/core/types.h"
 
+/// What the program does with the files it names: reads them in any way, or only the parts that
+/// their format lays out, as a linker does its inputs. Then what is read once and for all of a
+/// file, its table of section headers, need not be kept.
+enum class quv_read_ahead_use { any_way, laid_out_parts };
+
 /// Reads the files named ahead for as long as it lives.
 class quv_read_ahead {
 public:
-  quv_read_ahead(std::vector<std::string> paths, size_t threads);
+  quv_read_ahead(std::vector<std::string> paths, size_t threads,
+                 quv_read_ahead_use use = quv_read_ahead_use::any_way);
   ~quv_read_ahead();
   quv_read_ahead(const quv_read_ahead &) = delete;
   quv_read_ahead &operator=(const quv_read_ahead &) = delete;
@@ -39,6 +45,7 @@ struct quv_file_read_ahead {
   size_t size = 0;
   struct stat status = {};
   uint64_t rewrites = 0;  ///< The process's count of its own rewrites before the file was read.
+  quv_read_ahead_use use = quv_read_ahead_use::any_way;
 };
 
 /// The bytes read ahead for `path`, waiting for them if a thread is reading them; nothing when

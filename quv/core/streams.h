@@ -21,3 +21,10 @@ std::shared_ptr<quv_iovec> quv_adopt_stdio_stream(unique_stream stream);
 
 /// A buffer that grows, zero-filled, as it is written.
 std::shared_ptr<quv_iovec> quv_memory_stream(std::vector<quv_byte> bytes);
+
+/// A copy of the `size` bytes at `origin` in `whole`, read now, which serves them from memory and
+/// lends them as `held_bytes`; bytes elsewhere are asked of `whole`. Null, having reported
+/// nothing, when `whole` cannot read them without opening its file again, or does not know its
+/// size.
+std::shared_ptr<quv_iovec> quv_copy_of_part(std::shared_ptr<quv_iovec> whole, ufile_ptr origin,
+                                            size_t size);

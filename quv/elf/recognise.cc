@@ -163,6 +163,15 @@ bool read_section_headers(quv *file) {
   return true;
 }
 
+/// The section headers are read once, into records of their own, so the stream need not keep
+/// their table.
+void give_up_section_header_table(quv *file) {
+  const elf_internal_ehdr &header = elf_header(file);
+  if (header.e_shoff == 0) return;
+  quv_give_up_held_bytes(file, header.e_shoff,
+                         quv_size_type{header.e_shnum} * elf_sizes(file).sizeof_shdr);
+}
+
 bool read_program_headers(quv *file) {
   const elf_size_info &sizes = elf_sizes(file);
   const size_t count = elf_header(file).e_phnum;
@@ -204,6 +213,7 @@ bool read_object(quv *file) {
   if (!set_architecture(file) || !read_section_headers(file) || !read_program_headers(file)) {
     return false;
   }
+  give_up_section_header_table(file);
   if (header.e_shstrndx != SHN_UNDEF && !_quv_elf_make_sections(file)) return false;
   if (!backend_accepts(file)) return false;
   file->start_address = header.e_entry;

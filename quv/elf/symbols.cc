@@ -23,41 +23,49 @@ struct entry_bytes {
   byte_span bytes() const { return entries; }
 };
 
+/// Where a run of a table's entries lies, with its bytes where the file's stream holds them.
+struct entry_run {
+  file_ptr position;
+  size_t size;
+  std::optional<byte_span> held;
+};
+
 /// Whether the table has `count` entries from entry `first` on and the file holds their bytes;
 /// sets the error where not. Counts taken from a header are checked so before anything is made
-/// for them.
-bool entries_present(quv *file, const elf_internal_shdr &table, size_t entry_size, size_t first,
-                     size_t count) {
+/// for them. The stream is asked for the bytes once, here, for the read that follows.
+std::optional<entry_run> find_entries(quv *file, const elf_internal_shdr &table, size_t entry_size,
+                                      size_t first, size_t count) {
   if (!range_fits(first, count, table.sh_size / entry_size)) {
     quv_set_error(quv_error_bad_value);
-    return false;
+    return std::nullopt;
   }
-  const file_ptr position = static_cast<ufile_ptr>(table.sh_offset) + first * entry_size;
-  return quv_held_bytes(file, position, count * entry_size) ||
-         quv_file_holds(file, position, count * entry_size);
+  entry_run run{.position = static_cast<file_ptr>(static_cast<ufile_ptr>(table.sh_offset) +
+                                                  first * entry_size),
+                .size = count * entry_size};
+  run.held = quv_held_bytes(file, run.position, run.size);
+  if (!run.held && !quv_file_holds(file, run.position, run.size)) return std::nullopt;
+  return run;
 }
 
-/// Reads `count` entries of a table from entry `first` on, once `entries_present` has found them.
-std::optional<entry_bytes> read_present_entries(quv *file, const elf_internal_shdr &table,
-                                                size_t entry_size, size_t first, size_t count) {
-  const file_ptr position = static_cast<ufile_ptr>(table.sh_offset) + first * entry_size;
-  const size_t size = count * entry_size;
+/// Reads a run of entries that `find_entries` has found.
+std::optional<entry_bytes> read_run(quv *file, const entry_run &run) {
   entry_bytes entries;
-  if (const std::optional<byte_span> held = quv_held_bytes(file, position, size)) {
-    entries.entries = *held;
+  if (run.held) {
+    entries.entries = *run.held;
     return entries;
   }
-  entries.data = std::make_unique_for_overwrite<quv_byte[]>(size);
-  entries.entries = byte_span(entries.data.get(), size);
-  if (!quv_read_at(file, position, {entries.data.get(), size})) return std::nullopt;
+  entries.data = std::make_unique_for_overwrite<quv_byte[]>(run.size);
+  entries.entries = byte_span(entries.data.get(), run.size);
+  if (!quv_read_at(file, run.position, {entries.data.get(), run.size})) return std::nullopt;
   return entries;
 }
 
 /// Reads `count` entries of a table from entry `first` on.
 std::optional<entry_bytes> read_entries(quv *file, const elf_internal_shdr &table,
                                         size_t entry_size, size_t first, size_t count) {
-  if (!entries_present(file, table, entry_size, first, count)) return std::nullopt;
-  return read_present_entries(file, table, entry_size, first, count);
+  const std::optional<entry_run> run = find_entries(file, table, entry_size, first, count);
+  if (!run) return std::nullopt;
+  return read_run(file, *run);
 }
 
 /// Swaps in `count` records; answers how many it swapped before one that lacks its extended
@@ -82,13 +90,12 @@ size_t swap_records_in(const quv *file, byte_span records, byte_span indexes, si
 }
 
 /// Swaps `count` symbols, from index `first` on, into the places that `place_of(i)` gives for
-/// the i-th of them, once `entries_present` has found them in the file.
+/// the i-th of them, once `find_entries` has found them in the file as `run`.
 template <typename Places>
-bool swap_symbols_in(quv *file, const elf_internal_shdr &symtab, size_t count, size_t first,
-                     Places place_of) {
+bool swap_symbols_in(quv *file, const elf_internal_shdr &symtab, const entry_run &run, size_t count,
+                     size_t first, Places place_of) {
   const elf_obj_tdata &elf = *elf_tdata(file);
-  const elf_size_info &sizes = elf_sizes(file);
-  const auto records = read_present_entries(file, symtab, sizes.sizeof_sym, first, count);
+  const auto records = read_run(file, run);
   // A name table cut short by the file's end is damage, not a run of missing names.
   if (!records || !elf_string_table_fits(file, symtab.sh_link)) return false;
   std::optional<entry_bytes> indexes = entry_bytes();
@@ -252,15 +259,20 @@ quv_symbol make_plt_symbol(quv *file, quv_section *plt, const arelent &reloc, qu
 
 std::optional<std::vector<elf_internal_sym>>
 quv_elf_get_elf_syms(quv *file, const elf_internal_shdr &symtab, size_t count, size_t first) {
-  if (!quv_is_elf(file)) _quv_abort();
-  if (count == 0) return std::vector<elf_internal_sym>();
-  if (!entries_present(file, symtab, elf_sizes(file).sizeof_sym, first, count)) return std::nullopt;
-  std::vector<elf_internal_sym> symbols(count);
-  if (!swap_symbols_in(file, symtab, count, first,
-                       [&](size_t i) -> elf_internal_sym & { return symbols[i]; })) {
-    return std::nullopt;
-  }
+  std::vector<elf_internal_sym> symbols;
+  if (!quv_elf_read_elf_syms(file, symtab, count, first, symbols)) return std::nullopt;
   return symbols;
+}
+
+bool quv_elf_read_elf_syms(quv *file, const elf_internal_shdr &symtab, size_t count, size_t first,
+                           std::vector<elf_internal_sym> &symbols) {
+  if (!quv_is_elf(file)) _quv_abort();
+  if (count == 0) return true;
+  const auto run = find_entries(file, symtab, elf_sizes(file).sizeof_sym, first, count);
+  if (!run) return false;
+  if (symbols.size() < count) symbols.resize(count);
+  return swap_symbols_in(file, symtab, *run, count, first,
+                         [&](size_t i) -> elf_internal_sym & { return symbols[i]; });
 }
 
 const char *quv_elf_sym_name(quv *file, const elf_internal_shdr &symtab,
@@ -300,9 +312,8 @@ std::optional<quv_symbol_table> quv_elf_slurp_symbol_table(quv *file, bool dynam
   // The null symbol at index 0 is not handed out. Each record is made as its symbol is swapped
   // in and then filled whole, so the pool's memory is not cleared beforehand.
   static_assert(std::is_trivially_destructible_v<elf_symbol_type>);
-  if (!entries_present(file, symtab, backend.size_info->sizeof_sym, 0, entries)) {
-    return std::nullopt;
-  }
+  const auto run = find_entries(file, symtab, backend.size_info->sizeof_sym, 0, entries);
+  if (!run) return std::nullopt;
   const size_t count = entries - 1;
   auto *const records =
       static_cast<elf_symbol_type *>(file->memory.allocate(count * sizeof(elf_symbol_type)));
@@ -312,7 +323,7 @@ std::optional<quv_symbol_table> quv_elf_slurp_symbol_table(quv *file, bool dynam
   const auto place_of = [&](size_t index) -> elf_internal_sym & {
     return index == 0 ? null_symbol : (new (&records[index - 1]) elf_symbol_type)->elf_sym;
   };
-  if (!swap_symbols_in(file, symtab, entries, 0, place_of)) return std::nullopt;
+  if (!swap_symbols_in(file, symtab, *run, entries, 0, place_of)) return std::nullopt;
   const auto versions = dynamic ? read_versions(file, entries) : entry_bytes();
   if (!versions) return std::nullopt;
 

@@ -8,6 +8,12 @@
 std::optional<std::vector<elf_internal_sym>>
 quv_elf_get_elf_syms(quv *file, const elf_internal_shdr &symtab, size_t count, size_t first = 0);
 
+/// The same into the first `count` records of `symbols`, which grows to hold them but is never
+/// shrunk, so that a reader of table after table reuses one block. False, with the error set, when
+/// they cannot be read.
+bool quv_elf_read_elf_syms(quv *file, const elf_internal_shdr &symtab, size_t count, size_t first,
+                           std::vector<elf_internal_sym> &symbols);
+
 /// Never null. A symbol without a name takes that of `section`, if one is given.
 const char *quv_elf_sym_name(quv *file, const elf_internal_shdr &symtab,
                              const elf_internal_sym &sym, const quv_section *section);

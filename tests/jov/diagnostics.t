@@ -31,11 +31,12 @@ Five references to one undefined symbol are shown, and then that more follow.
   $ (printf '\t.set noreorder\n\t.globl __start\n__start:\n'
   >  for i in 1 2 3 4 5 6 7; do printf '\tjal m\n\tnop\n'; done) | as -n32 -o many.o
   $ jov many.o -o p
-  many.o:(.text+0x0): undefined reference to `m'
-  many.o:(.text+0x8): undefined reference to `m'
-  many.o:(.text+0x10): undefined reference to `m'
-  many.o:(.text+0x18): undefined reference to `m'
-  many.o:(.text+0x20): undefined reference to `m'
+  many.o: In function `__start':
+  (.text+0x0): undefined reference to `m'
+  (.text+0x8): undefined reference to `m'
+  (.text+0x10): undefined reference to `m'
+  (.text+0x18): undefined reference to `m'
+  (.text+0x20): undefined reference to `m'
   many.o:(.text+0x28): more undefined references to `m' follow
   [1]
 
@@ -47,17 +48,18 @@ Ten overflowing fields are shown, then the rest are counted as omitted.
   >  printf '\t.space 0x20000\n') | as -n32 -G0 -o far.o
   $ jov far.o -o p
   jov: small-data section exceeds 64KB; lower small-data size limit (see option -G)
-  far.o:(.text+0x0): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
-  far.o:(.text+0x4): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
-  far.o:(.text+0x8): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
-  far.o:(.text+0xc): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
-  far.o:(.text+0x10): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
-  far.o:(.text+0x14): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
-  far.o:(.text+0x18): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
-  far.o:(.text+0x1c): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
-  far.o:(.text+0x20): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
-  far.o:(.text+0x24): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
-  far.o:(.text+0x28): additional relocation overflows omitted from the output
+  far.o: In function `__start':
+  (.text+0x0): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
+  (.text+0x4): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
+  (.text+0x8): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
+  (.text+0xc): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
+  (.text+0x10): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
+  (.text+0x14): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
+  (.text+0x18): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
+  (.text+0x1c): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
+  (.text+0x20): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
+  (.text+0x24): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
+  (.text+0x28): additional relocation overflows omitted from the output
   [1]
 
 A damaged input is named with the reason, and the link stops.

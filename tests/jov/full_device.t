@@ -19,6 +19,7 @@ the device. Each link runs with a device of one page of its own.
   jov: final link failed: No space left on device
   status 1
   $ on_a_small_device jov -e f1 o1.o o2.o o3.o undefined.o -o room/out
-  undefined.o:(.text+0x0): undefined reference to `nowhere'
+  undefined.o: In function `g':
+  (.text+0x0): undefined reference to `nowhere'
   jov: final link failed: No space left on device
   status 1

@@ -13,24 +13,34 @@ its place among them.
   $ printf '\t.globl f601\nf601:\n\tjr $31\n\tnop\n' | object o601
   $ inputs=$(for i in $(seq 1 601); do printf 'o%d.o ' $i; done)
   $ jov -e f1 $inputs -o ahead
-  o300.o:(.text+0x0): multiple definition of `twice'
+  o300.o: In function `twice':
+  (.text+0x0): multiple definition of `twice'
   o150.o:(.text+0x0): first defined here
-  o450.o:(.text+0x0): multiple definition of `twice'
+  o450.o: In function `twice':
+  (.text+0x0): multiple definition of `twice'
   o150.o:(.text+0x0): first defined here
-  o600.o:(.text+0x0): multiple definition of `twice'
+  o600.o: In function `twice':
+  (.text+0x0): multiple definition of `twice'
   o150.o:(.text+0x0): first defined here
-  o150.o:(.text+0x0): undefined reference to `missing_150'
-  o300.o:(.text+0x0): undefined reference to `missing_300'
-  o450.o:(.text+0x0): undefined reference to `missing_450'
-  o600.o:(.text+0x0): undefined reference to `missing_600'
+  o150.o: In function `twice':
+  (.text+0x0): undefined reference to `missing_150'
+  o300.o: In function `twice':
+  (.text+0x0): undefined reference to `missing_300'
+  o450.o: In function `twice':
+  (.text+0x0): undefined reference to `missing_450'
+  o600.o: In function `twice':
+  (.text+0x0): undefined reference to `missing_600'
   [1]
   $ jov -e f1 $(echo $inputs | sed 's/o300.o/absent.o o300.o/') -o ahead
   jov: cannot find absent.o: No such file or directory
-  o300.o:(.text+0x0): multiple definition of `twice'
+  o300.o: In function `twice':
+  (.text+0x0): multiple definition of `twice'
   o150.o:(.text+0x0): first defined here
-  o450.o:(.text+0x0): multiple definition of `twice'
+  o450.o: In function `twice':
+  (.text+0x0): multiple definition of `twice'
   o150.o:(.text+0x0): first defined here
-  o600.o:(.text+0x0): multiple definition of `twice'
+  o600.o: In function `twice':
+  (.text+0x0): multiple definition of `twice'
   o150.o:(.text+0x0): first defined here
   [1]
 

@@ -4,7 +4,8 @@ as /dev/stdout is: such a name is one of the process's streams, and stays.
   $ ln -s /proc/self/fd/1 out
   $ printf '\t.globl __start\n__start:\n\tjal missing\n\tnop\n' | as -32 -o t.o
   $ jov -m elf32btsmip t.o -o out > /dev/null
-  t.o:(.text+0x0): undefined reference to `missing'
+  t.o: In function `__start':
+  (.text+0x0): undefined reference to `missing'
   [1]
   $ printf 'bogus\n' | as -32 -o out > /dev/null
   {standard input}: Assembler messages:

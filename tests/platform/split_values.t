@@ -412,3 +412,47 @@ and traded after a call are judged the same way.
   $ traded_pairs doubles 8 p1 p2
   4 $1 = 0x2 $2 = 0x1
   12 $1 = <value optimized out> $2 = <value optimized out>
+
+A number split over two registers whose halves the code computes apart (the low half of a sum,
+then its carry into the high one) is half old and half new between the two: there it has no
+location, and where both are computed it has one again.  So where the low half moves to another
+register and the high one is still to be computed in its own.
+
+  $ cat > halves.c <<'SRC'
+  > volatile unsigned sink;
+  > volatile unsigned long long wide;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) long long mixed(long long x, long long y, int n) {
+  >   long long acc = 0;
+  >   for (int i = 0; i < n; i++) {
+  >     acc += x ^ (y + i);
+  >     sink = (unsigned)acc;
+  >   }
+  >   return acc;
+  > }
+  > __attribute__((noinline)) unsigned long long added(unsigned long long x) {
+  >   unsigned long long acc = 0;
+  >   for (int i = 0; i < rounds; i++) {
+  >     acc += x;
+  >     wide = acc;
+  >   }
+  >   return acc;
+  > }
+  > int main(void) { return mixed(0x1111222233334444LL, 0x0000000500000006LL, rounds) != added(0xfffffffffffffbcbULL); }
+  > SRC
+  $ for abi in 32 n32 64; do
+  >   for order in -EB -EL; do
+  >     for level in -O0 -O1 -O2 -Os; do
+  >       for float in -mhard-float -msoft-float; do
+  >         yrc -g -mabi=$abi $order $level $float -T sim.lds halves.c -o halves
+  >         zox -nx -batch halves -ex 'target sim' -ex load -ex 'break 8' -ex 'break 10' \
+  >           -ex 'break 16' -ex run -ex 'print/x acc' -ex continue -ex 'print/x acc' -ex continue \
+  >           -ex 'print/x acc' -ex continue -ex 'print/x acc' -ex continue -ex 'print/x acc' \
+  >           2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >         echo
+  >       done
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  36 $1 = 0x1111222733334442 $2 = 0x2222444e66668885 $3 = 0x333366759999ccd1 $4 = 0x333366759999ccd1 $5 = 0xfffffffffffffbcb
+  12 $1 = <value optimized out> $2 = <value optimized out> $3 = <value optimized out> $4 = 0x333366759999ccd1 $5 = <value optimized out>

@@ -91,9 +91,13 @@ struct symbol {
   bool is_argument = false;
   bool is_inlined = false;  ///< On the function symbol of an inlined body's block.
   unsigned line = 0;        ///< Of the declaration; 0 when not recorded.
-  /// For LOC_COMPUTED symbols, and for register symbols.
-  const symbol_computed_ops *computed_ops = nullptr;
-  const symbol_register_ops *register_ops = nullptr;
+  /// A symbol has one table of operations or the other: the readers that describe locations by
+  /// expressions (for LOC_COMPUTED symbols and the frame bases of functions) never make register
+  /// symbols, and those that make register symbols have no expressions.
+  union {
+    const symbol_computed_ops *computed_ops = nullptr;
+    const symbol_register_ops *register_ops;
+  };
   void *location_baton = nullptr;
   symbol *hash_next = nullptr;  ///< In its hashed dictionary.
 };

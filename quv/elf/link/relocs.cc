@@ -151,10 +151,9 @@ bool elf_link_read_relocs_from_section(quv *input, quv_section *section,
 }  // namespace
 
 std::optional<std::span<elf_internal_rela>>
-_quv_elf_link_read_relocs(quv *input, quv_section *section, std::vector<elf_internal_rela> &buffer,
-                          bool keep_memory) {
+elf_link_read_section_relocs(quv *input, quv_section *section,
+                             std::vector<elf_internal_rela> &buffer, bool keep_memory) {
   elf_section_data *data = elf_data(section);
-  if (!data->relocs.empty() || section->reloc_count == 0) return data->relocs;
   if (keep_memory && data->rel_hdr2 == nullptr) {
     // The usual section, of one relocation section, is read straight into the file's pool.
     std::span<elf_internal_rela> relocs;

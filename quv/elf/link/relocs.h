@@ -10,11 +10,21 @@
 #include "quv/core/reloc.h"
 #include "quv/elf/link/hash_table.h"
 
-/// A section's relocations: those kept with it, or else newly read. With `keep_memory` they are
-/// kept from now on, changes included; without, they last as long as `buffer` is left alone.
+/// The relocations of a section that keeps none, read as `_quv_elf_link_read_relocs` reads them.
 std::optional<std::span<elf_internal_rela>>
+elf_link_read_section_relocs(quv *input, quv_section *section,
+                             std::vector<elf_internal_rela> &buffer, bool keep_memory);
+
+/// A section's relocations: those kept with it, or else newly read. With `keep_memory` they are
+/// kept from now on, changes included; without, they last as long as `buffer` is left alone. In
+/// line, since the passes after the first ask again for every section's.
+inline std::optional<std::span<elf_internal_rela>>
 _quv_elf_link_read_relocs(quv *input, quv_section *section, std::vector<elf_internal_rela> &buffer,
-                          bool keep_memory);
+                          bool keep_memory) {
+  const elf_section_data *data = elf_data(section);
+  if (!data->relocs.empty() || section->reloc_count == 0) return data->relocs;
+  return elf_link_read_section_relocs(input, section, buffer, keep_memory);
+}
 
 /// The same, always keeping them.
 std::optional<std::span<elf_internal_rela>> _quv_elf_link_read_relocs(quv *input,

@@ -113,7 +113,9 @@ bool reloc_scanner::scan() {
 /// apply to it outside shared objects, VxWorks and compact relocations: no GOT, no marker, no
 /// position-independence check, and none of the call types that `mark_symbol` tells apart.
 bool reloc_scanner::scan_plainly() {
-  if (type_ == R_MIPS_32 && can_become_dynamic()) {
+  // A word outside the image is never left to the loader, so most of a non-allocated section's
+  // words are settled without the question.
+  if (type_ == R_MIPS_32 && (section_->flags & SEC_ALLOC) && can_become_dynamic()) {
     if (!scan_address_word()) return false;
   } else {
     symbol_->needs_static_resolution = true;
@@ -241,7 +243,7 @@ bool reloc_scanner::scan_address_word() {
   if (table_.dynamic_owner == nullptr) table_.dynamic_owner = input_;
   ++symbol_->dynamic_reloc_count;
   symbol_->has_readonly_dynamic_reloc |= mips_is_readonly(section_);
-  return mips_elf_rel_dyn_section(info_) != nullptr;
+  return table_.rel_dyn_section != nullptr || mips_elf_rel_dyn_section(info_) != nullptr;
 }
 
 bool reloc_scanner::reserve_dynamic_relocation() {

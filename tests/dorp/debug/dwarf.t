@@ -32,3 +32,16 @@
     DW_CFA_offset: r31 at cfa-4
     DW_CFA_nop
   
+
+A source that the compiler names twice, once for the symbol table and once more, by its full
+path, for the line table, gets a single file symbol; a numbered .file alone makes one.
+
+  $ printf '\t.file\t"crc.c"\n\t.text\n\t.file\t1 "/src/fw/crc.c"\n\t.loc\t1 2 0\n\tnop\n' > two.s
+  $ as -n32 two.s -o two.o && kodrim -t two.o | grep ' df ' | tr -s '\t' ' '
+  00000000 l df *ABS* 00000000 crc.c
+  $ printf '\t.file\t1 "/src/fw/crc.c"\n\t.loc\t1 2 0\n\tnop\n' | as -n32 -o one.o
+  $ kodrim -t one.o | grep ' df ' | tr -s '\t' ' '
+  00000000 l df *ABS* 00000000 /src/fw/crc.c
+  $ printf 'int crc(int c) { return c * 3; }\n' > crc.c
+  $ yrc -g -c crc.c && kodrim -t crc.o | grep ' df ' | tr -s '\t' ' '
+  00000000 l df *ABS* 00000000 crc.c

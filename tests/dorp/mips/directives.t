@@ -103,6 +103,48 @@ So may the "#" before the parent of .vtable_inherit and the offset of .vtable_en
   00000000 g F .text 00000000 f
   00000000 g O .data 00000000 v
 
+Without a section word the symbol is an object, unless it labels code: a global label in code
+is disassembled as a local one is, whether its .globl comes before or after it. An explicit
+.type still makes data of code, and a symbol that is never defined stays an object.
+
+  $ cat > u.s <<'END'
+  > 	.text
+  > 	.globl	f
+  > f:	addiu	$2,$0,1
+  > 	jr	$31
+  > 	nop
+  > g:	jr	$31
+  > 	nop
+  > 	.globl	g, v, t, x
+  > 	.type	t,@object
+  > t:	.word	0x61626364, 0x65666768
+  > 	.word	x
+  > 	.data
+  > v:	.word	1
+  > END
+  $ as -n32 u.s -o u.o
+  $ kodrim -t u.o | grep ' g ' | tr -s '\t' ' '
+  00000000 g .text 00000000 f
+  0000000c g .text 00000000 g
+  00000000 g O .data 00000000 v
+  00000018 g O .text 00000000 t
+  $ kodrim -t u.o | grep -w x | tr -s '\t' ' '
+  00000000 O *UND* 00000000 x
+  $ kodrim -d u.o | grep -v '^$'
+  u.o:     file format elf32-ntradbigmips
+  Disassembly of section .text:
+  00000000 <f>:
+     0:\t03e00008 \tjr\tra (esc)
+     4:\t24020001 \tli\tv0,1 (esc)
+     8:\t00000000 \tnop (esc)
+  0000000c <g>:
+     c:\t03e00008 \tjr\tra (esc)
+    10:\t00000000 \tnop (esc)
+    14:\t00000000 \tnop (esc)
+  00000018 <t>:
+    18:\t61626364 65666768 00000000 00000000     abcdefgh........ (esc)
+  \t... (esc)
+
 The procedure directives check their order.
 
   $ printf '.end\n.frame $sp,32,$31\n.ent g\ng: .ent h\n.data\n.ent k\n' | as -32 -o p.o

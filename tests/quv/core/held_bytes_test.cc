@@ -5,6 +5,7 @@
 #include "pallum/bytes.h"
 #include "quv/archive/archive.h"
 #include "quv/core/io.h"
+#include "quv/core/read_ahead.h"
 #include "quv/core/target.h"
 #include "tests/quv/core/scratch.h"
 
@@ -152,6 +153,97 @@ TEST_F(held_bytes, reads_kept_at_once_keep_their_own_bytes) {
     ASSERT_TRUE(again);
     EXPECT_EQ(text_of(again->bytes()), expected);
   }
+}
+
+// Bytes given up in the middle of a file kept whole are read from the file again; those before
+// and after stay held where they were read, as views.
+TEST_F(held_bytes, bytes_given_up_are_read_again_and_the_rest_stay_held) {
+  put_file("f", "0123456789abcdefghij");
+  quv_read_ahead ahead({"f"}, 1, quv_read_ahead_use::laid_out_parts);
+  ahead.finish();
+  const quv_ptr file(quv_openr("f", nullptr));
+  ASSERT_TRUE(file);
+  ASSERT_TRUE(quv_held_bytes(file.get(), 0, 20));
+  quv_give_up_held_bytes(file.get(), 5, 5);
+  struct read_case {
+    file_ptr position;
+    size_t size;
+    const char *expected;  ///< Null where the read must fail.
+    bool held;
+  };
+  const read_case cases[] = {
+      {0, 5, "01234", true},
+      {10, 10, "abcdefghij", true},
+      {12, 3, "cde", true},
+      {3, 4, "3456", false},
+      {6, 2, "67", false},
+      {4, 8, "456789ab", false},
+      {0, 20, "0123456789abcdefghij", false},
+      {18, 3, nullptr, false},
+  };
+  for (const read_case &one : cases) {
+    SCOPED_TRACE(testing::Message() << one.size << " at " << one.position);
+    const auto held = quv_held_bytes(file.get(), one.position, one.size);
+    EXPECT_EQ(held.has_value(), one.held);
+    if (held) {
+      EXPECT_EQ(text_of(*held), one.expected);
+    }
+    quv_set_error(quv_error_no_error);
+    std::string copy(one.size, '?');
+    const bool read = quv_read_at(file.get(), one.position,
+                                  {reinterpret_cast<quv_byte *>(copy.data()), one.size});
+    EXPECT_EQ(read, one.expected != nullptr);
+    if (one.expected != nullptr) {
+      EXPECT_EQ(copy, one.expected);
+      EXPECT_EQ(quv_tell(file.get()), one.position + static_cast<file_ptr>(one.size));
+    } else {
+      EXPECT_EQ(quv_get_error(), quv_error_file_truncated);
+    }
+  }
+  EXPECT_EQ(quv_get_size(file.get()), 20u);
+}
+
+// A program that may copy its files whole, as an archiver copies its members, keeps them whole:
+// giving bytes up would have it open each file again.
+TEST_F(held_bytes, files_that_may_be_copied_whole_give_up_nothing) {
+  put_file("f", "0123456789abcdefghij");
+  quv_read_ahead ahead({"f"}, 1);
+  ahead.finish();
+  const quv_ptr file(quv_openr("f", nullptr));
+  ASSERT_TRUE(file);
+  quv_give_up_held_bytes(file.get(), 5, 5);
+  const auto held = quv_held_bytes(file.get(), 0, 20);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(text_of(*held), "0123456789abcdefghij");
+}
+
+// A member read whole out of an archive too large to be kept lends its own bytes, and no more.
+TEST_F(held_bytes, a_member_held_whole_lends_its_own_bytes) {
+  const std::string filler(40'000, 'z');
+  put_file("lib.a", "!<arch>\n"
+                    "a/              0           0     0     644     40000     `\n" +
+                        filler +
+                        "b/              0           0     0     644     6         `\nBBBBCD");
+  const quv_ptr archive(quv_openr("lib.a", nullptr));
+  ASSERT_TRUE(quv_check_format(archive.get(), quv_archive));
+  quv *first = quv_openr_next_archived_file(archive.get(), nullptr);
+  quv *second = quv_openr_next_archived_file(archive.get(), first);
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(quv_held_bytes(second, 0, 6));
+  quv_hold_member_bytes(second);
+  const auto held = quv_held_bytes(second, 2, 4);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(text_of(*held), "BBCD");
+  EXPECT_FALSE(quv_held_bytes(second, 2, 5));
+  EXPECT_FALSE(quv_file_holds(second, 2, 5));
+  EXPECT_EQ(quv_get_size(second), 6u);
+  std::string copy(6, '?');
+  EXPECT_TRUE(quv_read_at(second, 0, {reinterpret_cast<quv_byte *>(copy.data()), 6}));
+  EXPECT_EQ(copy, "BBBBCD");
+  // The first member, and the archive itself, are read as before.
+  std::string start(3, '?');
+  EXPECT_TRUE(quv_read_at(first, 39'997, {reinterpret_cast<quv_byte *>(start.data()), 3}));
+  EXPECT_EQ(start, "zzz");
 }
 
 }  // namespace

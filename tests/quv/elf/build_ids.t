@@ -6,5 +6,5 @@ only in their data get different ones.
   >   as -32 b.s -o b.o && jov -m elf32btsmip --build-id -o b$n b.o
   >   kodrim -s -j .note.gnu.build-id b$n | sed -n '/^ /s/^ [0-9a-f]* //p' | cut -c1-35 | paste -sd' ' | sed 's/ *$//'
   > done
-  00000004 00000014 00000003 474e5500 d5566256 d1201d66 784c4c23 6e5d8754 fde58c89
-  00000004 00000014 00000003 474e5500 43b5119a 4fac1329 664f9034 8bdfc3f6 bc9dc615
+  00000004 00000014 00000003 474e5500 5536961a ea232f02 05d31d23 f554e5d2 5c6e7ba2
+  00000004 00000014 00000003 474e5500 c42d819b 37d3907a 9f1a8cfc 4c56d37a 29ddda2f

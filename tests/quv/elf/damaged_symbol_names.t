@@ -44,12 +44,12 @@ where a link then relaxes the instructions that hold them in its copy of the sec
   $ as -32 r.s -o r.o
   $ python3 -m elf_patch link r.o .symtab .text
   $ kodrim -t r.o | grep ' g ' | cat -vT
-  00000000 g     O .text^I00000000  M-x^I
-  00000008 g     O .text^I00000000 M-`
+  00000000 g       .text^I00000000  M-x^I
+  00000008 g       .text^I00000000 M-`
   $ jov -m elf32btsmip -e 0x400000 -Ttext=0x400000 -Map m.map -o x r.o
   $ kodrim -d x | grep -A1 '^00400000' | cat -vT
   00400000 < M-x^I>:
-    400000:^I04 11 00 01 00 00 00 00                             ........
+    400000:^I04110001 ^Ibal^I400008 <M-`>
   $ grep -A2 '^ .text  ' m.map | cat -vT
    .text          0x0000000000400000       0x10 r.o
                   0x0000000000400000                 M-x^I

@@ -70,6 +70,7 @@ A jump out of its 256 MB region is still reported, with and without an addend.
 
   $ printf '\t.globl __start\n__start:\n\tjal far\n\tnop\n\tjal far+4\n\tnop\n\t.section .far,"ax",@progbits\n\t.globl far\nfar:\tjr $31\n\tnop\n' | as -32 -o j.o
   $ jov -m elf32btsmip --section-start .far=0x20000000 j.o -o j
-  j.o:(.text+0x0): relocation truncated to fit: R_MIPS_26 against `far'
-  j.o:(.text+0x8): relocation truncated to fit: R_MIPS_26 against `far'
+  j.o: In function `__start':
+  (.text+0x0): relocation truncated to fit: R_MIPS_26 against `far'
+  (.text+0x8): relocation truncated to fit: R_MIPS_26 against `far'
   [1]

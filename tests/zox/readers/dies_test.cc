@@ -93,15 +93,15 @@ TEST(dies, read_a_unit) {
   EXPECT_EQ(unit->header.first_die_offset, 11u);
   die_info *cu = unit->root;
   ASSERT_NE(cu, nullptr);
-  EXPECT_EQ(cu->tag, DW_TAG_compile_unit);
+  EXPECT_EQ(cu->tag(), DW_TAG_compile_unit);
   EXPECT_STREQ(dwarf2_attr_no_follow(cu, DW_AT_name)->string, "t.c");
   EXPECT_STREQ(dwarf2_attr_no_follow(cu, DW_AT_producer)->string, "tovic 1");
   EXPECT_EQ(dwarf2_attr_no_follow(cu, DW_AT_low_pc)->unsigned_value, 0x80001000u);
 
-  die_info *base = cu->child;
+  die_info *base = cu->child();
   ASSERT_NE(base, nullptr);
   EXPECT_EQ(base->offset, 0x18u);
-  die_info *var = base->sibling;
+  die_info *var = base->sibling();
   ASSERT_NE(var, nullptr);
   EXPECT_EQ(var->offset, 0x21u);
   found_attribute type = dwarf2_attr(var, DW_AT_type, *unit);
@@ -112,9 +112,9 @@ TEST(dies, read_a_unit) {
   EXPECT_EQ(size->form, DW_FORM_data4);
   EXPECT_EQ(size->unsigned_value, 0u);
 
-  die_info *decl = var->sibling;
+  die_info *decl = var->sibling();
   ASSERT_NE(decl, nullptr);
-  EXPECT_EQ(decl->parent, cu);
+  EXPECT_EQ(decl->parent(), cu);
   EXPECT_STREQ(dwarf2_attr(decl, DW_AT_name, *unit)->string, "x");
   EXPECT_EQ(dwarf2_attr_no_follow(decl, DW_AT_name), nullptr);
 }
@@ -130,7 +130,7 @@ TEST(dies, attributes_made_again_keep_what_reading_settled) {
   clear_complaints(&symfile_complaints, false, false);
   fixture f = standard_unit();
   auto unit = read_unit(f.view(), 0);
-  die_info *var = unit->root->child->sibling;
+  die_info *var = unit->root->child()->sibling();
   for (int again = 0; again < 2; ++again) {
     found_attribute size = dwarf2_attr(var, DW_AT_byte_size, *unit);
     EXPECT_EQ(size->form, DW_FORM_data4);
@@ -154,7 +154,7 @@ TEST(dies, attributes_made_again_keep_what_reading_settled) {
   EXPECT_STREQ(dwarf2_attr(var, DW_AT_name, *unit)->string, "y");
   EXPECT_TRUE(dwarf2_attr(var, DW_AT_name, *unit)->canonical);
   // The declaration finds the name through its specification.
-  EXPECT_STREQ(dwarf2_attr(var->sibling, DW_AT_name, *unit)->string, "y");
+  EXPECT_STREQ(dwarf2_attr(var->sibling(), DW_AT_name, *unit)->string, "y");
   EXPECT_EQ(dwarf2_attr(var, DW_AT_type, *unit)->unsigned_value, 0x18u);
   std::vector<dwarf2_attribute> all = dwarf2_all_attrs(var);
   ASSERT_EQ(all.size(), 4u);
@@ -229,7 +229,7 @@ TEST(dies, every_form_keeps_its_whole_value) {
   dies.u8(0);
   f.info = unit_around(dies);
   auto unit = read_unit(f.view(), 0);
-  die_info *range = unit->root->child;
+  die_info *range = unit->root->child();
   ASSERT_NE(range, nullptr);
   for (const value_case &each : cases) {
     found_attribute attr = dwarf2_attr_no_follow(range, each.name);
@@ -244,6 +244,45 @@ TEST(dies, every_form_keeps_its_whole_value) {
   found_attribute location = dwarf2_attr_no_follow(range, DW_AT_location);
   ASSERT_EQ(location->block.size(), 2u);
   EXPECT_EQ(location->block[1], DW_OP_stack_value);
+}
+
+/// DIEs of one abbreviation share its layout until one's name is given a canonical form: each
+/// keeps its own values, small and large, and its own name.
+TEST(dies, dies_of_one_abbreviation_keep_their_own_values_and_names) {
+  fixture f;
+  f.str.str("").str("from_str").str("other_str");
+  f.abbrev = bytes();
+  f.abbrev.uleb(1).uleb(DW_TAG_compile_unit).u8(1).uleb(0).uleb(0);
+  f.abbrev.uleb(2).uleb(DW_TAG_variable).u8(0);
+  f.abbrev.uleb(DW_AT_name).uleb(DW_FORM_string).uleb(DW_AT_const_value).uleb(DW_FORM_udata);
+  f.abbrev.uleb(DW_AT_linkage_name).uleb(DW_FORM_strp).uleb(0).uleb(0).uleb(0);
+  const uint64_t values[] = {7, 0x123456789ab, 0xffffffff, uint64_t{1} << 32};
+  const uint32_t str_offsets[] = {1, 10, 1, 10};
+  bytes dies;
+  dies.uleb(1);
+  for (size_t i = 0; i < std::size(values); ++i) {
+    dies.uleb(2).str("v" + std::to_string(i)).uleb(values[i]).u32(str_offsets[i]);
+  }
+  dies.u8(0);
+  f.info = unit_around(dies);
+  auto unit = read_unit(f.view(), 0);
+  std::vector<die_info *> vars;
+  for (die_info *die = unit->root->child(); die; die = die->sibling()) vars.push_back(die);
+  ASSERT_EQ(vars.size(), std::size(values));
+  for (size_t i = 0; i < vars.size(); i += 2) {
+    dwarf2_set_canonical_name(dwarf2_attr_no_follow(vars[i], DW_AT_name), "even");
+  }
+  for (size_t i = 0; i < vars.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(vars[i]->tag(), DW_TAG_variable);
+    EXPECT_EQ(vars[i]->parent(), unit->root);
+    EXPECT_EQ(dwarf2_attr_number(vars[i], DW_AT_const_value, *unit), values[i]);
+    found_attribute name = dwarf2_attr_no_follow(vars[i], DW_AT_name);
+    EXPECT_EQ(name->string, i % 2 ? "v" + std::to_string(i) : "even");
+    EXPECT_EQ(name->canonical, i % 2 == 0);
+    EXPECT_STREQ(dwarf2_attr_no_follow(vars[i], DW_AT_linkage_name)->string,
+                 i % 2 ? "other_str" : "from_str");
+  }
 }
 
 TEST(dies, empty_strings_are_missing) {
@@ -346,7 +385,7 @@ TEST(dies, cycles_and_bad_siblings_complain) {
   dies.u8(0);
   f.info = unit_around(dies);
   auto unit = read_unit(f.view(), 0);
-  die_info *first = unit->root->child;
+  die_info *first = unit->root->child();
   ASSERT_NE(first, nullptr);
   ASSERT_EQ(first->offset, 0x18u);
   EXPECT_EQ(dwarf2_attr(first, DW_AT_name, *unit), nullptr);
@@ -393,9 +432,9 @@ TEST(dies, lookups_and_skips_agree_with_reading) {
   dwarf2_file_view view = f.view();
   view.str_terminated = true;
   auto unit = read_unit(view, 0);
-  die_info *first = unit->root->child;
+  die_info *first = unit->root->child();
   ASSERT_NE(first, nullptr);
-  die_info *second = first->sibling, *both = second->sibling, *last = both->sibling;
+  die_info *second = first->sibling(), *both = second->sibling(), *last = both->sibling();
   ASSERT_NE(last, nullptr);
   EXPECT_STREQ(dwarf2_attr(first, DW_AT_name, *unit)->string, "a");
   EXPECT_STREQ(dwarf2_attr(first, DW_AT_MIPS_linkage_name, *unit)->string, "n");

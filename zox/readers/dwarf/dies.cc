@@ -187,9 +187,9 @@ inline std::optional<uint64_t> read_common_word(byte_reader &in, const dwarf_att
 }
 
 /// Reads the DIE's attribute values, each into the word kept for it.
-void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
-  uint64_t *values = die.values();
-  for (const dwarf_attribute_spec &spec : die.abbrev()->attributes) {
+void read_die_attributes(byte_reader &in, const dwarf_abbreviation &abbrev, uint64_t *values,
+                         dwarf2_unit &unit) {
+  for (const dwarf_attribute_spec &spec : abbrev.attributes) {
     if (std::optional<uint64_t> word = read_common_word(in, spec, unit)) {
       *values++ = *word;
       continue;
@@ -209,43 +209,43 @@ void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
 struct tree_reader {
   dwarf2_unit &unit;
   byte_reader in;
-  bool from_debug_types = false;
   int depth = 0;
 
-  /// Reads a list of siblings up to its null entry or the end of the unit.
-  die_info *read_siblings(die_info *parent) {
+  /// Reads a list of siblings up to its null entry or the end of the unit; gives the place of
+  /// the first, or 0.
+  uint32_t read_siblings(uint32_t parent_place) {
     depth_guard guard(depth, max_die_depth);
     if (guard.exceeded()) {
       error(_("Dwarf Error: DIEs nest more than %d deep in the unit at offset 0x%lx "
               "[in module %s]"),
             max_die_depth, static_cast<unsigned long>(unit.header.offset), unit.view.module);
     }
-    die_info *first = nullptr, *last = nullptr;
+    uint32_t first = 0;
+    die_info *last = nullptr;
     while (!in.at_end()) {
-      die_info *die = read_die(parent);
+      die_info *die = read_die(parent_place);
       if (!die) break;
-      (last ? last->sibling : first) = die;
+      const auto place = static_cast<uint32_t>(unit.by_offset.size());
+      (last ? last->sibling_place : first) = place;
       last = die;
-      if (die->has_children) die->child = read_siblings(die);
+      if (die->has_children()) die->child_place = read_siblings(place);
     }
     return first;
   }
 
-  die_info *read_die(die_info *parent) {
+  /// Reads one DIE, which takes the next place in the unit's `by_offset`.
+  die_info *read_die(uint32_t parent_place) {
     size_t start = in.position();
     const dwarf_abbreviation *abbrev = peek_die_abbrev(in, unit);
     if (!abbrev) return nullptr;
     die_info &die = *new (unit.allocate_for_dies(
         sizeof(die_info) + sizeof(uint64_t) * abbrev->attributes.size())) die_info;
-    die.offset = start;
-    die.from_debug_types = from_debug_types;
-    die.tag = abbrev->tag;
+    die.offset = static_cast<uint32_t>(start);
     die.layout = unit.attr_layouts[abbrev - unit.abbrevs->entries().data()].get();
+    read_die_attributes(in, *abbrev, reinterpret_cast<uint64_t *>(&die + 1), unit);
     unit.dies_given_types += die.layout->may_be_given_a_type;
-    die.has_children = abbrev->has_children;
-    die.parent = parent;
-    read_die_attributes(in, die, unit);
-    if (!parent && !unit.after_root) unit.after_root = in.position();
+    die.parent_place = parent_place;
+    if (!parent_place && !unit.after_root) unit.after_root = in.position();
     unit.by_offset.push_back(&die);
     return &die;
   }
@@ -287,6 +287,8 @@ bool may_be_given_a_type(dwarf_tag_code tag) {
 std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev, dwarf2_unit &unit) {
   auto layout = std::make_unique<dwarf2_attr_layout>();
   layout->abbrev = &abbrev;
+  layout->tag = abbrev.tag;
+  layout->has_children = abbrev.has_children;
   layout->specs = abbrev.attributes.data();
   layout->unit = &unit;
   layout->may_be_given_a_type = may_be_given_a_type(abbrev.tag);
@@ -618,6 +620,12 @@ std::unique_ptr<dwarf2_unit> open_unit(const dwarf2_file_view &view, uint64_t of
   unit->find_type_unit = links.find_type_unit;
   unit->follow_type_unit = links.follow_type_unit;
   unit->header = read_unit_header(view, offset, type_unit);
+  if (unit->header.end() > UINT32_MAX) {
+    // A DIE keeps its offset in 32 bits.
+    error(_("Dwarf Error: the unit at offset 0x%lx ends beyond 4 GiB of its section "
+            "[in module %s]"),
+          static_cast<unsigned long>(offset), view.module);
+  }
   unit->from_debug_types = type_unit;
   dwarf2_read_abbrevs(*unit);
   return unit;
@@ -625,8 +633,8 @@ std::unique_ptr<dwarf2_unit> open_unit(const dwarf2_file_view &view, uint64_t of
 
 die_info *read_unit_die(dwarf2_unit &unit, byte_reader &in) {
   in.seek(unit.header.offset + unit.header.first_die_offset);
-  tree_reader reader{unit, std::move(in), unit.from_debug_types};
-  unit.root = in.at_end() ? nullptr : reader.read_die(nullptr);
+  tree_reader reader{unit, std::move(in)};
+  unit.root = in.at_end() ? nullptr : reader.read_die(0);
   in = std::move(reader.in);
   unit.after_root = in.position();
   set_unit_language(unit);
@@ -638,9 +646,10 @@ void read_die_tree(dwarf2_unit &unit) {
   unit.dies_given_types = 0;
   unit.by_offset.reserve(unit.header.length / 12);
   unit.last_found = nullptr;
-  tree_reader reader{unit, unit_reader(unit), unit.from_debug_types};
+  tree_reader reader{unit, unit_reader(unit)};
   reader.in.seek(unit.header.offset + unit.header.first_die_offset);
-  unit.root = reader.read_siblings(nullptr);
+  const uint32_t root_place = reader.read_siblings(0);
+  unit.root = root_place ? unit.by_offset[root_place - 1] : nullptr;
   // The room reserved was a guess from the unit's length; the index is held as long as the tree.
   // A small unit's is left as it is, which costs less than a copy.
   if (const size_t spare = unit.by_offset.capacity() - unit.by_offset.size();
@@ -685,7 +694,8 @@ size_t first_name_index(const die_info *die) {
 found_attribute dwarf2_attr_decoded(const die_info *die, size_t index) {
   dwarf2_unit &unit = *die->unit();
   const dwarf_attribute_spec &spec = die->abbrev()->attributes[index];
-  const uint64_t word = die->values()[index];
+  const uint64_t word = die->word(index);
+  const bool canonical_name = die->name_canonical() && index == first_name_index(die);
   found_attribute found(die);
   dwarf2_attribute &attr = found.value();
   attr.name = spec.name;
@@ -714,7 +724,7 @@ found_attribute dwarf2_attr_decoded(const die_info *die, size_t index) {
     }
     break;
   }
-  if (die->name_canonical && index == first_name_index(die)) {
+  if (canonical_name) {
     if (spec.form != DW_FORM_string && spec.form != DW_FORM_strp) {
       if (auto named = unit.canonical_indirect_names.find(die);
           named != unit.canonical_indirect_names.end()) {
@@ -739,11 +749,18 @@ void dwarf2_set_canonical_name(const found_attribute &name, const char *text) {
   size_t index = first_name_index(die);
   dwarf_form_code form = die->abbrev()->attributes[index].form;
   if (form == DW_FORM_string || form == DW_FORM_strp) {
-    die->values()[index] = reinterpret_cast<uintptr_t>(text);
+    die->set_word(index, reinterpret_cast<uintptr_t>(text));
   } else if (form == DW_FORM_indirect) {
     die->unit()->canonical_indirect_names[die] = text;
   }
-  die->name_canonical = true;
+  if (!die->layout->name_canonical) {
+    auto &layout = const_cast<dwarf2_attr_layout &>(*die->layout);
+    if (!layout.canonical_twin) {
+      layout.canonical_twin = layout_of(*layout.abbrev, *layout.unit);
+      layout.canonical_twin->name_canonical = true;
+    }
+    die->layout = layout.canonical_twin.get();
+  }
 }
 
 found_attribute dwarf2_attr_following(const die_info *die, dwarf_attribute_code name,

@@ -68,6 +68,8 @@ inline constexpr std::array<dwarf2_word_kind, 64> dwarf2_word_kinds = [] {
 /// attributes in the same order.
 struct dwarf2_attr_layout {
   const dwarf_abbreviation *abbrev = nullptr;
+  dwarf_tag_code tag{};  ///< The abbreviation's, which its DIEs are asked for at every turn.
+  bool has_children = false;
   const dwarf_attribute_spec *specs = nullptr;  ///< The abbreviation's, for the quick look.
   dwarf2_unit *unit = nullptr;  ///< Whose section and header decode its DIEs' values.
   /// False for an abbreviation with too many attributes to place: they are searched, and the
@@ -88,6 +90,10 @@ struct dwarf2_attr_layout {
   static constexpr uint8_t skip_leb128 = 0x81, skip_block1 = 0x82;
   /// DIEs of the tag may be given a type of their own as the unit is expanded.
   bool may_be_given_a_type = false;
+  /// The word of the first DW_AT_name holds the name's canonical form. A DIE whose name is given
+  /// one moves to a twin of its layout that says so, which costs its DIE no room of its own.
+  bool name_canonical = false;
+  std::unique_ptr<dwarf2_attr_layout> canonical_twin;
 };
 
 /// An attribute made again from its DIE's word when asked for, and so held by value.
@@ -114,23 +120,30 @@ private:
 
 /// A whole unit's tree is held at once while it is expanded, so the record is small.
 struct die_info {
-  dwarf_tag_code tag{};
-  bool from_debug_types = false;  ///< The section is ".debug_types".
-  bool has_children = false;
-  /// The word of its first DW_AT_name holds the name's canonical form.
-  bool name_canonical = false;
-  uint64_t offset = 0;  ///< In its section.
+  /// In its section; a unit whose DIEs lie beyond 32 bits of offset is not read.
+  uint32_t offset = 0;
+  /// The first child, the next sibling and the parent, each as one more than its place in its
+  /// unit's `by_offset`, or 0 for none: the tree is walked through the unit.
+  uint32_t child_place = 0;
+  uint32_t sibling_place = 0;
+  uint32_t parent_place = 0;
   /// Of its abbreviation, in the unit that holds it.
   const dwarf2_attr_layout *layout = nullptr;
-  die_info *child = nullptr;
-  die_info *sibling = nullptr;
-  die_info *parent = nullptr;
 
   const dwarf_abbreviation *abbrev() const { return layout->abbrev; }
   dwarf2_unit *unit() const { return layout->unit; }
+  dwarf_tag_code tag() const { return layout->tag; }
+  die_info *child() const;
+  die_info *sibling() const;
+  die_info *parent() const;
+  bool has_children() const;
+  bool from_debug_types() const;  ///< The section is ".debug_types".
+  bool name_canonical() const { return layout->name_canonical; }
   /// One word for each attribute of the abbreviation, which follow the record.
-  uint64_t *values() { return reinterpret_cast<uint64_t *>(this + 1); }
-  const uint64_t *values() const { return reinterpret_cast<const uint64_t *>(this + 1); }
+  uint64_t word(size_t index) const { return reinterpret_cast<const uint64_t *>(this + 1)[index]; }
+  void set_word(size_t index, uint64_t word) {
+    reinterpret_cast<uint64_t *>(this + 1)[index] = word;
+  }
 };
 
 /// The decoded DIEs of one unit: its whole tree, or, in the load-time pass, its unit DIE and its
@@ -189,6 +202,19 @@ struct dwarf2_unit {
 
   bool holds(uint64_t offset) const { return offset >= header.offset && offset < header.end(); }
 };
+
+inline die_info *die_info::child() const {
+  return child_place ? layout->unit->by_offset[child_place - 1] : nullptr;
+}
+inline die_info *die_info::sibling() const {
+  return sibling_place ? layout->unit->by_offset[sibling_place - 1] : nullptr;
+}
+inline die_info *die_info::parent() const {
+  return parent_place ? layout->unit->by_offset[parent_place - 1] : nullptr;
+}
+
+inline bool die_info::has_children() const { return layout->has_children; }
+inline bool die_info::from_debug_types() const { return layout->unit->from_debug_types; }
 
 /// Reads the abbreviations of the unit's header.
 void dwarf2_read_abbrevs(dwarf2_unit &unit);
@@ -263,10 +289,10 @@ inline found_attribute dwarf2_attr_at(const die_info *die, size_t index) {
   const dwarf_attribute_spec &spec = layout->specs[index];
   const dwarf2_word_kind kind = spec.form < dwarf2_word_kinds.size() ? dwarf2_word_kinds[spec.form]
                                                                      : dwarf2_word_kind::decoded;
-  if (kind == dwarf2_word_kind::decoded || (die->name_canonical && spec.name == DW_AT_name))
+  if (kind == dwarf2_word_kind::decoded || (layout->name_canonical && spec.name == DW_AT_name))
       [[unlikely]]
     return dwarf2_attr_decoded(die, index);
-  const uint64_t word = die->values()[index];
+  const uint64_t word = die->word(index);
   found_attribute found(die);
   dwarf2_attribute &attr = found.value();
   attr.name = spec.name;
@@ -321,7 +347,7 @@ inline std::optional<uint64_t> dwarf2_attr_number(const die_info *die, dwarf_att
     if (uint8_t place = layout->position[name]) {
       const dwarf_form_code form = layout->specs[place - 1].form;
       if (form < dwarf2_word_kinds.size() && dwarf2_word_kinds[form] == dwarf2_word_kind::number)
-        return die->values()[place - 1];
+        return die->word(place - 1);
     } else if (!layout->origin) {
       return std::nullopt;
     }

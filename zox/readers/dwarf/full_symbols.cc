@@ -50,7 +50,7 @@ CORE_ADDR text_offset_of(const objfile *file) {
 void process_die(const die_info *die, expansion &x);
 
 void process_children(const die_info *die, expansion &x) {
-  for (const die_info *child = die->child; child; child = child->sibling) process_die(child, x);
+  for (const die_info *child = die->child(); child; child = child->sibling()) process_die(child, x);
 }
 
 /// A copy of `bytes` on the pool, padded with zeros to `length`: a constant shorter than its type
@@ -151,15 +151,27 @@ void dwarf2_symbol_mark_computed(const dwarf2_attribute &attr, symbol *sym, dwar
     sym->location_baton = baton;
     return;
   }
+  sym->computed_ops = &dwarf2_locexpr_funcs;
+  if (!attr_form_is_block(&attr)) {
+    dwarf2_invalid_attrib_class_complaint("location description", symbol_natural_name(sym));
+    auto *baton = file->objfile_obstack.make<dwarf2_locexpr_baton>();
+    baton->per_cu = cu.per_cu;
+    sym->location_baton = baton;
+    return;
+  }
+  size_t hash = attr.block.size();
+  for (uint8_t byte : attr.block) hash = hash * 31 + byte;
+  dwarf2_locexpr_baton *&made = cu.locations_made[hash % cu.locations_made.size()];
+  if (made && made->size == attr.block.size() &&
+      std::equal(attr.block.begin(), attr.block.end(), made->data)) {
+    sym->location_baton = made;
+    return;
+  }
   auto *baton = file->objfile_obstack.make<dwarf2_locexpr_baton>();
   baton->per_cu = cu.per_cu;
-  if (attr_form_is_block(&attr)) {
-    baton->data = attr.block.data();
-    baton->size = attr.block.size();
-  } else {
-    dwarf2_invalid_attrib_class_complaint("location description", symbol_natural_name(sym));
-  }
-  sym->computed_ops = &dwarf2_locexpr_funcs;
+  baton->data = attr.block.data();
+  baton->size = attr.block.size();
+  made = baton;
   sym->location_baton = baton;
 }
 
@@ -191,14 +203,15 @@ bool global_types(enum language lang) { return lang == language_cplus || lang ==
 symbol *new_symbol(const die_info *die, type *given, expansion &x) {
   dwarf2_cu &cu = x.cu;
   objfile *file = cu.file;
-  const char *name =
-      die->tag == DW_TAG_namespace && given ? given->name() : dwarf2_linkage_or_name(die, cu.unit);
+  const char *name = die->tag() == DW_TAG_namespace && given ? given->name()
+                                                             : dwarf2_linkage_or_name(die, cu.unit);
   if (!name) return nullptr;
   symbol *sym = file->objfile_obstack.make<symbol>();
   ++file->stat_syms;
   symbol_init_language_specific(sym->ginfo, cu.language);
   std::string qualified;
-  if (die->tag == DW_TAG_typedef || die->tag == DW_TAG_enumerator || die->tag == DW_TAG_member) {
+  if (die->tag() == DW_TAG_typedef || die->tag() == DW_TAG_enumerator ||
+      die->tag() == DW_TAG_member) {
     std::string prefix = determine_prefix(die, cu);
     if (!prefix.empty()) {
       qualified = typename_concat(prefix, name, cu.language);
@@ -209,7 +222,7 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
   sym->domain = VAR_DOMAIN;
   sym->aclass = LOC_OPTIMIZED_OUT;
   sym->type = given ? given : die_type(die, cu);
-  bool inlined = die->tag == DW_TAG_inlined_subroutine;
+  bool inlined = die->tag() == DW_TAG_inlined_subroutine;
   if (std::optional<uint64_t> line =
           dwarf2_attr_number(die, inlined ? DW_AT_call_line : DW_AT_decl_line, cu.unit))
     sym->line = static_cast<unsigned>(*line);
@@ -224,7 +237,7 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
   }
 
   bool is_external = dwarf2_attr_number(die, DW_AT_external, cu.unit).value_or(0) != 0;
-  switch (die->tag) {
+  switch (die->tag()) {
   case DW_TAG_label: {
     found_attribute low = dwarf2_attr(die, DW_AT_low_pc, cu.unit);
     sym->ginfo.value.address = (low ? low->unsigned_value : 0) + cu.text_offset;
@@ -309,7 +322,8 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
     add_symbol_to_list(sym, &global_symbols);
     break;
   default:
-    complaint(&symfile_complaints, _("unsupported tag: '%s'"), dwarf_tag_name_or_unknown(die->tag));
+    complaint(&symfile_complaints, _("unsupported tag: '%s'"),
+              dwarf_tag_name_or_unknown(die->tag()));
     break;
   }
   if (cu.language == language_cplus && !x.cu.processing_has_namespace_info &&
@@ -320,8 +334,8 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
 }
 
 bool same_tag_or_inlined(const die_info *die, const die_info *origin) {
-  return die->tag == origin->tag ||
-         (die->tag == DW_TAG_inlined_subroutine && origin->tag == DW_TAG_subprogram);
+  return die->tag() == origin->tag() ||
+         (die->tag() == DW_TAG_inlined_subroutine && origin->tag() == DW_TAG_subprogram);
 }
 
 /// A concrete instance of a function (inlined or out of line) inherits the parameters and locals
@@ -336,7 +350,7 @@ void inherit_abstract_dies(const die_info *die, expansion &x) {
               static_cast<unsigned>(die->offset), static_cast<unsigned>(origin->offset));
   }
   std::vector<uint64_t> repeated;
-  for (const die_info *child = die->child; child; child = child->sibling) {
+  for (const die_info *child = die->child(); child; child = child->sibling()) {
     const die_info *end = child;
     for (int hops = 0; hops < max_die_depth; ++hops) {
       found_attribute next = dwarf2_attr_no_follow(end, DW_AT_abstract_origin);
@@ -349,7 +363,7 @@ void inherit_abstract_dies(const die_info *die, expansion &x) {
                 _("Child DIE 0x%x and its abstract origin 0x%x have different tags"),
                 static_cast<unsigned>(child->offset), static_cast<unsigned>(end->offset));
     }
-    if (end->parent == origin) {
+    if (end->parent() == origin) {
       repeated.push_back(end->offset);
     } else {
       complaint(&symfile_complaints,
@@ -365,7 +379,7 @@ void inherit_abstract_dies(const die_info *die, expansion &x) {
                 static_cast<unsigned>(die->offset), static_cast<unsigned>(repeated[i]));
     }
   }
-  for (const die_info *child = origin->child; child; child = child->sibling) {
+  for (const die_info *child = origin->child(); child; child = child->sibling()) {
     if (!std::binary_search(repeated.begin(), repeated.end(), child->offset)) process_die(child, x);
   }
 }
@@ -467,7 +481,7 @@ void read_import_statement(const die_info *die, expansion &x) {
   found_attribute import = dwarf2_attr(die, DW_AT_import, cu.unit);
   if (!import) {
     complaint(&symfile_complaints, _("Tag '%s' has no DW_AT_import"),
-              dwarf_tag_name_or_unknown(die->tag));
+              dwarf_tag_name_or_unknown(die->tag()));
     return;
   }
   const die_info *imported = follow_die_ref(die, *import, cu.unit);
@@ -480,12 +494,12 @@ void read_import_statement(const die_info *die, expansion &x) {
 
 void read_structure_scope(const die_info *die, expansion &x) {
   type *made = read_type_die(die, x.cu);
-  for (const die_info *child = die->child; child; child = child->sibling) {
-    if (child->tag == DW_TAG_member || child->tag == DW_TAG_variable ||
-        child->tag == DW_TAG_inheritance) {
+  for (const die_info *child = die->child(); child; child = child->sibling()) {
+    if (child->tag() == DW_TAG_member || child->tag() == DW_TAG_variable ||
+        child->tag() == DW_TAG_inheritance) {
       // A static member constant initialised in the class may have no storage to be found by
       // its name; its value becomes a symbol of its qualified name.
-      if (child->tag == DW_TAG_member && die_is_declaration(child, x.cu) &&
+      if (child->tag() == DW_TAG_member && die_is_declaration(child, x.cu) &&
           dwarf2_attr(child, DW_AT_const_value, x.cu.unit)) {
         new_symbol(child, nullptr, x);
       }
@@ -504,8 +518,8 @@ void read_enumeration_scope(const die_info *die, expansion &x) {
   // sign of the enumeration; each enumerator's symbol takes the same value.
   std::span<field> values = made->code() == TYPE_CODE_ENUM ? made->fields() : std::span<field>();
   size_t next = 0;
-  for (const die_info *child = die->child; child; child = child->sibling) {
-    if (child->tag == DW_TAG_enumerator) {
+  for (const die_info *child = die->child(); child; child = child->sibling()) {
+    if (child->tag() == DW_TAG_enumerator) {
       const char *name = dwarf2_name(child, x.cu.unit);
       if (!name) continue;
       symbol *sym = new_symbol(child, made, x);
@@ -533,7 +547,7 @@ void read_common_block(const die_info *die, expansion &x) {
       dwarf2_invalid_attrib_class_complaint("DW_AT_location", "common block member");
     }
   }
-  for (const die_info *child = die->child; child; child = child->sibling) {
+  for (const die_info *child = die->child(); child; child = child->sibling()) {
     symbol *sym = new_symbol(child, nullptr, x);
     if (!sym) continue;
     CORE_ADDR offset = 0;
@@ -562,7 +576,7 @@ void process_die(const die_info *die, expansion &x) {
             "offset 0x%lx [in module %s]"),
           limit, static_cast<unsigned long>(x.cu.unit.header.offset), x.cu.unit.view.module);
   }
-  switch (die->tag) {
+  switch (die->tag()) {
   case DW_TAG_padding:
   case DW_TAG_array_type:
   case DW_TAG_pointer_type:
@@ -604,10 +618,10 @@ void process_die(const die_info *die, expansion &x) {
   case DW_TAG_imported_declaration:
   case DW_TAG_imported_module:
     x.cu.processing_has_namespace_info = true;
-    if (die->child &&
-        (die->tag == DW_TAG_imported_declaration || x.cu.language != language_fortran)) {
+    if (die->child() &&
+        (die->tag() == DW_TAG_imported_declaration || x.cu.language != language_fortran)) {
       complaint(&symfile_complaints, _("Tag '%s' has unexpected children"),
-                dwarf_tag_name_or_unknown(die->tag));
+                dwarf_tag_name_or_unknown(die->tag()));
     }
     read_import_statement(die, x);
     break;
@@ -776,7 +790,7 @@ void read_type_unit_scope(const die_info *die, expansion &x) {
   start_symtab(name ? name : "<unknown>", directory.path, cu.text_offset);
   record_debugformat("DWARF 2");
   record_producer(producer ? producer->string : nullptr);
-  if (!die->child) {
+  if (!die->child()) {
     dump_die_for_error(die);
     error(_("Dwarf Error: Missing children for type unit [in module %s]"), cu.unit.view.module);
   }
@@ -827,7 +841,7 @@ void expand_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
       [file, before = file->symtabs] { drop_symtabs_without_blocks(file, before); });
   expansion x{cu};
   dwarf2_find_base_address(unit_die, cu);
-  if (unit_die->tag == DW_TAG_type_unit) {
+  if (unit_die->tag() == DW_TAG_type_unit) {
     read_type_unit_scope(unit_die, x);
   } else {
     read_file_scope(unit_die, x);

@@ -62,15 +62,15 @@ void show_dwarf2_max_cache_age(ui_file *stream, bool, cmd_element &, const char 
 void dump_die_shallow(ui_file *stream, int indent, const die_info *die) {
   print_spaces(indent, stream);
   fprintf_unfiltered(stream, "Die: %s (abbrev %d, offset 0x%x)\n",
-                     dwarf_tag_name_or_unknown(die->tag), static_cast<int>(die->abbrev()->number),
+                     dwarf_tag_name_or_unknown(die->tag()), static_cast<int>(die->abbrev()->number),
                      static_cast<unsigned>(die->offset));
-  if (die->parent) {
+  if (die->parent()) {
     print_spaces(indent, stream);
     fprintf_unfiltered(stream, "  parent at offset: 0x%x\n",
-                       static_cast<unsigned>(die->parent->offset));
+                       static_cast<unsigned>(die->parent()->offset));
   }
   print_spaces(indent, stream);
-  fprintf_unfiltered(stream, "  has children: %s\n", die->has_children ? "TRUE" : "FALSE");
+  fprintf_unfiltered(stream, "  has children: %s\n", die->has_children() ? "TRUE" : "FALSE");
   print_spaces(indent, stream);
   fprintf_unfiltered(stream, "  attributes:\n");
   for (const dwarf2_attribute &attr : dwarf2_all_attrs(die)) {
@@ -81,15 +81,15 @@ void dump_die_shallow(ui_file *stream, int indent, const die_info *die) {
 }
 
 void dump_die_1(ui_file *stream, int depth, int max_depth, const die_info *die) {
-  for (; die; die = depth > 0 ? die->sibling : nullptr) {
+  for (; die; die = depth > 0 ? die->sibling() : nullptr) {
     if (depth >= max_depth) return;
     dump_die_shallow(stream, depth * 4, die);
-    if (die->child) {
+    if (die->child()) {
       print_spaces(depth * 4, stream);
       fprintf_unfiltered(stream, "  Children:");
       if (depth + 1 < max_depth) {
         fprintf_unfiltered(stream, "\n");
-        dump_die_1(stream, depth + 1, max_depth, die->child);
+        dump_die_1(stream, depth + 1, max_depth, die->child());
       } else {
         fprintf_unfiltered(stream, " [not printed, max nesting level reached]\n");
       }

@@ -31,8 +31,8 @@ enum language dwarf_language(ULONGEST code) {
 const char *dwarf2_canonical_name(const die_info *die, dwarf2_unit &unit) {
   found_attribute found = dwarf2_attr(die, DW_AT_name, unit);
   if (!found) return nullptr;
-  if (unit.language != language_cplus || die->tag == DW_TAG_enumeration_type ||
-      die->tag == DW_TAG_compile_unit || die->tag == DW_TAG_enumerator) {
+  if (unit.language != language_cplus || die->tag() == DW_TAG_enumeration_type ||
+      die->tag() == DW_TAG_compile_unit || die->tag() == DW_TAG_enumerator) {
     return found->string;
   }
   // The canonical form is kept by the unit, so that each name is brought to it once.
@@ -44,7 +44,7 @@ const char *dwarf2_canonical_name(const die_info *die, dwarf2_unit &unit) {
 
 const char *partial_die_name(const die_info *die, dwarf2_cu &cu) {
   if (const char *name = dwarf2_linkage_or_name(die, cu.unit)) return name;
-  switch (die->tag) {
+  switch (die->tag()) {
   case DW_TAG_class_type:
   case DW_TAG_structure_type: return "(anonymous class)";
   case DW_TAG_namespace: return "(anonymous namespace)";
@@ -102,13 +102,13 @@ std::string die_parent_scope(const die_info *die, dwarf2_cu &cu) {
   }
   std::string scope;
   std::vector<const die_info *> parents;
-  for (const die_info *parent = placed->parent; parent && parents.size() < max_die_depth;
-       parent = parent->parent) {
+  for (const die_info *parent = placed->parent(); parent && parents.size() < max_die_depth;
+       parent = parent->parent()) {
     parents.push_back(parent);
   }
   for (auto at = parents.rbegin(); at != parents.rend(); ++at) {
     const die_info *parent = *at;
-    switch (parent->tag) {
+    switch (parent->tag()) {
     case DW_TAG_namespace:
     case DW_TAG_structure_type:
     case DW_TAG_class_type:
@@ -123,7 +123,7 @@ std::string die_parent_scope(const die_info *die, dwarf2_cu &cu) {
     case DW_TAG_partial_unit: break;
     default:
       complaint(&symfile_complaints, _("unhandled containing DIE tag %d for DIE at %d"),
-                parent->tag, static_cast<int>(die->offset));
+                parent->tag(), static_cast<int>(die->offset));
       break;
     }
   }

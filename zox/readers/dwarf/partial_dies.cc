@@ -200,7 +200,7 @@ dwarf2_unit &load_partial_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfi
   dwarf2_unit &unit = open_unit_state(per_cu, state);
   scope_exit unload([&per_cu] { free_one_comp_unit(per_cu); });
   byte_reader in = unit_reader(unit);
-  if (die_info *root = read_unit_die(unit, in); root && root->has_children) {
+  if (die_info *root = read_unit_die(unit, in); root && root->has_children()) {
     load_partial_dies(unit, nullptr);
   }
   unload.dismiss();
@@ -419,7 +419,7 @@ partial_die_ref find_partial_die(uint64_t offset, dwarf2_unit &unit) {
     }
   }
   if (holder->per_cu && !holder->per_cu->load_all_dies && holder->root &&
-      holder->root->has_children) {
+      holder->root->has_children()) {
     load_all_partial_dies(*holder);
     if (dwarf2_partial_die *found = find_partial_die_in_comp_unit(offset, *holder)) {
       return {found, holder};

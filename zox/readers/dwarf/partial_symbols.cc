@@ -218,7 +218,7 @@ void process_psymtab_comp_unit(dwarf2_per_objfile &state, dwarf2_per_cu_data &pe
   scope_exit unload([&per_cu] { free_one_comp_unit(per_cu); });
   byte_reader in = unit_reader(unit);
   const die_info *unit_die = read_unit_die(unit, in);
-  if (!unit_die || unit_die->tag == DW_TAG_partial_unit) return;
+  if (!unit_die || unit_die->tag() == DW_TAG_partial_unit) return;
 
   dwarf2_cu cu{.unit = unit,
                .per_cu = &per_cu,
@@ -253,7 +253,7 @@ void process_psymtab_comp_unit(dwarf2_per_objfile &state, dwarf2_per_cu_data &pe
     addrmap_set_empty(file->psymtabs_addrmap, bounds.low + cu.text_offset,
                       bounds.high + cu.text_offset - 1, pst);
   }
-  if (unit_die->has_children) {
+  if (unit_die->has_children()) {
     partial_scan scan{.cu = cu, .pst = pst, .need_pc = bounds.kind == pc_bounds_kind::none};
     scan_partial_symbols(load_partial_dies(unit, file), scan);
     if (scan.low == ~CORE_ADDR{0}) scan.low = scan.high;

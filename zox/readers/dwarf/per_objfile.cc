@@ -307,7 +307,7 @@ die_info *follow_type_unit(dwarf2_unit &from_unit, const dwarf2_type_unit *type_
 
 dwarf2_unit *dwarf2_unit_holding(dwarf2_per_objfile &state, const die_info *die) {
   dwarf2_per_cu_data *holder = nullptr;
-  if (die->from_debug_types) {
+  if (die->from_debug_types()) {
     for (dwarf2_type_unit &type_unit : state.type_unit_storage) {
       dwarf2_per_cu_data &per_cu = type_unit.per_cu;
       if (die->offset >= per_cu.offset && die->offset - per_cu.offset < per_cu.length) {

@@ -121,15 +121,15 @@ pc_bounds get_scope_pc_bounds(const die_info *die, dwarf2_cu &cu) {
   auto widen_by_function = [&](auto &self, const die_info *function) -> void {
     widen(dwarf2_get_pc_bounds(function, cu));
     if (cu.language != language_ada) return;
-    for (const die_info *child = function->child; child; child = child->sibling) {
-      if (child->tag == DW_TAG_subprogram || child->tag == DW_TAG_lexical_block) {
+    for (const die_info *child = function->child(); child; child = child->sibling()) {
+      if (child->tag() == DW_TAG_subprogram || child->tag() == DW_TAG_lexical_block) {
         self(self, child);
       }
     }
   };
-  for (const die_info *child = die->child; child; child = child->sibling) {
-    if (child->tag == DW_TAG_subprogram) widen_by_function(widen_by_function, child);
-    if (child->tag == DW_TAG_namespace) widen(get_scope_pc_bounds(child, cu));
+  for (const die_info *child = die->child(); child; child = child->sibling()) {
+    if (child->tag() == DW_TAG_subprogram) widen_by_function(widen_by_function, child);
+    if (child->tag() == DW_TAG_namespace) widen(get_scope_pc_bounds(child, cu));
   }
   return scope;
 }

@@ -31,7 +31,7 @@ int type_nesting_depth = 0;
 uint64_t type_key(uint64_t offset, bool from_debug_types) {
   return offset | (from_debug_types ? uint64_t{1} << 63 : 0);
 }
-uint64_t type_key(const die_info *die) { return type_key(die->offset, die->from_debug_types); }
+uint64_t type_key(const die_info *die) { return type_key(die->offset, die->from_debug_types()); }
 
 type *recorded_type(uint64_t key, dwarf2_cu &cu) {
   const auto *found = cu.state->die_types.find(key);
@@ -74,9 +74,9 @@ const char *full_name(const die_info *die, dwarf2_cu &cu) {
 type *referred_type(const die_info *die, const dwarf2_attribute &attr, dwarf2_cu &cu) {
   // Most references name a type already made in the same unit, which is found by the offset
   // alone; a reference into another unit is followed, so that that unit is loaded and expanded.
-  if (is_ref_attr(attr) && die->from_debug_types == cu.unit.from_debug_types &&
+  if (is_ref_attr(attr) && die->from_debug_types() == cu.unit.from_debug_types &&
       cu.unit.holds(die->offset) && cu.unit.holds(attr.unsigned_value)) {
-    uint64_t key = type_key(attr.unsigned_value, die->from_debug_types);
+    uint64_t key = type_key(attr.unsigned_value, die->from_debug_types());
     if (type *known = recorded_type(key, cu)) return known;
   }
   const die_info *type_die = follow_die_ref(die, attr, cu.unit);
@@ -118,9 +118,9 @@ LONGEST member_offset(const die_info *die, dwarf2_cu &cu) {
 /// union from version 3 on; before that, bases are private and members public.
 member_access default_access(const die_info *member, const die_info *owner, dwarf2_cu &cu) {
   if (cu.unit.header.version >= 3) {
-    return owner->tag == DW_TAG_class_type ? member_access::is_private : member_access::is_public;
+    return owner->tag() == DW_TAG_class_type ? member_access::is_private : member_access::is_public;
   }
-  return member->tag == DW_TAG_inheritance ? member_access::is_private : member_access::is_public;
+  return member->tag() == DW_TAG_inheritance ? member_access::is_private : member_access::is_public;
 }
 
 member_access access_of(const die_info *member, const die_info *owner, dwarf2_cu &cu) {
@@ -148,7 +148,7 @@ void add_data_member(const die_info *member, const die_info *owner, std::vector<
                      dwarf2_cu &cu) {
   field f;
   f.access = access_of(member, owner, cu);
-  bool is_static = member->tag == DW_TAG_variable || die_is_declaration(member, cu);
+  bool is_static = member->tag() == DW_TAG_variable || die_is_declaration(member, cu);
   if (is_static) {
     const char *name = dwarf2_name(member, cu.unit);
     if (!name) return fields.push_back(f);
@@ -314,8 +314,8 @@ void find_vptr_field(const die_info *die, type *made, dwarf2_cu &cu) {
 /// Without namespace DIEs the scope of a class shows only in the mangled names of its methods:
 /// the class name of the first that gives one, or null.
 const char *class_name_from_methods(const die_info *die, dwarf2_cu &cu) {
-  for (const die_info *child = die->child; child; child = child->sibling) {
-    if (child->tag != DW_TAG_subprogram) continue;
+  for (const die_info *child = die->child(); child; child = child->sibling()) {
+    if (child->tag() != DW_TAG_subprogram) continue;
     found_attribute linkage = dwarf2_attr(child, DW_AT_MIPS_linkage_name, cu.unit);
     if (!linkage || !linkage->string) continue;
     if (auto name = language_class_name_from_physname(language_def(cu.language), linkage->string)) {
@@ -375,7 +375,7 @@ struct field_frame {
 type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
   if (type *described = signatured_type(die, cu)) return described;
   type *made = alloc_type(cu.file);
-  made->main->code = die->tag == DW_TAG_union_type ? TYPE_CODE_UNION : TYPE_CODE_STRUCT;
+  made->main->code = die->tag() == DW_TAG_union_type ? TYPE_CODE_UNION : TYPE_CODE_STRUCT;
   if (dwarf2_name(die, cu.unit)) {
     if (cu.language == language_cplus || cu.language == language_java) {
       const char *from_methods =
@@ -390,13 +390,13 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
   if (die_is_declaration(die, cu)) made->set(TYPE_FLAG_STUB);
   set_descriptive_type(made, die, cu);
   set_die_type(die, made, cu);
-  if (!die->child || die_is_declaration(die, cu)) return made;
+  if (!die->child() || die_is_declaration(die, cu)) return made;
 
   field_frame fields;
   std::vector<field> bases;
   std::vector<method_group> groups;
-  for (const die_info *child = die->child; child; child = child->sibling) {
-    switch (child->tag) {
+  for (const die_info *child = die->child(); child; child = child->sibling()) {
+    switch (child->tag()) {
     case DW_TAG_member:
     case DW_TAG_variable: add_data_member(child, die, fields.stack, cu); break;
     case DW_TAG_inheritance: add_base_class(child, die, bases, cu); break;
@@ -487,8 +487,8 @@ type *read_enumeration_type(const die_info *die, dwarf2_cu &cu) {
   }
   std::vector<field> values;
   bool negative = false;
-  for (const die_info *child = die->child; child; child = child->sibling) {
-    if (child->tag != DW_TAG_enumerator) continue;
+  for (const die_info *child = die->child(); child; child = child->sibling()) {
+    if (child->tag() != DW_TAG_enumerator) continue;
     const char *name = dwarf2_name(child, cu.unit);
     if (!name) continue;
     field f;
@@ -553,13 +553,13 @@ bool array_is_column_major(const die_info *die, dwarf2_cu &cu) {
 
 type *read_array_type(const die_info *die, dwarf2_cu &cu) {
   type *element = die_type(die, cu);
-  if (!die->child) {
+  if (!die->child()) {
     type *range = create_range_type(nullptr, objfile_type(cu.file)->ot_int, 0, -1);
     return set_die_type(die, create_array_type(nullptr, element, range), cu);
   }
   std::vector<type *> ranges;
-  for (const die_info *child = die->child; child; child = child->sibling) {
-    if (child->tag == DW_TAG_subrange_type) ranges.push_back(read_type_die(child, cu));
+  for (const die_info *child = die->child(); child; child = child->sibling()) {
+    if (child->tag() == DW_TAG_subrange_type) ranges.push_back(read_type_die(child, cu));
   }
   bool column_major = array_is_column_major(die, cu);
   type *result = element;
@@ -696,9 +696,9 @@ type *read_subroutine_type(const die_info *die, dwarf2_cu &cu) {
       static_cast<int>(constant_attr(die, DW_AT_calling_convention, DW_CC_normal, cu));
   set_die_type(die, function, cu);
   field_frame parameters;
-  for (const die_info *child = die->child; child; child = child->sibling) {
-    if (child->tag == DW_TAG_unspecified_parameters) function->set(TYPE_FLAG_VARARGS);
-    if (child->tag != DW_TAG_formal_parameter) continue;
+  for (const die_info *child = die->child(); child; child = child->sibling()) {
+    if (child->tag() == DW_TAG_unspecified_parameters) function->set(TYPE_FLAG_VARARGS);
+    if (child->tag() != DW_TAG_formal_parameter) continue;
     field parameter;
     found_attribute artificial = dwarf2_attr(child, DW_AT_artificial, cu.unit);
     parameter.artificial = artificial && artificial->unsigned_value;
@@ -744,7 +744,7 @@ namespace {
 
 /// Whether the DIE is one of the unit's, so that its references resolve in that unit.
 bool held_by(const die_info *die, const dwarf2_unit &unit) {
-  return die->from_debug_types == unit.from_debug_types && unit.holds(die->offset);
+  return die->from_debug_types() == unit.from_debug_types && unit.holds(die->offset);
 }
 
 }  // namespace
@@ -775,7 +775,7 @@ type *read_type_die(const die_info *die, dwarf2_cu &cu) {
               static_cast<unsigned long>(die->offset));
     return set_die_type(die, init_type(TYPE_CODE_ERROR, 0, 0, "<cyclic type>", cu.file), cu);
   }
-  switch (die->tag) {
+  switch (die->tag()) {
   case DW_TAG_class_type:
   case DW_TAG_structure_type:
   case DW_TAG_union_type:
@@ -814,7 +814,7 @@ type *read_type_die(const die_info *die, dwarf2_cu &cu) {
                         cu);
   default:
     complaint(&symfile_complaints, _("unexpected tag in read_type_die: '%s'"),
-              dwarf_tag_name_or_unknown(die->tag));
+              dwarf_tag_name_or_unknown(die->tag()));
     return nullptr;
   }
 }

@@ -3,11 +3,13 @@
 
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "pallum/function_ref.h"
 #include "zox/readers/dwarf/dies.h"
 
+struct dwarf2_locexpr_baton;
 struct dwarf2_per_cu_data;
 struct dwarf2_per_objfile;
 struct partial_symtab;
@@ -31,6 +33,9 @@ struct dwarf2_cu {
   /// the unit's own file until it is made).
   bool has_line_header = false;
   std::vector<symtab *> file_symtabs;
+  /// Locations already made, by a hash of their expression: the variables of a unit share a few
+  /// dozen frame offsets and registers, so symbols of the same expression share one.
+  std::array<dwarf2_locexpr_baton *, 512> locations_made{};
 };
 
 /// DW_AT_entry_pc of the unit's DIE, else its DW_AT_low_pc.

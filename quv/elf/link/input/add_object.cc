@@ -1,6 +1,7 @@
 // Adding one object or shared object to a link: all that happens around its symbols.
 
 #include <algorithm>
+#include <utility>
 
 #include "pallum/text.h"
 #include "quv/core/intl.h"
@@ -229,7 +230,43 @@ bool quv_elf_link_add_symbols(quv *input, quv_link_info &info) {
 }
 
 const char *elf_global_symbols::name_from_section(const elf_internal_sym &sym) const {
-  return quv_elf_string_from_elf_section(input, header->sh_link, sym.st_name);
+  const char *name = quv_elf_string_from_elf_section(input, header->sh_link, sym.st_name);
+  take_names();
+  return name;
+}
+
+void elf_global_symbols::take_names() const {
+  if (strings != nullptr && strings->contents != nullptr) {
+    names = {reinterpret_cast<const char *>(strings->contents), strings->sh_size};
+  }
+}
+
+namespace {
+
+/// The largest block of symbols that is kept for the next table.
+constexpr size_t largest_spare_symbols = 64 * 1024 / sizeof(elf_internal_sym);
+
+/// The block that the last global symbols let go.
+std::vector<elf_internal_sym> &spare_symbols() {
+  static thread_local std::vector<elf_internal_sym> spare;
+  return spare;
+}
+
+}  // namespace
+
+elf_global_symbols::elf_global_symbols(quv *input, const elf_internal_shdr &header, size_t first,
+                                       std::vector<elf_internal_sym> block, size_t count,
+                                       const elf_internal_shdr *strings)
+    : input(input), header(&header), first(first), symbols(block.data(), count), strings(strings),
+      block_(std::move(block)) {
+  take_names();
+}
+
+elf_global_symbols::~elf_global_symbols() {
+  std::vector<elf_internal_sym> &spare = spare_symbols();
+  if (block_.capacity() <= largest_spare_symbols && block_.capacity() > spare.capacity()) {
+    spare = std::move(block_);
+  }
 }
 
 std::optional<elf_global_symbols> elf_read_global_symbols(quv *input) {
@@ -239,11 +276,12 @@ std::optional<elf_global_symbols> elf_read_global_symbols(quv *input) {
                                         : data->symtab_hdr;
   const size_t count = header.sh_size / elf_sizes(input).sizeof_sym;
   const size_t first = data->bad_symtab ? 0 : std::min<size_t>(header.sh_info, count);
-  auto symbols = quv_elf_get_elf_syms(input, header, count - first, first);
-  if (!symbols) return std::nullopt;
+  std::vector<elf_internal_sym> block = std::exchange(spare_symbols(), {});
+  if (!quv_elf_read_elf_syms(input, header, count - first, first, block)) return std::nullopt;
   const elf_internal_shdr *strings =
       header.sh_link < elf_numsections(input) ? data->elf_sect_ptr[header.sh_link] : nullptr;
-  return elf_global_symbols{input, &header, first, std::move(*symbols), strings};
+  return std::optional<elf_global_symbols>(std::in_place, input, header, first, std::move(block),
+                                           count - first, strings);
 }
 
 std::optional<std::vector<uint16_t>> elf_read_symbol_versions(const elf_global_symbols &globals) {

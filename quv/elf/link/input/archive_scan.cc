@@ -80,7 +80,9 @@ private:
   bool include(size_t i) {
     last_included_ = index_[i].member_pos;
     quv *member = _quv_get_elt_at_filepos(archive_, last_included_);
-    if (member == nullptr || !quv_check_format(member, quv_object)) return false;
+    if (member == nullptr) return false;
+    quv_hold_member_bytes(member);
+    if (!quv_check_format(member, quv_object)) return false;
     // The index promised a definition that the member, already linked, did not give.
     if (std::exchange(member->archive_pass, 1) != 0) return quv_fail(quv_error_bad_value);
 

@@ -79,7 +79,8 @@ struct hooked_symbol {
   elf_link_hash_entry *entry = nullptr;
 };
 
-void locate(quv *input, elf_internal_sym &sym, hooked_symbol &symbol) {
+[[gnu::always_inline]] inline void locate(quv *input, elf_internal_sym &sym,
+                                          hooked_symbol &symbol) {
   quv_section *section = quv_section_from_elf_index(input, sym.st_shndx);
   if (section != nullptr && section->kept_section != nullptr) sym.st_shndx = SHN_UNDEF;
   if (sym.st_shndx == SHN_UNDEF) {
@@ -114,6 +115,22 @@ bool interpret(const input_facts &facts, elf_internal_sym &sym, hooked_symbol &s
   return hook == nullptr || !facts.backend.add_symbol_hook_filter.wants(sym, symbol.name) ||
          hook(facts.input, facts.info,
               {sym, symbol.name, symbol.flags, symbol.section, symbol.value});
+}
+
+/// `interpret` for a plain global of a plain input, undefined or in a section of the input, that
+/// the back end's hook does not ask to see; answers false, having changed nothing, for any other.
+/// Of the general steps only the binding and the place are left to such a symbol, which nearly
+/// every symbol of a plain input is.
+[[gnu::always_inline]] inline bool interpret_plainly(const input_facts &facts,
+                                                     elf_internal_sym &sym, hooked_symbol &symbol) {
+  if (!elf_is_plain_global(sym) || is_reserved_index(sym.st_shndx)) return false;
+  if (facts.backend.add_symbol_hook != nullptr &&
+      facts.backend.add_symbol_hook_filter.wants(sym, symbol.name)) {
+    return false;
+  }
+  if (sym.st_shndx != SHN_UNDEF) symbol.flags = QSF_GLOBAL;
+  locate(facts.input, sym, symbol);
+  return true;
 }
 
 /// Global, neither common, an alias nor thread-local, of default visibility, in a plain input.
@@ -524,10 +541,16 @@ bool elf_enter_symbols(quv_link_info &info, elf_global_symbols &globals,
     const bool was_undefined = sym.st_shndx == SHN_UNDEF;
     elf_link_hash_entry *&slot = data->sym_hashes[i];
     hooked_symbol hooked{name, sym.st_value};
-    if (!interpret(facts, sym, hooked)) return false;
-    if (hooked.name == nullptr) continue;
-    if (hooked.section == nullptr) return quv_fail(quv_error_bad_value);
-    if (is_plain(facts, sym, hooked)) {
+    bool plain = false;
+    if (facts.plain && interpret_plainly(facts, sym, hooked)) {
+      plain = !quv_is_com_section(hooked.section);
+    } else {
+      if (!interpret(facts, sym, hooked)) return false;
+      if (hooked.name == nullptr) continue;
+      if (hooked.section == nullptr) return quv_fail(quv_error_bad_value);
+      plain = is_plain(facts, sym, hooked);
+    }
+    if (plain) {
       const plain_outcome outcome = enter_plainly(facts, sym, hooked, slot);
       if (outcome == plain_outcome::failed) return false;
       if (outcome == plain_outcome::entered) continue;

@@ -1,29 +1,47 @@
 // The steps by which one ELF object's symbols enter a link.
 #pragma once
 
+#include <span>
+#include <string_view>
+#include <vector>
+
 #include "quv/elf/link/elf_link.h"
 
 /// The global symbols of the table that a link reads: .dynsym for a shared object that has one.
+/// Their block, unless it is large, is left to the next such table read, so that entering input
+/// after input does not allocate for each.
 struct elf_global_symbols {
+  elf_global_symbols(quv *input, const elf_internal_shdr &header, size_t first,
+                     std::vector<elf_internal_sym> block, size_t count,
+                     const elf_internal_shdr *strings);
+  elf_global_symbols(elf_global_symbols &&) = default;
+  elf_global_symbols &operator=(elf_global_symbols &&) = default;
+  ~elf_global_symbols();
+
   quv *input;
   const elf_internal_shdr *header;
   size_t first;  ///< The table index of `symbols[0]`.
-  std::vector<elf_internal_sym> symbols;
+  std::span<elf_internal_sym> symbols;
   /// The header of the table that holds the names; null when the link field names no section.
   const elf_internal_shdr *strings = nullptr;
+
+  /// The name table's bytes once it has been read, from which `name` takes names directly.
+  mutable std::string_view names = {};
 
   /// Null when it cannot be read. Once the table is read, a name inside it is had directly; the
   /// rest, and every fault, go the general way.
   const char *name(const elf_internal_sym &sym) const {
-    if (strings != nullptr && strings->contents != nullptr && sym.st_name != 0 &&
-        sym.st_name < strings->sh_size) {
-      return reinterpret_cast<const char *>(strings->contents) + sym.st_name;
-    }
+    if (sym.st_name != 0 && sym.st_name < names.size()) return names.data() + sym.st_name;
     return name_from_section(sym);
   }
 
+  /// Sets `names` if the name table has been read.
+  void take_names() const;
+
 private:
   const char *name_from_section(const elf_internal_sym &sym) const;
+
+  std::vector<elf_internal_sym> block_;  ///< Holds `symbols`, and may be larger.
 };
 
 std::optional<elf_global_symbols> elf_read_global_symbols(quv *input);
