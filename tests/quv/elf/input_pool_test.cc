@@ -51,7 +51,7 @@ std::string file_bytes(const char *name) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// An input's sections, their records and symbols, stay in its pool for as long as the handle is
+// An input's sections and their records stay in its pool for as long as the handle is
 // open, so a link of thousands of inputs holds thousands of pools: each takes a block of what its
 // headers say it will hold, not whole chunks of which the last goes mostly unused.
 TEST_F(input_pool, an_input_takes_room_for_what_its_headers_promise) {
@@ -63,15 +63,18 @@ TEST_F(input_pool, an_input_takes_room_for_what_its_headers_promise) {
   EXPECT_LE(input->memory.memory_used(), code_sections * per_section + 1024);
 }
 
-// Few of an input's sections are ever named by a relocation or a symbol table, so each gets its
-// section symbol when first asked, in the input's pool and once.
-TEST_F(input_pool, a_section_symbol_is_made_when_first_asked_for) {
+// Few of an input's sections are ever named by a relocation or a symbol table, or written, so
+// each gets its section symbol and what writing it needs only when first asked, and once.
+TEST_F(input_pool, what_few_sections_use_is_made_on_first_use) {
   write_object("in.o");
   const quv_ptr input(quv_openr("in.o", nullptr));
   ASSERT_TRUE(quv_check_format(input.get(), quv_object));
   quv_section *text = quv_get_section_by_name(input.get(), ".text.3");
   ASSERT_NE(text, nullptr);
+  const quv_section *const read_only = text;
   EXPECT_EQ(text->symbol, nullptr);
+  EXPECT_EQ(elf_data(text)->output, nullptr);
+  EXPECT_EQ(elf_output_data(read_only).dynindx, 0);
 
   quv_symbol **slot = quv_section_symbol_ptr_ptr(text);
   ASSERT_EQ(slot, &text->symbol);
@@ -82,21 +85,10 @@ TEST_F(input_pool, a_section_symbol_is_made_when_first_asked_for) {
   EXPECT_EQ(symbol->section, text);
   EXPECT_EQ(symbol->the_quv, input.get());
   EXPECT_EQ(quv_section_symbol(text), symbol);
-}
-
-// What only writing a section needs is made for an input's section only when something writes it.
-TEST_F(input_pool, an_input_section_gets_its_output_data_when_first_written) {
-  write_object("in.o");
-  const quv_ptr input(quv_openr("in.o", nullptr));
-  ASSERT_TRUE(quv_check_format(input.get(), quv_object));
-  quv_section *text = quv_get_section_by_name(input.get(), ".text.0");
-  ASSERT_NE(text, nullptr);
-  EXPECT_EQ(elf_data(text)->output, nullptr);
-  EXPECT_EQ(elf_output_data(static_cast<const quv_section *>(text)).dynindx, 0);
 
   elf_output_data(text).dynindx = 7;
   ASSERT_NE(elf_data(text)->output, nullptr);
-  EXPECT_EQ(elf_output_data(static_cast<const quv_section *>(text)).dynindx, 7);
+  EXPECT_EQ(elf_output_data(read_only).dynindx, 7);
 }
 
 // A probe that fails once the sections are being made gives back all it took, the block it set
