@@ -5,6 +5,7 @@
 #include "jov/inputs/input_files.h"
 #include "jov/inputs/search_path.h"
 #include "jov/layout/sizing.h"
+#include "jov/layout/wildcard.h"
 #include "jov/messages.h"
 #include "jov/script/program_headers.h"
 #include "jov/script/versions.h"
@@ -108,10 +109,7 @@ void size_dynamic_sections() {
 constexpr std::string_view file_warning_name = ".gnu.warning";
 
 /// Such a section is a warning about linking its file at all, and does not reach the output.
-void give_file_warning(const lang_input_statement &input) {
-  quv_section *section =
-      input.just_syms_flag ? nullptr : quv_get_section_by_name(input.handle, file_warning_name);
-  if (section == nullptr) return;
+void give_file_warning(const lang_input_statement &input, quv_section *section) {
   const std::optional<byte_vector> contents = quv_malloc_and_get_section(input.handle, section);
   if (!contents)
     fatal_error(_("%F%B: Can't read contents of section .gnu.warning: %E\n"), input.handle);
@@ -122,6 +120,21 @@ void give_file_warning(const lang_input_statement &input) {
   if (output != nullptr && output->rawsize >= section->size) output->rawsize -= section->size;
   section->size = 0;
   section->flags |= SEC_EXCLUDE | SEC_KEEP;
+}
+
+/// In the order of the inputs. Few inputs have such a section, and the index finds them without
+/// looking through every input's sections.
+void give_file_warnings(const wild_section_index &index) {
+  if (const auto warnings = index.first_sections_named(file_warning_name)) {
+    for (quv_section *section : *warnings)
+      give_file_warning(*statement_of(section->owner), section);
+    return;
+  }
+  for (const lang_input_statement *input : file_chain) {
+    if (input->just_syms_flag) continue;
+    if (quv_section *section = quv_get_section_by_name(input->handle, file_warning_name))
+      give_file_warning(*input, section);
+  }
 }
 
 /// Answers whether the program headers now need other room than the layout left for them.
@@ -176,15 +189,15 @@ void elf_after_open() {
   if (link_info.executable) load_needed_libraries();
 }
 
-void elf_before_allocation() {
+void elf_before_allocation(const wild_section_index &index) {
   const bool is_elf_link = is_elf_hash_table(link_info);
   if (is_elf_link) {
     _quv_elf_tls_setup(link_info.output_quv, link_info);
     lang_for_each_script_statement(statement_list, record_assignment);
     size_dynamic_sections();
   }
-  for (const lang_input_statement *input : file_chain) give_file_warning(*input);
-  before_allocation_default();
+  give_file_warnings(index);
+  before_allocation_default(index);
   if (is_elf_link && !quv_elf_size_dynsym_hash_dynstr(link_info.output_quv, link_info)) {
     fatal_error(_("%P%F: failed to set dynamic section sizes: %E\n"));
   }

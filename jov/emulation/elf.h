@@ -21,7 +21,7 @@ bool elf_recognized_file(lang_input_statement &input);
 void elf_after_open();
 lang_output_section_statement *elf_place_orphan(quv_section *section, std::string_view name,
                                                 section_constraint constraint);
-void elf_before_allocation();
+void elf_before_allocation(const wild_section_index &index);
 void elf_after_allocation();
 
 /// Makes the note of --build-id, which is filled in once the rest of the output has been written.

@@ -38,7 +38,7 @@ void set_output_arch_default() {
   if (config.commonpagesize != 0) quv_emul_set_commonpagesize(target, config.commonpagesize);
 }
 
-void before_allocation_default() {
+void before_allocation_default(const wild_section_index &) {
   if (!link_info.relocatable) strip_excluded_output_sections();
 }
 

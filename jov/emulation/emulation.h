@@ -10,6 +10,8 @@
 
 #include "jov/script/statements.h"
 
+class wild_section_index;
+
 struct option_tables;
 struct search_directory;
 struct version_pattern;
@@ -26,7 +28,7 @@ void hll_default(std::string_view name);
 /// Makes the entry symbol wanted, so that an archive can supply it.
 void after_parse_default();
 void set_output_arch_default();
-void before_allocation_default();
+void before_allocation_default(const wild_section_index &index);
 void after_allocation_default();
 void finish_default();
 
@@ -67,7 +69,8 @@ struct jov_emulation_ops {
   /// Null leaves the section to go into an output section of its name, at the end.
   lang_output_section_statement *(*place_orphan)(quv_section *, std::string_view name,
                                                  section_constraint) = quv_nothing;
-  void (*before_allocation)() = before_allocation_default;
+  /// The index of input sections by name is as the patterns found it, and is gone afterwards.
+  void (*before_allocation)(const wild_section_index &) = before_allocation_default;
   void (*after_allocation)() = after_allocation_default;
   void (*finish)() = finish_default;
 };

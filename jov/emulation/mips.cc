@@ -73,13 +73,13 @@ void mips_create_output_section_statements() {
   if (is_mips_elf(link_info.output_quv)) _quv_mips_elf_init_stubs(link_info, mips_add_stub_section);
 }
 
-void mips_before_allocation() {
+void mips_before_allocation(const wild_section_index &index) {
   const quv *output = link_info.output_quv;
   if (is_mips_elf(output) && !link_info.shared && !link_info.nocopyreloc &&
       (elf_header(output).e_flags & (EF_MIPS_PIC | EF_MIPS_CPIC)) == EF_MIPS_CPIC) {
     _quv_mips_elf_use_plts_and_copy_relocs(link_info);
   }
-  elf_before_allocation();
+  elf_before_allocation(index);
 }
 
 constexpr jov_emulation_ops make_emulation(const char *name, const char *target) {

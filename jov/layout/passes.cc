@@ -117,14 +117,13 @@ void allocate_commons() {
   std::ranges::for_each(commons, define_common);
 }
 
-void place_sections() {
-  const wild_section_index index;
+void place_sections(wild_section_index &index) {
   collect_garbage(index);
   allocate_commons();
   update_wild_statements();
   map_input_to_output_sections(index);
   process_insert_statements();
-  lang_place_orphans();
+  lang_place_orphans(index);
   if (link_info.relocatable) return;
 
   if (!output()->xvec->_quv_merge_sections(output(), link_info)) {
@@ -161,7 +160,6 @@ void define_if_wanted(const std::string &name, quv_vma value) {
 }
 
 void assign_addresses() {
-  jov_emulation->before_allocation();
   lang_record_phdrs();
   if (link_info.relro && !link_info.relocatable) link_info.relro = has_relro_sections();
   lang_size_sections(nullptr, !command_line.relax);
@@ -309,7 +307,12 @@ void lang_process() {
   if (const char *version = command_line.version_exports_section)
     lang_do_version_exports_section(version);
   jovctor_build_sets();
-  place_sections();
+  {
+    // Sections are found by name through the index until they are sized.
+    wild_section_index index;
+    place_sections(index);
+    jov_emulation->before_allocation(index);
+  }
   assign_addresses();
   jov_emulation->finish();
   check_address_space();

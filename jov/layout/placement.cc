@@ -140,7 +140,7 @@ void append_statement(lang_statement_list &list, quv_section *section) {
 
 class section_mapper {
 public:
-  explicit section_mapper(const wild_section_index &index) : index_(index) {}
+  explicit section_mapper(wild_section_index &index) : index_(index) {}
 
   void map(const lang_statement_list &list, output_statement &os) {
     for (lang_statement &statement : list) map_statement(statement, os);
@@ -189,16 +189,20 @@ private:
     return readonly;
   }
 
+  static bool leaves_out_unique_sections() {
+    return link_info.relocatable || !script_commands.unique_sections.empty();
+  }
+
   std::vector<wild_match> select(const lang_wild_statement &wild) const {
     std::vector<wild_match> matches = index_.select(wild);
-    if (link_info.relocatable || !script_commands.unique_sections.empty()) {
+    if (leaves_out_unique_sections()) {
       std::erase_if(matches,
                     [](const wild_match &match) { return unique_section_p(match.section); });
     }
     return matches;
   }
 
-  void place(lang_wild_statement &wild, output_statement &os) const {
+  void place(lang_wild_statement &wild, output_statement &os) {
     std::vector<wild_match> selected = select(wild);
     if (asks_no_sorting(wild)) {
       // The sections keep the order in which they were selected, so each is listed as it is taken.
@@ -209,6 +213,9 @@ private:
     } else {
       place_sorted(wild, os, selected);
     }
+    // Each section selected is now attached, discarded or was placed before, unless the selection
+    // left some out.
+    if (!leaves_out_unique_sections()) index_.note_last_selection_placed();
 
     if (default_common_section == nullptr &&
         std::ranges::count(wild.section_list, common_section_name, &wildcard_spec::name) > 0) {
@@ -251,7 +258,7 @@ private:
     os.out_section->flags |= flags;
   }
 
-  const wild_section_index &index_;
+  wild_section_index &index_;
 };
 
 void place_common(quv_section *section) {
@@ -287,7 +294,7 @@ bool has_linker_created_input(const quv_section *output) {
 
 }  // namespace
 
-void map_input_to_output_sections(const wild_section_index &index) {
+void map_input_to_output_sections(wild_section_index &index) {
   section_mapper(index).map(statement_list, abs_output_section());
 }
 
@@ -305,7 +312,14 @@ void lang_add_section_before(quv_section *placed, quv_section *section, output_s
   bind_statement(statement, *statement.list, section);
 }
 
-void lang_place_orphans() {
+void lang_place_orphans(const wild_section_index &index) {
+  // Most names are taken whole by some pattern, so only the sections of the others are looked at.
+  if (const std::optional<std::vector<quv_section *>> unplaced = index.unplaced_sections()) {
+    for (quv_section *section : *unplaced) {
+      if (section->output_section == nullptr) place_orphan(*statement_of(section->owner), section);
+    }
+    return;
+  }
   for (const lang_input_statement *file : file_chain) {
     for (quv_section *section : quv_sections(file->handle)) {
       if (section->output_section == nullptr) place_orphan(*file, section);

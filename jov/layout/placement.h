@@ -9,7 +9,7 @@
 #include "jov/script/output_sections.h"
 
 /// Attaches what the patterns select, and makes the output sections that other statements need.
-void map_input_to_output_sections(const wild_section_index &index);
+void map_input_to_output_sections(wild_section_index &index);
 
 /// Attaches one input section and appends its statement to `list`, unless the section is to be
 /// discarded or has been placed already.
@@ -20,8 +20,8 @@ void lang_add_section(lang_statement_list &list, quv_section *section,
 void lang_add_section_before(quv_section *placed, quv_section *section,
                              lang_output_section_statement &os);
 
-/// Finds a place for every section that no pattern has selected.
-void lang_place_orphans();
+/// Finds a place for every section that no pattern has selected, in link order.
+void lang_place_orphans(const wild_section_index &index);
 
 /// Takes the output sections that a trial sizing leaves empty out of the output.
 void strip_excluded_output_sections();

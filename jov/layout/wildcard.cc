@@ -379,6 +379,7 @@ wild_section_index::wild_section_index() {
 
   group_by_name(number_at, in_link_order);
   gather_stems();
+  placed_whole_.assign(groups_.size(), false);
 }
 
 /// Each name's sections together, in link order, by counting.
@@ -543,6 +544,47 @@ bool wild_section_index::selects_any_name(const lang_wild_statement &wild) const
   });
 }
 
+void wild_section_index::note_last_selection_placed() {
+  for (const uint32_t number : taken_whole_) placed_whole_[number] = true;
+}
+
+std::optional<std::vector<quv_section *>> wild_section_index::unplaced_sections() const {
+  size_t count = 0;
+  for (const lang_input_statement *file : file_chain) {
+    if (file->just_syms_flag) return std::nullopt;
+    count += file->handle->section_count;
+  }
+  if (count != section_count_) return std::nullopt;
+  std::vector<const entry *> found;
+  for (uint32_t number = 0; number < groups_.size(); ++number) {
+    if (placed_whole_[number]) continue;
+    for (const entry &each : sections_of(groups_[number])) {
+      if (each.section->output_section == nullptr) found.push_back(&each);
+    }
+  }
+  // Orphans mostly have one name, whose sections are in link order already.
+  if (!std::ranges::is_sorted(found, {}, &entry::position))
+    std::ranges::sort(found, {}, &entry::position);
+  std::vector<quv_section *> sections;
+  sections.reserve(found.size());
+  for (const entry *each : found) sections.push_back(each->section);
+  return sections;
+}
+
+std::optional<std::vector<quv_section *>>
+wild_section_index::first_sections_named(std::string_view name) const {
+  if (!is_current()) return std::nullopt;
+  std::vector<quv_section *> sections;
+  const std::optional<uint32_t> number = numbers_.find(name);
+  if (!number) return sections;
+  // An input's sections of one name come together, in its order.
+  for (const entry &each : sections_of(groups_[*number])) {
+    if (sections.empty() || sections.back()->owner != each.section->owner)
+      sections.push_back(each.section);
+  }
+  return sections;
+}
+
 bool wild_section_index::is_current() const {
   size_t count = 0;
   for (const lang_input_statement *file : file_chain) {
@@ -552,6 +594,7 @@ bool wild_section_index::is_current() const {
 }
 
 std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wild) const {
+  taken_whole_.clear();
   if (names_one_file(wild)) return select_from_named_file(wild);
   if (wild.filename || wild.section_list.empty()) {
     // Most such statements name the start-up files' sections, which few links have.
@@ -569,6 +612,7 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
     const name_pattern pattern(spec.name);
     for_each_candidate(spec.name, [&](const name_group &group) {
       if (!all_match && !pattern.matches(group.name)) return;
+      if (spec.exclude_name_list.empty()) taken_whole_.push_back(&group - groups_.data());
       for (const entry &candidate : sections_of(group)) {
         const lang_input_statement *file = statement_of(candidate.section->owner);
         if (spec.exclude_name_list.empty() || !is_excluded(spec, *file))

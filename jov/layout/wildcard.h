@@ -48,6 +48,19 @@ public:
   /// In the order of the files, then of their sections, then of the statement's section patterns.
   std::vector<wild_match> select(const lang_wild_statement &wild) const;
 
+  /// Says that every section of the last selection now has a place. The names that it took whole,
+  /// from every file, then hold no orphans.
+  void note_last_selection_placed();
+
+  /// The sections that have no place yet, in link order, looked for only under the names that no
+  /// placed selection took whole. Nothing when the index no longer holds every input section: an
+  /// input has gained sections, or is linked for its symbols alone.
+  std::optional<std::vector<quv_section *>> unplaced_sections() const;
+
+  /// The first section of the name in each input that has one, in link order; nothing when an
+  /// input has gained sections since the index was made.
+  std::optional<std::vector<quv_section *>> first_sections_named(std::string_view name) const;
+
   struct entry {
     std::string_view name;
     quv_section *section;
@@ -108,6 +121,10 @@ private:
   size_t section_count_ = 0;
   /// What one selection has found, kept for the next.
   mutable std::vector<positioned_match> found_;
+  /// The names of which the last selection took every section, by number.
+  mutable std::vector<uint32_t> taken_whole_;
+  /// By number: whether every section of the name has been given a place.
+  std::vector<bool> placed_whole_;
 };
 
 /// Puts the matches of a statement in the order that its SORT requests give.

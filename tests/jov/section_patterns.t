@@ -64,6 +64,23 @@ not reach the output.
   $ section_names warned
   .reginfo .text
 
+Each input with such a section warns once, for its first, in the order of the inputs, members
+included; an input linked for its symbols alone does not.
+
+  $ printf '\t.text\n\t.globl b\nb:\n\tnop\n\t.section .gnu.warning,"",@progbits\n\t.string "b is old"\n' | object b
+  $ printf '\t.section .gnu.warning,"",@progbits\n\t.string "c once"\n\t.section .gnu.warning,"G",@progbits,grp,comdat\n\t.string "c twice"\n\t.text\n\t.globl c\nc:\n\tnop\n' | object c
+  $ printf '\t.globl __start\n__start:\n\tjal old\n\tjal b\n\tjal c\n\tnop\n' | object calls
+  $ jov calls.o b.o old.o c.o -o warned
+  b.o: warning: b is old
+  old.o: warning: old.o is deprecated
+  c.o: warning: c once
+  $ printf '\t.section .gnu.warning,"",@progbits\n\t.string "s is old"\n' | object s
+  $ pek rcs old.a old.o b.o
+  $ jov calls.o old.a c.o -R s.o -o again
+  old.a(old.o): warning: old.o is deprecated
+  old.a(b.o): warning: b is old
+  c.o: warning: c once
+
 The other forms: an escaped star, a backslash in a name without wildcards (which is then compared
 as it stands), a bracket right after the stem, an excluded file that leaves the archive's members,
 members named through their archive, a nested sort, and a name that is empty.
