@@ -57,6 +57,18 @@ struct elf_rare_headers {
   elf_internal_shdr symtab_shndx_hdr;
 };
 
+/// What only a handle being written uses. A link reads thousands of inputs for the one output it
+/// writes, so this is a record of its own.
+struct elf_output_tdata {
+  elf_output_tdata();
+  ~elf_output_tdata();
+
+  std::vector<elf_segment_map> segment_map;     ///< Cleared to have it rebuilt.
+  std::unique_ptr<elf_strtab_hash> strtab_ptr;  ///< The section names.
+  std::vector<quv_symbol *> section_syms;       ///< By `quv_section::index`.
+  std::function<bool(quv *)> after_write_object_contents;
+};
+
 struct elf_obj_tdata : quv_format_data {
   elf_obj_tdata();
   ~elf_obj_tdata() override;
@@ -69,11 +81,8 @@ struct elf_obj_tdata : quv_format_data {
   std::unique_ptr<elf_internal_shdr, elf_free_block> header_storage;
   elf_header_scan *header_scan = nullptr;  ///< Only while an input's sections are being made.
   std::vector<elf_internal_phdr> phdr;
-  std::vector<elf_segment_map> segment_map;     ///< An output's; cleared to have it rebuilt.
-  std::unique_ptr<elf_strtab_hash> strtab_ptr;  ///< An output's section names.
   unsigned num_locals = 0;
   unsigned num_globals = 0;
-  std::vector<quv_symbol *> section_syms;  ///< An output's, by `quv_section::index`.
 
   // The tables that are no sections of the handle, or not only, and their indexes (0: none).
   elf_internal_shdr symtab_hdr, shstrtab_hdr, strtab_hdr;
@@ -136,16 +145,20 @@ struct elf_obj_tdata : quv_format_data {
   bool bad_symtab = false;  ///< Local and global symbols are mixed, whatever `sh_info` says.
   bool flags_init = false;  ///< `e_flags` has been set.
   elf_object_attributes attributes;
-  std::function<bool(quv *)> after_write_object_contents;
   std::vector<quv_byte> build_id;
   bool has_osabi_symbols = false;
   elf_object_id object_id = GENERIC_ELF_TDATA;
+
+  /// Made when first asked for; reads as empty until then.
+  elf_output_tdata &output();
+  const elf_output_tdata &output() const;
 
 private:
   const elf_rare_headers &rare_headers() const;
   elf_rare_headers &rare_headers();
 
   std::unique_ptr<elf_rare_headers> rare_headers_;
+  std::unique_ptr<elf_output_tdata> output_;
 };
 
 /// What only a section being written uses. A link reads thousands of sections for each one it

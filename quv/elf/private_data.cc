@@ -152,7 +152,7 @@ bool _quv_elf_copy_private_quv_data(quv *input, quv *output) {
 }
 
 bool _quv_elf_copy_private_header_data(quv *input, quv *output) {
-  if (!both_elf(input, output) || !elf_tdata(output)->segment_map.empty()) return true;
+  if (!both_elf(input, output) || !elf_tdata(output)->output().segment_map.empty()) return true;
   const auto &segments = elf_tdata(input)->phdr;
   const bool unchanged = layout_is_unchanged(input, output);
   const bool has_paddrs = std::ranges::any_of(segments, [](auto &p) { return p.p_paddr != 0; });
@@ -166,7 +166,7 @@ bool _quv_elf_copy_private_header_data(quv *input, quv *output) {
       _quv_error_handler(_("%B: warning: Empty loadable segment detected, is this intentional ?\n"),
                          input);
     }
-    elf_tdata(output)->segment_map.push_back(std::move(map));
+    elf_tdata(output)->output().segment_map.push_back(std::move(map));
   }
   return true;
 }

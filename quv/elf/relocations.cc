@@ -153,7 +153,7 @@ std::optional<unsigned> _quv_elf_symbol_from_quv_symbol(quv *output, quv_symbol 
   if (symbol->udata.i == 0 && (symbol->flags & QSF_SECTION_SYM) && symbol->section != nullptr) {
     const quv_section *section = symbol->section;
     if (section->owner != output && section->output_section) section = section->output_section;
-    const auto &section_syms = elf_tdata(output)->section_syms;
+    const auto &section_syms = elf_tdata(output)->output().section_syms;
     const size_t index = section->index;
     if (section->owner == output && index < section_syms.size() && section_syms[index]) {
       symbol->udata.i = section_syms[index]->udata.i;
