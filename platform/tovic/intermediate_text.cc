@@ -121,7 +121,8 @@ bool constant_converts_to_i64(std::string_view line, size_t open) {
 /// in the order of its parameters; none for one passed otherwise (in floating-point registers, on
 /// the stack).  Argument slots are 4 bytes (`word_slots`, o32) or 8; a parameter whose type
 /// is not a plain number or pointer ends the count, the places of those after it being unknown.
-/// Without a floating-point unit (`soft_float`) a float or double is passed as a number is.
+/// Without a floating-point unit (`soft_float`) a float, double or long double is passed as a
+/// number is.
 std::vector<std::vector<unsigned>> parameter_registers(std::string_view define, bool word_slots,
                                                        bool soft_float) {
   std::vector<std::vector<unsigned>> registers;
@@ -134,9 +135,12 @@ std::vector<std::vector<unsigned>> parameter_registers(std::string_view define, 
     const bool integer =
         (width > 0 && width <= 64 && bits.empty()) || type == "ptr" ||
         (type.ends_with('*') && parameter.find(" byval") == std::string_view::npos);
-    const bool floating = type == "float" || type == "double";
+    // Under n32 and n64 a long double takes two slots, the first even (the text pads before
+    // one that would begin at an odd slot); o32 has none wider than a double.
+    const bool wide = !word_slots && type == "fp128";
+    const bool floating = type == "float" || type == "double" || wide;
     if (!integer && !floating) break;
-    const unsigned slots = word_slots && (type == "double" || width == 64) ? 2 : 1;
+    const unsigned slots = (word_slots && (type == "double" || width == 64)) || wide ? 2 : 1;
     if (slots == 2) slot += slot % 2;
     std::vector<unsigned> own;
     for (unsigned k = slot; (integer || soft_float) && k < slot + slots && k < argument_registers;

@@ -69,10 +69,13 @@ bool set_architecture(quv *file) {
   return quv_default_set_arch_mach(file, elf_backend(file).arch, 0) || is_generic(file);
 }
 
-bool backend_accepts(quv *file) {
+/// Whether the backend takes the file, by its header alone.
+bool backend_takes(quv *file) {
   const auto hook = elf_backend(file).object_p;
-  return hook == nullptr || hook(file) || wrong_format();
+  return hook == nullptr || hook(file);
 }
+
+bool backend_accepts(quv *file) { return backend_takes(file) || wrong_format(); }
 
 std::optional<elf_internal_shdr> read_first_section_header(quv *file) {
   const auto record = quv_read_bytes(file, elf_header(file).e_shoff, elf_sizes(file).sizeof_shdr);
@@ -213,9 +216,13 @@ bool read_object(quv *file) {
   if (!set_architecture(file) || !read_section_headers(file) || !read_program_headers(file)) {
     return false;
   }
-  give_up_section_header_table(file);
+  // A vector that turns the file away leaves the table for the next to be asked. Its backend
+  // looks only at the header, and so is asked before the sections are made; a file that fails
+  // both ways still fails as its sections do.
+  const bool taken = backend_takes(file);
+  if (taken) give_up_section_header_table(file);
   if (header.e_shstrndx != SHN_UNDEF && !_quv_elf_make_sections(file)) return false;
-  if (!backend_accepts(file)) return false;
+  if (!taken) return wrong_format();
   file->start_address = header.e_entry;
   mark_debugging_relocations(file);
   return true;

@@ -101,3 +101,27 @@ in each ABI and byte order, with and without debugging information.
   >     sh programs.sh -mabi=$abi $order -O2 && sh programs.sh -mabi=$abi $order -g -O0
   >   done
   > done
+
+Words of an executable's data that name a shared library's symbols are left to the loader, in
+writable data always; in read-only data only of position-independent code, or where the link is
+told not to copy, and otherwise the link is refused. A word of `__gnu_local_gp` is the link's own.
+
+  $ printf '\t.globl sv, sf\n\t.data\n\t.type sv, @object\n\t.size sv, 4\nsv: .word 7\n\t.text\n\t.type sf, @function\nsf: jr $31\n' > lib.s
+  $ as -n32 -KPIC lib.s -o lib.o && jov -shared lib.o -o lib.so
+  $ printf '\t.globl __start\n__start: jr $31\n\t.data\n\t.word sv, sf, __gnu_local_gp\n\t.section .rodata, "a"\n\t.word sv\n' > words.s
+  $ as -n32 words.s -o words.o && as -n32 -KPIC words.s -o pic.o
+  $ for link in 'words.o' '-z nocopyreloc words.o' 'pic.o'; do
+  >   jov $link lib.so -o plain || continue
+  >   KRO_LINK_GENERAL_WAY=1 jov $link lib.so -o general && cmp plain general && echo "$link:" &&
+  >     kodrim -R plain | grep REL32
+  > done
+  jov: non-dynamic relocations refer to dynamic symbol sv
+  jov: failed to set dynamic section sizes: Bad value
+  -z nocopyreloc words.o:
+  100103e4 R_MIPS_REL32      sf
+  100003d0 R_MIPS_REL32      sv
+  100103e0 R_MIPS_REL32      sv
+  pic.o:
+  100103e4 R_MIPS_REL32      sf
+  100003d0 R_MIPS_REL32      sv
+  100103e0 R_MIPS_REL32      sv

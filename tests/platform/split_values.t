@@ -413,6 +413,40 @@ and traded after a call are judged the same way.
   4 $1 = 0x2 $2 = 0x1
   12 $1 = <value optimized out> $2 = <value optimized out>
 
+Under n32 and n64 a long double takes two argument slots, the first of them even, and without a
+floating-point unit arrives in a pair of general registers: the parameters after it are found, and
+two long doubles traded after a call, whose entries all begin past it, are judged as above.
+
+  $ cat > wide.c <<'SRC'
+  > volatile unsigned long long kept;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > __attribute__((noinline)) long double f(long double p0, int p1, long double p2, int p3, short p4) {
+  >   unsigned long long sum = 0; double real = 0;
+  >   nudge(); { long double t = p0; p0 = p2; p2 = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     real = real * 0.5 + p0 * 1; sum = sum * 5u + (unsigned long long)p1; real = real * 0.5 + p2 * 3; sum = sum * 9u + (unsigned long long)p3; sum = sum * 11u + (unsigned long long)p4;
+  >   }
+  >   kept = sum;
+  >   return (long double)((double)(long long)(sum % 100003) / 8 + real);
+  > }
+  > int main(void) { return (int)f(872.0L, 5, 315.75L, 7, 9) & 1; }
+  > SRC
+  $ for abi in n32 64; do
+  >   for float in -mhard-float -msoft-float; do
+  >     for order in -EB -EL; do
+  >       for level in -O0 -O1 -O2 -Os; do
+  >         yrc -g -mabi=$abi $order $level $float -T sim.lds wide.c -o wide
+  >         zox -nx -batch wide -ex 'target sim' -ex load -ex 'break 8' -ex run -ex 'print p0' \
+  >           -ex 'print p2' 2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >         echo
+  >       done
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  8 $1 = 315.75 $2 = 872
+  24 $1 = <value optimized out> $2 = <value optimized out>
+
 A number split over two registers whose halves the code computes apart (the low half of a sum,
 then its carry into the high one) is half old and half new between the two: there it has no
 location, and where both are computed it has one again.  So where the low half moves to another
@@ -456,3 +490,34 @@ register and the high one is still to be computed in its own.
   > done | sort | uniq -c | sed 's/^ *//'
   36 $1 = 0x1111222733334442 $2 = 0x2222444e66668885 $3 = 0x333366759999ccd1 $4 = 0x333366759999ccd1 $5 = 0xfffffffffffffbcb
   12 $1 = <value optimized out> $2 = <value optimized out> $3 = <value optimized out> $4 = 0x333366759999ccd1 $5 = <value optimized out>
+
+So too for a 128-bit integer over two 64-bit registers under n32 and n64.
+
+  $ cat > wide_sum.c <<'SRC'
+  > volatile unsigned long long sink;
+  > __attribute__((noinline)) __int128 mixed(__int128 x, __int128 y, int n) {
+  >   __int128 acc = 0;
+  >   for (int i = 0; i < n; i++) {
+  >     acc += x ^ (y + i);
+  >     sink = (unsigned long long)acc;
+  >   }
+  >   return acc;
+  > }
+  > volatile int rounds = 3;
+  > int main(void) {
+  >   __int128 x = ((__int128)0x1111222233334444LL << 64) | 0x5555666677778888ULL;
+  >   return mixed(x, ((__int128)5 << 64) | 0xfffffffffffffff0ULL, rounds) != 0;
+  > }
+  > SRC
+  $ for abi in n32 64; do
+  >   for order in -EB -EL; do
+  >     for level in -O1 -O2 -Os; do
+  >       yrc -g -mabi=$abi $order $level -T sim.lds wide_sum.c -o wide_sum
+  >       zox -nx -batch wide_sum -ex 'target sim' -ex load -ex 'break 5' -ex 'break 6' -ex run \
+  >         -ex 'print/x acc' -ex continue -ex 'print/x acc' -ex continue -ex 'print/x acc' \
+  >         -ex continue -ex 'print/x acc' 2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >       echo
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  12 $1 = 0x00000000000000000000000000000000 $2 = <value optimized out> $3 = 0x1111222233334441aaaa999988887778 $4 = <value optimized out>

@@ -39,13 +39,19 @@ struct dict_vector {
   int (*size)(const dictionary *dict);
 };
 
+/// Every function has a block and so a dictionary, so the members that only one family of kinds
+/// uses share their room.
 struct dictionary {
   const dict_vector *vector;
-  symbol **buckets = nullptr;  ///< Hashed kinds.
-  symbol **syms = nullptr;     ///< Linear kinds.
-  int nbuckets = 0;
-  int nsyms = 0;
-  int capacity = 0;  ///< Growable linear kind.
+  union {
+    symbol **buckets = nullptr;  ///< Hashed kinds.
+    symbol **syms;               ///< Linear kinds.
+  };
+  int nsyms = 0;  ///< Linear kinds, and the growable hashed kind.
+  union {
+    int nbuckets = 0;  ///< Hashed kinds.
+    int capacity;      ///< Growable linear kind.
+  };
 };
 
 /// From a pending list of the symbol-table builder; null gives an empty dictionary.

@@ -20,6 +20,7 @@
 #include "zox/expr/evaluate.h"
 #include "zox/output/printing.h"
 #include "zox/run/progspace.h"
+#include "zox/symtab/source.h"
 #include "zox/symtab/symfile.h"
 #include "zox/target/gcore.h"
 #include "zox/target/memory.h"
@@ -69,22 +70,6 @@ void exec_close_1(bool) {
 void exec_open(std::string_view args, bool from_tty) {
   target_preopen(from_tty);
   exec_file_attach(args, from_tty);
-}
-
-/// The name as given when it can be opened, else the first match along PATH.
-std::optional<std::string> search_path_for(const std::string &name) {
-  if (::access(name.c_str(), F_OK) == 0 || name.find('/') != std::string::npos) return name;
-  const char *path = std::getenv("PATH");
-  std::string_view dirs = path ? path : "";
-  while (!dirs.empty()) {
-    const std::size_t colon = dirs.find(':');
-    std::string dir(dirs.substr(0, colon));
-    dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
-    if (dir.empty()) dir = ".";
-    std::string candidate = dir + "/" + name;
-    if (::access(candidate.c_str(), F_OK) == 0) return candidate;
-  }
-  return std::nullopt;
 }
 
 void exec_file_command(std::string_view args, bool from_tty) {
@@ -190,16 +175,25 @@ void exec_file_attach(std::string_view filename, bool from_tty) {
     set_zoxarch_from_file(nullptr);
   } else {
     const std::string name(filename);
-    const std::optional<std::string> path = search_path_for(name);
-    const int fd = path ? ::open(path->c_str(), write_files ? O_RDWR : O_RDONLY) : -1;
+    // The full name is kept, so that a later change of the working directory neither loses the
+    // file nor hides that it was rebuilt.
+    std::string full_name;
+    errno = 0;
+    const int fd = openp(std::getenv("PATH"), openp_try_given_first, name,
+                         write_files ? O_RDWR : O_RDONLY, &full_name);
     if (fd < 0) {
-      if (!path) errno = ENOENT;
+      // Only regular files are opened, so the search can end on a name that does exist.
+      struct stat status;
+      if (::stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        errno = EISDIR;
+      else if (errno == 0)
+        errno = ENOENT;
       perror_with_name(name);
     }
-    quv *file = quv_fopen(*path, krotarget, write_files ? "r+b" : "rb", fd);
+    quv *file = quv_fopen(full_name, krotarget, write_files ? "r+b" : "rb", fd);
     if (!file) {
       ::close(fd);
-      error(_("\"%s\": could not open as an executable file: %s"), path->c_str(),
+      error(_("\"%s\": could not open as an executable file: %s"), full_name.c_str(),
             quv_errmsg(quv_get_error()));
     }
     current_program_space->exec_handle = file;

@@ -43,9 +43,8 @@ bool names_match(const char *name, std::string_view wanted) {
   return name && strcmp_iw(name, wanted) == 0;
 }
 
-/// A virtual base of the object, read from memory when its offset leads outside the object.
-value *virtual_base_part(value *object, LONGEST offset, type *aggregate, int index) {
-  type *base_type = aggregate->fields()[index].type;
+/// Where virtual base `index` of the part of `object` at `offset` begins, from that part.
+LONGEST virtual_base_offset(value *object, LONGEST offset, type *aggregate, int index) {
   byte_span contents = value_contents_all(object);
   const LONGEST at = object->embedded_offset + offset;
   auto base_offset = baseclass_offset(
@@ -53,7 +52,13 @@ value *virtual_base_part(value *object, LONGEST offset, type *aggregate, int ind
       at >= 0 && static_cast<size_t>(at) <= contents.size() ? contents.subspan(at) : byte_span(),
       value_address(object) + at);
   if (!base_offset) error(_("virtual baseclass botch"));
-  const LONGEST boffset = offset + *base_offset;
+  return *base_offset;
+}
+
+/// A virtual base of the object, read from memory when its offset leads outside the object.
+value *virtual_base_part(value *object, LONGEST offset, type *aggregate, int index) {
+  type *base_type = aggregate->fields()[index].type;
+  const LONGEST boffset = offset + virtual_base_offset(object, offset, aggregate, index);
   if (boffset < 0 || boffset >= static_cast<LONGEST>(check_typedef(aggregate)->length)) {
     const CORE_ADDR address = value_address(object) + boffset;
     value *base = allocate_value(base_type);
@@ -119,7 +124,6 @@ value *search_struct_field(std::string_view name, value *object, LONGEST offset,
   return nullptr;
 }
 
-/// The method that matches `name`, or null; `matched` says whether the name was seen at all.
 /// The loose test of a method's parameter against an argument: a reference to the argument's
 /// kind of type, the same kind once pointers, references (and of the argument, arrays) are
 /// stripped, or the same kind as declared.
@@ -144,6 +148,7 @@ bool argument_fits(type *declared, type *given) {
   return wanted->code() == actual->code() || declared->code() == given->code();
 }
 
+/// The method that matches `name`, or null; `matched` says whether the name was seen at all.
 value *search_struct_method(std::string_view name, value *&object, std::span<value *> arguments,
                             bool with_arguments, LONGEST offset, bool &is_static, type *aggregate,
                             bool &matched) {
@@ -187,10 +192,10 @@ value *search_struct_method(std::string_view name, value *&object, std::span<val
   }
   for (int i = aggregate->n_baseclasses(); i-- > 0;) {
     const field &base = aggregate->fields()[i];
-    if (base.virtual_base) continue;  // found through the object's own layout below
-    if (value *found =
-            search_struct_method(name, object, arguments, with_arguments, offset + base.bitpos / 8,
-                                 is_static, base.type, matched))
+    const LONGEST base_offset =
+        base.virtual_base ? virtual_base_offset(object, offset, aggregate, i) : base.bitpos / 8;
+    if (value *found = search_struct_method(name, object, arguments, with_arguments,
+                                            offset + base_offset, is_static, base.type, matched))
       return found;
   }
   return nullptr;

@@ -39,7 +39,9 @@ public:
         is_stub_section_(is_stub_section), has_compact_forms_(mips_sgi_compat(input)),
         is_pic_(mips_is_pic(input)),
         may_be_plain_(!info.shared && !table_.vxworks_mode && !has_compact_forms_ &&
-                      !quv_link_takes_general_way()) {}
+                      !quv_link_takes_general_way()),
+        plain_words_may_be_dynamic_(may_be_plain_ && (section->flags & SEC_ALLOC) &&
+                                    !prefers_copy()) {}
 
   bool scan_all() {
     for (position_ = 0; position_ < relocs_.size(); ++position_) {
@@ -64,6 +66,7 @@ private:
   bool record_tls(uint8_t kind);
   bool record_page();
   bool can_become_dynamic() const;
+  bool prefers_copy() const;
   bool scan_address_word();
   bool reserve_dynamic_relocation();
   void require_static_resolution() const;
@@ -82,6 +85,8 @@ private:
   bool has_compact_forms_;  ///< The output keeps a compact copy of some relocations.
   bool is_pic_;
   bool may_be_plain_;  ///< See `scan_plainly`.
+  /// What `can_become_dynamic` answers for a plain relocation, but for the symbol's name.
+  bool plain_words_may_be_dynamic_;
   byte_vector contents_buffer_;
 
   // The relocation at hand.
@@ -113,9 +118,9 @@ bool reloc_scanner::scan() {
 /// apply to it outside shared objects, VxWorks and compact relocations: no GOT, no marker, no
 /// position-independence check, and none of the call types that `mark_symbol` tells apart.
 bool reloc_scanner::scan_plainly() {
-  // A word outside the image is never left to the loader, so most of a non-allocated section's
-  // words are settled without the question.
-  if (type_ == R_MIPS_32 && (section_->flags & SEC_ALLOC) && can_become_dynamic()) {
+  // Of the question whether the loader could take the word, only the name is left to ask of
+  // each; the rest holds for the whole section.
+  if (type_ == R_MIPS_32 && plain_words_may_be_dynamic_ && !names("__gnu_local_gp")) {
     if (!scan_address_word()) return false;
   } else {
     symbol_->needs_static_resolution = true;
@@ -230,11 +235,13 @@ bool reloc_scanner::can_become_dynamic() const {
   if (!(section_->flags & SEC_ALLOC)) return false;
   if (info_.shared) return true;
   if (symbol_ == nullptr || table_.vxworks_mode) return false;
-  // Rather than have the loader write to its read-only data, non-PIC code gets a copy or a PLT
-  // entry.
-  const bool prefers_copy =
-      !info_.nocopyreloc && !mips_is_pic(input_) && mips_is_readonly(section_);
-  return !prefers_copy && !names("__gnu_local_gp");
+  return !prefers_copy() && !names("__gnu_local_gp");
+}
+
+/// Rather than have the loader write to its read-only data, non-PIC code gets a copy or a PLT
+/// entry.
+bool reloc_scanner::prefers_copy() const {
+  return !info_.nocopyreloc && !mips_is_pic(input_) && mips_is_readonly(section_);
 }
 
 bool reloc_scanner::scan_address_word() {

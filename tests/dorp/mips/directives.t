@@ -145,6 +145,35 @@ is disassembled as a local one is, whether its .globl comes before or after it. 
     18:\t61626364 65666768 00000000 00000000     abcdefgh........ (esc)
   \t... (esc)
 
+An alias takes the type that its target settles to when the object is written, whether the
+alias comes before the .globl or after the label, and whether or not it is global itself.
+
+  $ cat > alias.s <<'END'
+  > 	.text
+  > 	fl1 = f
+  > 	.globl	f, fg
+  > f:	nop
+  > 	fl2 = f
+  > 	fg = f
+  > 	dl1 = d
+  > 	.data
+  > 	.globl	d, dg
+  > d:	.word	1
+  > 	dl2 = d
+  > 	.set	dg, d
+  > 	.word	fl1, fl2, dl1, dl2
+  > END
+  $ as -n32 alias.s -o alias.o
+  $ kodrim -t alias.o | grep -v ' d ' | grep '^0' | tr -s '\t' ' '
+  00000000 l .text 00000000 fl1
+  00000000 l .text 00000000 fl2
+  00000000 l O .data 00000000 dl1
+  00000000 l O .data 00000000 dl2
+  00000000 g .text 00000000 f
+  00000000 g .text 00000000 fg
+  00000000 g O .data 00000000 d
+  00000000 g O .data 00000000 dg
+
 The procedure directives check their order.
 
   $ printf '.end\n.frame $sp,32,$31\n.ent g\ng: .ent h\n.data\n.ent k\n' | as -32 -o p.o

@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "pallum/bytes.h"
 #include "quv/archive/archive.h"
 #include "quv/core/io.h"
 #include "quv/core/read_ahead.h"
+#include "quv/core/section.h"
 #include "quv/core/target.h"
 #include "tests/quv/core/scratch.h"
 
@@ -72,48 +74,72 @@ TEST_F(held_bytes, a_kept_archive_serves_each_member_its_own_bytes) {
   }
 }
 
+/// A 32-bit MIPS relocatable object, made a field at a time.
+struct object_image {
+  struct section_header {
+    uint32_t name, type, flags, offset, size, link, info, entsize;
+  };
+
+  object_image(size_t size, byte_order order) : bytes(size, '\0'), order(order) {}
+
+  template <typename value_type>
+  void put(size_t offset, value_type value) {
+    store<value_type>(reinterpret_cast<quv_byte *>(bytes.data()) + offset, value, order);
+  }
+
+  /// With `count` section headers at `table_offset`, the one at `names` naming them.
+  void put_file_header(uint32_t flags, uint32_t table_offset, uint16_t count, uint16_t names) {
+    bytes.replace(0, 7,
+                  order == byte_order::big ? "\x7f"
+                                             "ELF\x01\x02\x01"
+                                           : "\x7f"
+                                             "ELF\x01\x01\x01");
+    put(16, uint16_t{1});  // A relocatable object,
+    put(18, uint16_t{8});  // for MIPS.
+    put(20, uint32_t{1});
+    put(32, table_offset);
+    put(36, flags);
+    put(40, uint16_t{52});
+    put(46, uint16_t{40});
+    put(48, count);
+    put(50, names);
+  }
+
+  void put_section_header(uint32_t table_offset, size_t index, const section_header &header) {
+    const size_t at = table_offset + index * 40;
+    for (const auto &[field, value] : {std::pair{0, header.name},
+                                       {4, header.type},
+                                       {8, header.flags},
+                                       {16, header.offset},
+                                       {20, header.size},
+                                       {24, header.link},
+                                       {28, header.info},
+                                       {32, 1u},
+                                       {36, header.entsize}}) {
+      put(at + field, value);
+    }
+  }
+
+  std::string bytes;
+  byte_order order;
+};
+
 // An object with one symbol, whose name table of 4 bytes, "\0foo", lacks its final NUL and is
 // followed by other bytes in the file.
 std::string object_with_unended_name_table() {
-  std::string image(280, '\0');
-  const auto put = [&](size_t offset, auto value) {
-    store<decltype(value)>(reinterpret_cast<quv_byte *>(image.data()) + offset, value,
-                           byte_order::little);
-  };
-  image.replace(0, 7,
-                "\x7f"
-                "ELF\x01\x01\x01");
-  put(16, uint16_t{1});  // A relocatable object,
-  put(18, uint16_t{8});  // for MIPS.
-  put(20, uint32_t{1});
-  put(32, uint32_t{120});  // Section headers,
-  put(40, uint16_t{52});
-  put(46, uint16_t{40});
-  put(48, uint16_t{4});  // four of them,
-  put(50, uint16_t{3});  // the last naming them.
-  image.replace(52, 8, std::string("\0fooXY\0", 8));
-  image.replace(60, 27, std::string("\0.symtab\0.strtab\0.shstrtab\0", 27));
-  put(88 + 16, uint32_t{1});  // The symbol "foo", global and absolute.
-  put(88 + 28, uint8_t{0x10});
-  put(88 + 30, uint16_t{0xfff1});
-  const auto section = [&](size_t index, uint32_t name, uint32_t type, uint32_t offset,
-                           uint32_t size, uint32_t link, uint32_t info, uint32_t entsize) {
-    const size_t at = 120 + index * 40;
-    for (const auto [field, value] : {std::pair{0, name},
-                                      {4, type},
-                                      {16, offset},
-                                      {20, size},
-                                      {24, link},
-                                      {28, info},
-                                      {32, 1u},
-                                      {36, entsize}}) {
-      put(at + field, value);
-    }
-  };
-  section(1, 1, 2, 88, 32, 2, 1, 16);
-  section(2, 9, 3, 52, 4, 0, 0, 0);
-  section(3, 17, 3, 60, 27, 0, 0, 0);
-  return image;
+  object_image image(280, byte_order::little);
+  image.put_file_header(0, 120, 4, 3);  // Four section headers, the last naming them.
+  image.bytes.replace(52, 8, std::string("\0fooXY\0", 8));
+  image.bytes.replace(60, 27, std::string("\0.symtab\0.strtab\0.shstrtab\0", 27));
+  image.put(88 + 16, uint32_t{1});  // The symbol "foo", global and absolute.
+  image.put(88 + 28, uint8_t{0x10});
+  image.put(88 + 30, uint16_t{0xfff1});
+  image.put_section_header(
+      120, 1,
+      {.name = 1, .type = 2, .offset = 88, .size = 32, .link = 2, .info = 1, .entsize = 16});
+  image.put_section_header(120, 2, {.name = 9, .type = 3, .offset = 52, .size = 4});
+  image.put_section_header(120, 3, {.name = 17, .type = 3, .offset = 60, .size = 27});
+  return image.bytes;
 }
 
 // A name table the file keeps is read where it is only if its last name ends inside it; a name
@@ -201,6 +227,54 @@ TEST_F(held_bytes, bytes_given_up_are_read_again_and_the_rest_stay_held) {
     }
   }
   EXPECT_EQ(quv_get_size(file.get()), 20u);
+}
+
+// A big-endian MIPS object: its name table of sections, then a `.data` section of the 16 bytes
+// "data-0123456789!", and its three section headers.
+std::string object_with_data(uint32_t flags) {
+  object_image image(208, byte_order::big);
+  image.put_file_header(flags, 88, 3, 1);
+  image.bytes.replace(52, 17, std::string("\0.shstrtab\0.data\0", 17));
+  image.put_section_header(88, 1, {.name = 1, .type = 3, .offset = 52, .size = 17});
+  // Written and allocated.
+  image.put_section_header(88, 2, {.name = 11, .type = 1, .flags = 3, .offset = 72, .size = 16});
+  image.bytes.replace(72, 16, "data-0123456789!");
+  return image.bytes;
+}
+
+constexpr uint32_t n32_flags = 0x20;  // EF_MIPS_ABI2
+constexpr uint32_t o32_flags = 0;
+
+// An object read ahead for a linker and removed before its turn is read from what was read
+// ahead, all of it, whatever vectors are asked of it before one takes it.
+TEST_F(held_bytes, an_object_read_ahead_needs_its_file_no_more) {
+  struct object_case {
+    const char *what;
+    uint32_t flags;
+  };
+  const object_case cases[] = {
+      {"n32, taken by the first vector asked", n32_flags},
+      {"o32, turned away by the first vectors asked", o32_flags},
+  };
+  const auto check = [this](const object_case &one) {
+    put_file("f.o", object_with_data(one.flags));
+    quv_read_ahead ahead({"f.o"}, 1, quv_read_ahead_use::laid_out_parts);
+    ahead.finish();
+    const quv_ptr file(quv_openr("f.o", nullptr));
+    ASSERT_TRUE(file);
+    std::filesystem::remove("f.o");
+    ASSERT_TRUE(quv_check_format(file.get(), quv_object)) << quv_errmsg(quv_get_error());
+    quv_section *data = quv_get_section_by_name(file.get(), ".data");
+    ASSERT_NE(data, nullptr);
+    std::string contents(16, '?');
+    ASSERT_TRUE(quv_get_section_contents(
+        file.get(), data, {reinterpret_cast<quv_byte *>(contents.data()), contents.size()}, 0));
+    EXPECT_EQ(contents, "data-0123456789!");
+  };
+  for (const object_case &one : cases) {
+    SCOPED_TRACE(one.what);
+    check(one);
+  }
 }
 
 // A program that may copy its files whole, as an archiver copies its members, keeps them whole:

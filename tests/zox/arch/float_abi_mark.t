@@ -58,10 +58,10 @@ often a file with it is read; another file with another unknown mark is told of 
   $ marked "-mabi=32 -EL -msoft-float" 12 odder
   $ zox -nx -batch odd -ex 'show mipsfpu' -ex 'file odd' -ex 'show mipsfpu' -ex 'file odder' \
   >   -ex 'file odd' -ex 'file odder' -ex 'show mipsfpu' 2>&1 | grep .
-  warning: unknown floating-point ABI 9 in "odd"; assuming no floating-point unit
+  warning: unknown floating-point ABI 9 in "*/odd"; assuming no floating-point unit (glob)
   The MIPS floating-point coprocessor is set automatically (currently absent (none))
   The MIPS floating-point coprocessor is set automatically (currently absent (none))
-  warning: unknown floating-point ABI 12 in "odder"; assuming no floating-point unit
+  warning: unknown floating-point ABI 12 in "*/odder"; assuming no floating-point unit (glob)
   The MIPS floating-point coprocessor is set automatically (currently absent (none))
 
 Without a unit, n32 and n64 return a structure of one or two floating-point members in v0 and

@@ -6,16 +6,16 @@ every object file at their relocated addresses.
   $ zox -nx -batch sec -ex 'mt info sections' -ex 'mt info sections .text DATA' \
   >   -ex 'mt info sections ALLOBJ CODE' | sed 's|\(Object file: \).*/|\1|'
   Exec file:
-      `sec', file type elf32-ntradbigmips.
+      `*/sec', file type elf32-ntradbigmips. (glob)
       0x80010000->0x80010010 at 0x00010000: .text ALLOC LOAD READONLY CODE HAS_CONTENTS
       0x80010010->0x80010020 at 0x00010010: .data ALLOC LOAD DATA HAS_CONTENTS
       0x80010020->0x80010030 at 0x00010020: .bss ALLOC
   Exec file:
-      `sec', file type elf32-ntradbigmips.
+      `*/sec', file type elf32-ntradbigmips. (glob)
       0x80010000->0x80010010 at 0x00010000: .text ALLOC LOAD READONLY CODE HAS_CONTENTS
       0x80010010->0x80010020 at 0x00010010: .data ALLOC LOAD DATA HAS_CONTENTS
   Exec file:
-      `sec', file type elf32-ntradbigmips.
+      `*/sec', file type elf32-ntradbigmips. (glob)
     Object file: sec
       0x80010000->0x80010010 at 0x00010000: .text ALLOC LOAD READONLY CODE HAS_CONTENTS
   $ zox -nx -batch -ex 'mt info sections'

@@ -51,5 +51,5 @@ remote target is gone again.
   > print(zox.command('info target').split('\n')[0])
   > END
   ^CQuit
-  Symbols from "prog".
+  Symbols from "*/prog". (glob)
   $ kill $!; wait

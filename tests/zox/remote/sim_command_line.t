@@ -20,8 +20,8 @@ With remote debugging traced, the simulator target shows what it loads, runs and
   >   -ex 'break main' -ex run -ex 'print $v0 = 5' -ex 'set var *(char *) 0x80020000 = 7' \
   >   2> trace > /dev/null
   $ grep -E '^zoxsim_(load|create|wait|store)' trace; grep -A1 'len 1,' trace
-  zoxsim_load: prog "prog"
-  zoxsim_create_inferior: exec_file "prog", args ""
+  zoxsim_load: prog "*/prog" (glob)
+  zoxsim_create_inferior: exec_file "*/prog", args "" (glob)
   zoxsim_wait
   zoxsim_store_register: 2\t0x500000000000000 (esc)
   zoxsim_xfer_inferior_memory: memaddr 0x80020000, len 1, write 1

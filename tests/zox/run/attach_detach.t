@@ -11,9 +11,9 @@ program again from its start, and after "kill" the next "run" starts it afresh.
   >   grep -E '^(Breakpoint [0-9],|\*|#0|\$|Remote|Don)'
   Breakpoint 1, add (a=0, b=0) at sum.c:2
   Breakpoint 1, add (a=0, b=1) at sum.c:2
-  * 1    <null>            sum               
+  * 1    <null>            */sum  (glob)
   #0  _start () at */platform/runtime/start/crti.S:13 (glob)
   Breakpoint 1, add (a=0, b=0) at sum.c:2
-  * 1    <null>            sum               
+  * 1    <null>            */sum  (glob)
   Breakpoint 1, add (a=0, b=0) at sum.c:2
   $1 = 0

@@ -12,7 +12,7 @@ of its own; "detach inferior" and "kill inferior" need an inferior that runs.
   >   -ex 'break main' -ex run -ex 'kill inferior 1' -ex 'info inferiors 1' 2>&1 |
   >   grep -v '^\(Load\|Start\|Transfer\|Connected\|Breakpoint\|$\|[0-9]\)'
     Id   Executable        
-  * 1    m                 
+  * 1    */m  (glob)
   \tBound inferiors: ID 1 (process 0) (esc)
   Added inferior 2.
   Added inferior 3.
@@ -21,12 +21,12 @@ of its own; "detach inferior" and "kill inferior" need an inferior that runs.
   Invalid copies number
   Inferior ID 9 not known.
     Num  Description       Executable        
-    4    <null>            m                 
-    3    <null>            m                 
-    2    <null>            m                 
-  * 1    <null>            m                 
+    4    <null>            */m  (glob)
+    3    <null>            */m  (glob)
+    2    <null>            */m  (glob)
+  * 1    <null>            */m  (glob)
     Id   Executable        
-    3    m                 
+    3    */m  (glob)
   \tBound inferiors: ID 3 (process 0) (esc)
   program space ID 9 not known.
   Requires argument (inferior id to detach)
@@ -34,4 +34,4 @@ of its own; "detach inferior" and "kill inferior" need an inferior that runs.
   Inferior has no threads.
   Inferior ID 7 not known.
     Num  Description       Executable        
-  * 1    <null>            m                 
+  * 1    <null>            */m  (glob)

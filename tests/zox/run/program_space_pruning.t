@@ -11,11 +11,11 @@ program spaces does first; the current one stays.
   Added inferior 3
   program space ID 3 not known.
     Id   Executable        
-    2    q                 
+    2    */q  (glob)
   \tBound inferiors: ID 2 (process 0) (esc)
-  * 1    q                 
+  * 1    */q  (glob)
   \tBound inferiors: ID 1 (process 0) (esc)
-  [Switching to inferior 2 [process 0] (q)]
+  [Switching to inferior 2 [process 0] (*/q)] (glob)
     Id   Executable        
-  * 2    q                 
+  * 2    */q  (glob)
   \tBound inferiors: ID 2 (process 0) (esc)

@@ -13,15 +13,15 @@ those of the others as they were, and each inferior finds its own.
   
   File a.c:
   int one(void);
-  [Switching to inferior 2 [process 0] (b)]
+  [Switching to inferior 2 [process 0] (*/b)] (glob)
   $2 = {int (void)} 0x80010100 <two>
   No symbol "one" in current context.
-  [Switching to inferior 1 [process 0] (a)]
+  [Switching to inferior 1 [process 0] (*/a)] (glob)
   $3 = {int (void)} 0x80010130 <main>
 
 A clone reads the same program's symbols into its own space.
 
   $ zox -nx -batch a -ex clone-inferior -ex 'inferior 2' -ex 'print one' 2>&1
   Added inferior 2.
-  [Switching to inferior 2 [process 0] (a)]
+  [Switching to inferior 2 [process 0] (*/a)] (glob)
   $1 = {int (void)} 0x80010100 <one>

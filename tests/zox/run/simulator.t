@@ -5,7 +5,7 @@ Programs run on the simulator. Each is a few instruction words; this one counts 
   $ if zox -nx -batch -ex 'file loop' 2>&1 | grep -q 'not recognized'; then exit 80; fi
   $ z() {
   >   zox -nx -batch -ex 'file loop' -ex 'target sim' -ex load "$@" 2>&1 |
-  >     sed -E '/^(Loading section|Start address|Transfer rate)|re-reading symbols|no debugging symbols/d; s/0x[0-9a-f]+( in [^ ]+ \(\))?/ADDR/g; s/Address +What/Address What/'
+  >     sed -E '/^(Loading section|Start address|Transfer rate)|re-reading symbols|no debugging symbols/d; s/0x[0-9a-f]+( in [^ ]+ \(\))?/ADDR/g; s/Address +What/Address What/' | sed "s|$PWD/||g"
   > }
   $ z -ex run -ex 'info program' -ex run
   Connected to the simulator.
@@ -109,7 +109,7 @@ With target debugging on when a target is pushed, each call into it is logged as
 
   $ zox -nx -batch -ex 'file loop' -ex 'set debug target 1' -ex 'target sim' -ex load \
   >   -ex 'break *0x80020008' -ex run -ex stepi -ex 'set debug target 0' -ex stepi 2>&1 |
-  >   grep -E '^target_(load|create_inferior|resume|wait)'
+  >   grep -E '^target_(load|create_inferior|resume|wait)' | sed "s|$PWD/||"
   target_load (loop, 0)
   target_create_inferior (loop, , xxx, 0)
   target_resume (-1, continue, 0)

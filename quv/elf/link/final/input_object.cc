@@ -84,15 +84,15 @@ private:
     return true;
   }
 
-  /// The section's bytes where the input's stream holds the whole file, as a plain read of them
-  /// from the file would give them; nothing where they have to be read, or are not the file's. A
-  /// stream that holds only a window of a large file, such as an archive, is not asked: most
-  /// sections would miss it.
+  /// The section's bytes where the input's stream holds them, from the start of the file, after a
+  /// gap it let go, or as an archive member read whole, as a plain read of them from the file would
+  /// give them; nothing where they have to be read, or are not the file's. A stream that holds only
+  /// a window of a large file, such as an archive, is not asked: most sections would miss it.
   std::optional<byte_span> held_contents(quv_size_type size) const {
     const flagword flags = section_->flags;
     if (size == 0 || (flags & (SEC_IN_MEMORY | SEC_CONSTRUCTOR)) != 0 ||
         input_->direction != read_direction || !input_->iovec ||
-        input_->iovec->held_whole().empty() ||
+        (input_->iovec->held_whole().empty() && input_->iovec->held_later().empty()) ||
         input_->xvec->_quv_get_section_contents != _quv_generic_get_section_contents) {
       return std::nullopt;
     }
