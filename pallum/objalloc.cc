@@ -10,9 +10,6 @@ struct objalloc::chunk {
 
 namespace {
 
-/// A page, less room for the heap's own bookkeeping and the chunk's link.
-constexpr size_t small_chunk_space = 4048;
-
 /// A request this large gets a chunk of its own rather than waste the rest of the current one.
 constexpr size_t big_request = 512;
 

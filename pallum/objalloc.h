@@ -18,6 +18,9 @@ class objalloc {
 
 public:
   static constexpr size_t alignment = 8;
+  /// What an ordinary chunk holds: a page, less room for the heap's own bookkeeping and the
+  /// chunk's link.
+  static constexpr size_t small_chunk_space = 4048;
 
   /// A moment in the pool's life, to which it can be taken back.
   class mark {

@@ -343,7 +343,7 @@ void make_group_section(const section_group &group) {
   section->size = GRP_ENTRY_SIZE * (group.members.size() + 1);
   section->contents = quv_new_array<quv_byte>(stdoutput, section->size).data();
   elf_section_type(section) = SHT_GROUP;
-  if (signature) elf_data(section)->group_signature = signature->sy_quvsym;
+  if (signature) elf_output_data(section).group_signature = signature->sy_quvsym;
 
   // The ring runs from the last member to the first.
   quv_section *next = elf_data(section)->next_in_group = group.members.back();

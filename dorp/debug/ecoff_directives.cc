@@ -652,7 +652,6 @@ struct small_common_section : quv_section {
     output_section = this;
     own_symbol = {.name = name, .flags = QSF_SECTION_SYM, .section = this};
     this->symbol = &own_symbol;
-    symbol_ptr_ptr = &this->symbol;
   }
   small_common_section(const small_common_section &) = delete;
 

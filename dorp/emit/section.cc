@@ -109,7 +109,7 @@ as_symbol *section_symbol(quv_section *section) {
   symbol = claim_section_symbol(section);
   S_CLEAR_EXTERNAL(symbol);
   if (section->owner) {
-    symbol_set_quvsym(symbol, section->symbol);
+    symbol_set_quvsym(symbol, quv_section_symbol(section));
   } else {
     symbol_get_quvsym(symbol)->flags |= QSF_SECTION_SYM;
   }

@@ -103,7 +103,7 @@ void make_build_id_section() {
   section->size = note_header_size + *size;
   section->contents = quv_new_array<quv_byte>(owner, section->size).data();
   elf_section_type(section) = SHT_NOTE;
-  elf_tdata(link_info.output_quv)->after_write_object_contents = [section](quv *output) {
+  elf_tdata(link_info.output_quv)->output().after_write_object_contents = [section](quv *output) {
     return write_build_id_section(output, section);
   };
 }

@@ -141,7 +141,7 @@ void give_file_warnings(const wild_section_index &index) {
 bool map_segments(bool may_shrink) {
   elf_obj_tdata &output = *elf_tdata(link_info.output_quv);
   const quv_size_type old_size = output.program_header_size;
-  if (lang_phdr_list.empty()) output.segment_map.clear();
+  if (lang_phdr_list.empty()) output.output().segment_map.clear();
   if (!_quv_elf_map_sections_to_segments(link_info.output_quv, &link_info)) {
     fatal_error(_("%F%P: map sections to segments failed: %E\n"));
   }

@@ -105,14 +105,14 @@ void quv_record_phdr(quv *file, unsigned long type, bool flags_valid, flagword f
                      quv_vma at, bool includes_filehdr, bool includes_phdrs,
                      std::span<quv_section *const> sections) {
   if (!elf_has_tdata(file)) return;
-  elf_tdata(file)->segment_map.push_back({.p_type = static_cast<uint32_t>(type),
-                                          .p_flags = flags,
-                                          .p_paddr = at,
-                                          .flags_valid = flags_valid,
-                                          .paddr_valid = at_valid,
-                                          .has_file_header = includes_filehdr,
-                                          .has_program_headers = includes_phdrs,
-                                          .sections = {sections.begin(), sections.end()}});
+  elf_tdata(file)->output().segment_map.push_back({.p_type = static_cast<uint32_t>(type),
+                                                   .p_flags = flags,
+                                                   .p_paddr = at,
+                                                   .flags_valid = flags_valid,
+                                                   .paddr_valid = at_valid,
+                                                   .has_file_header = includes_filehdr,
+                                                   .has_program_headers = includes_phdrs,
+                                                   .sections = {sections.begin(), sections.end()}});
 }
 
 int quv_vma_digits(const quv *file) {

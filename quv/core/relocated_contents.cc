@@ -15,7 +15,7 @@ quv_reloc_status drop_relocation(quv *input, quv_section *section, arelent *relo
   if (!quv_reloc_offset_in_range(reloc->howto, section, reloc->address))
     return quv_reloc_outofrange;
   _quv_clear_contents(reloc->howto, input, data.data() + reloc->address);
-  reloc->sym_ptr_ptr = quv_abs_section.symbol_ptr_ptr;
+  reloc->sym_ptr_ptr = quv_section_symbol_ptr_ptr(&quv_abs_section);
   reloc->addend = 0;
   reloc->howto = &none_howto;
   return quv_reloc_ok;

@@ -25,8 +25,7 @@ constexpr quv_section standard_section(quv_section &self, const char *name, int 
           .flags = flags,
           .gc_mark = true,
           .output_section = &self,
-          .symbol = &global_syms[id],
-          .symbol_ptr_ptr = &self.symbol};
+          .symbol = &global_syms[id]};
 }
 
 quv_section *find_standard_section(std::string_view name) {
@@ -194,15 +193,28 @@ quv_section *quv_make_section_old_way(quv *file, const char *name) {
   return existing != nullptr ? existing : quv_make_section_anyway(file, name);
 }
 
-bool _quv_generic_new_section_hook(quv *file, quv_section *section) {
+namespace {
+
+quv_symbol *give_section_symbol(quv *file, quv_section *section) {
   quv_symbol *symbol = quv_make_empty_symbol(file);
-  if (symbol == nullptr) return false;
+  if (symbol == nullptr) return nullptr;
   symbol->name = section->name;
   symbol->flags = QSF_SECTION_SYM;
   symbol->section = section;
-  section->symbol = symbol;
-  section->symbol_ptr_ptr = &section->symbol;
-  return true;
+  return section->symbol = symbol;
+}
+
+}  // namespace
+
+quv_symbol *quv_make_section_symbol(quv_section *section) {
+  return give_section_symbol(section->owner, section);
+}
+
+bool _quv_generic_new_section_hook(quv *file, quv_section *section) {
+  // The sections being read keep their names, so their symbols can wait for their first use;
+  // those being written may be renamed, and the shared ones are lent to the handle for its life.
+  if (file->direction == read_direction && !quv_is_const_section(section)) return true;
+  return give_section_symbol(file, section) != nullptr;
 }
 
 void quv_section_list_remove(quv *file, quv_section *section) {

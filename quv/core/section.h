@@ -106,12 +106,30 @@ struct quv_section {
   int target_index = 0;                 ///< The section's number in the file.
   void *used_by_quv = nullptr;          ///< The format's record, in the handle's pool.
   quv *owner = nullptr;
+  /// The section symbol. An input's sections are many and few of them are ever named by a
+  /// relocation or a symbol table, so theirs is made on first use: read it through
+  /// `quv_section_symbol`.
   quv_symbol *symbol = nullptr;
-  quv_symbol **symbol_ptr_ptr = nullptr;
   quv_section_map_link map_head = {};
   quv_section_map_link map_tail = {};
   quv_section *next_with_same_name = nullptr;
 };
+
+/// Makes the symbol of a section read from a file, which its handle leaves for the first use.
+quv_symbol *quv_make_section_symbol(quv_section *section);
+
+/// The section symbol, made now if need be; null only for a section that belongs to no handle
+/// and was given none.
+inline quv_symbol *quv_section_symbol(quv_section *section) {
+  if (section->symbol != nullptr || section->owner == nullptr) return section->symbol;
+  return quv_make_section_symbol(section);
+}
+
+/// The slot that relocations against the section point at.
+inline quv_symbol **quv_section_symbol_ptr_ptr(quv_section *section) {
+  quv_section_symbol(section);
+  return &section->symbol;
+}
 
 extern quv_section quv_com_section;
 extern quv_section quv_und_section;

@@ -88,22 +88,22 @@ private:
 };
 
 bool segment_placer::place_all() {
-  headers_size_ = elf_.segment_map.size() * sizes_.sizeof_phdr;
+  headers_size_ = elf_.output().segment_map.size() * sizes_.sizeof_phdr;
   elf_.elf_header.e_phoff = sizes_.sizeof_ehdr;
   elf_.elf_header.e_phentsize = sizes_.sizeof_phdr;
-  elf_.elf_header.e_phnum = elf_.segment_map.size();
+  elf_.elf_header.e_phnum = elf_.output().segment_map.size();
   if (elf_.program_header_size == elf_size_unknown) elf_.program_header_size = headers_size_;
   quv_assert(elf_.program_header_size >= headers_size_);
 
   offset_ = sizes_.sizeof_ehdr + headers_size_;
-  for (const elf_segment_map &map : elf_.segment_map) {
+  for (const elf_segment_map &map : elf_.output().segment_map) {
     if (map.headers_size != 0) header_padding_ = std::max(map.headers_size, offset_) - offset_;
   }
   offset_ += header_padding_;
 
-  elf_.phdr.assign(elf_.segment_map.size(), {});
+  elf_.phdr.assign(elf_.output().segment_map.size(), {});
   for (size_t i = 0; i < elf_.phdr.size(); ++i) {
-    if (!place(elf_.segment_map[i], elf_.phdr[i])) return false;
+    if (!place(elf_.output().segment_map[i], elf_.phdr[i])) return false;
   }
   elf_.next_file_pos = offset_;
   return true;
@@ -348,7 +348,7 @@ void complete_descriptive_segments(quv *file, const quv_link_info *info) {
   addresses file_header;
   addresses program_headers = {.vaddr = elf_backend(file).maxpagesize + ehdr_size};
   for (size_t i = 0; i < elf.phdr.size(); ++i) {
-    const elf_segment_map &map = elf.segment_map[i];
+    const elf_segment_map &map = elf.output().segment_map[i];
     const elf_internal_phdr &segment = elf.phdr[i];
     if (map.p_type != PT_LOAD) continue;
     const quv_vma lead = map.has_file_header ? ehdr_size : 0;
@@ -357,7 +357,7 @@ void complete_descriptive_segments(quv *file, const quv_link_info *info) {
   }
 
   for (size_t i = 0; i < elf.phdr.size(); ++i) {
-    const elf_segment_map &map = elf.segment_map[i];
+    const elf_segment_map &map = elf.output().segment_map[i];
     elf_internal_phdr &segment = elf.phdr[i];
     if (map.p_type == PT_GNU_RELRO) {
       segment = relro_segment(elf, info, map, segment.p_paddr);

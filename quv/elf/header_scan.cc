@@ -252,8 +252,8 @@ bool header_reader::read_other() const {
   return false;
 }
 
-/// What an input keeps in the handle's pool to the end: its sections with their data and symbols,
-/// and what a link adds, the relocations it keeps and the links of the global symbols. The headers
+/// What an input keeps in the handle's pool to the end: its sections with their data, and what a
+/// link adds, the relocations it keeps and the links of the global symbols. The headers
 /// tell their sizes, so the pool can set aside one block for them at once instead of whole chunks.
 /// What a link keeps beyond a chunk's worth is taken in blocks of its own sizes anyway, so that
 /// part of the guess goes no further.
@@ -289,10 +289,9 @@ public:
     }
     // Room too for the null header, which stays in the pool (see `give_back_header_table`), and
     // for the few small records that a link hangs on each input.
-    constexpr size_t link_records_reserved = 4048;
     constexpr size_t small_records = 256;
     return sections * elf.section_pool_size + sizeof(elf_internal_shdr) +
-           std::min(link_records_, link_records_reserved) + small_records;
+           std::min(link_records_, objalloc::small_chunk_space) + small_records;
   }
 
 private:

@@ -3,8 +3,21 @@
 #include "quv/elf/strtab.h"
 
 elf_obj_tdata::elf_obj_tdata()
-    : section_pool_size(sizeof(quv_section) + sizeof(elf_section_data) + sizeof(elf_symbol_type)) {}
+    : section_pool_size(sizeof(quv_section) + sizeof(elf_section_data)) {}
 elf_obj_tdata::~elf_obj_tdata() = default;
+
+elf_output_tdata::elf_output_tdata() = default;
+elf_output_tdata::~elf_output_tdata() = default;
+
+const elf_output_tdata &elf_obj_tdata::output() const {
+  static const elf_output_tdata none;
+  return output_ ? *output_ : none;
+}
+
+elf_output_tdata &elf_obj_tdata::output() {
+  if (!output_) output_ = std::make_unique<elf_output_tdata>();
+  return *output_;
+}
 
 const elf_rare_headers &elf_obj_tdata::rare_headers() const {
   static const elf_rare_headers none;

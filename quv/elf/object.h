@@ -57,6 +57,18 @@ struct elf_rare_headers {
   elf_internal_shdr symtab_shndx_hdr;
 };
 
+/// What only a handle being written uses. A link reads thousands of inputs for the one output it
+/// writes, so this is a record of its own.
+struct elf_output_tdata {
+  elf_output_tdata();
+  ~elf_output_tdata();
+
+  std::vector<elf_segment_map> segment_map;     ///< Cleared to have it rebuilt.
+  std::unique_ptr<elf_strtab_hash> strtab_ptr;  ///< The section names.
+  std::vector<quv_symbol *> section_syms;       ///< By `quv_section::index`.
+  std::function<bool(quv *)> after_write_object_contents;
+};
+
 struct elf_obj_tdata : quv_format_data {
   elf_obj_tdata();
   ~elf_obj_tdata() override;
@@ -69,11 +81,8 @@ struct elf_obj_tdata : quv_format_data {
   std::unique_ptr<elf_internal_shdr, elf_free_block> header_storage;
   elf_header_scan *header_scan = nullptr;  ///< Only while an input's sections are being made.
   std::vector<elf_internal_phdr> phdr;
-  std::vector<elf_segment_map> segment_map;     ///< An output's; cleared to have it rebuilt.
-  std::unique_ptr<elf_strtab_hash> strtab_ptr;  ///< An output's section names.
   unsigned num_locals = 0;
   unsigned num_globals = 0;
-  std::vector<quv_symbol *> section_syms;  ///< An output's, by `quv_section::index`.
 
   // The tables that are no sections of the handle, or not only, and their indexes (0: none).
   elf_internal_shdr symtab_hdr, shstrtab_hdr, strtab_hdr;
@@ -125,8 +134,8 @@ struct elf_obj_tdata : quv_format_data {
   unsigned cverdefs = 0;
   unsigned cverrefs = 0;
   unsigned stack_flags = 0;  ///< Of an output's PT_GNU_STACK; 0 for none.
-  /// What each section of an input takes from the handle's pool: its record, the back end's
-  /// section data and its symbol.
+  /// What each section of an input takes from the handle's pool: its record and the back end's
+  /// section data (its symbol waits for a use).
   unsigned section_pool_size;
   std::vector<elf_internal_verdef> verdef;  ///< By version index less one.
   std::vector<elf_internal_verneed> verref;
@@ -136,36 +145,47 @@ struct elf_obj_tdata : quv_format_data {
   bool bad_symtab = false;  ///< Local and global symbols are mixed, whatever `sh_info` says.
   bool flags_init = false;  ///< `e_flags` has been set.
   elf_object_attributes attributes;
-  std::function<bool(quv *)> after_write_object_contents;
   std::vector<quv_byte> build_id;
   bool has_osabi_symbols = false;
   elf_object_id object_id = GENERIC_ELF_TDATA;
+
+  /// Made when first asked for; reads as empty until then.
+  elf_output_tdata &output();
+  const elf_output_tdata &output() const;
 
 private:
   const elf_rare_headers &rare_headers() const;
   elf_rare_headers &rare_headers();
 
   std::unique_ptr<elf_rare_headers> rare_headers_;
+  std::unique_ptr<elf_output_tdata> output_;
+};
+
+/// What only a section being written uses. A link reads thousands of sections for each one it
+/// writes, so this is a record of its own: a section being written gets it when made, one being
+/// read when first written to (see `elf_output_data`).
+struct elf_section_output_data {
+  unsigned rel_count = 0;  ///< Output relocations written to each table so far.
+  unsigned rel_count2 = 0;
+  int dynindx = 0;  ///< The section symbol's dynamic index, or 0.
+  /// The link symbol of each relocation that is against a global one.
+  std::span<elf_link_hash_entry *> rel_hashes;
+  quv_symbol *group_signature = nullptr;  ///< Of a group section.
 };
 
 struct elf_section_data {
   elf_internal_shdr this_hdr;
   elf_internal_shdr rel_hdr;
   elf_internal_shdr *rel_hdr2 = nullptr;  ///< When the section has relocations of both forms.
-  unsigned rel_count = 0;                 ///< Output relocations written to each so far.
-  unsigned rel_count2 = 0;
   unsigned this_idx = 0;
   unsigned rel_idx = 0;
   unsigned rel_idx2 = 0;
-  int dynindx = 0;                   ///< The section symbol's dynamic index, or 0.
   quv_section *linked_to = nullptr;  ///< What SHF_LINK_ORDER refers to.
-  /// In an output, the link symbol of each relocation that is against a global one.
-  std::span<elf_link_hash_entry *> rel_hashes;
-  std::span<elf_internal_rela> relocs;    ///< An input's relocations, when they are kept.
-  quv_section *sreloc = nullptr;          ///< The dynamic relocations that serve this section.
-  const char *group_name = nullptr;       ///< Of a group's member.
-  quv_symbol *group_signature = nullptr;  ///< Of a group section being written.
-  quv_section *sec_group = nullptr;       ///< A member's group section.
+  elf_section_output_data *output = nullptr;
+  std::span<elf_internal_rela> relocs;  ///< An input's relocations, when they are kept.
+  quv_section *sreloc = nullptr;        ///< The dynamic relocations that serve this section.
+  const char *group_name = nullptr;     ///< Of a group's member.
+  quv_section *sec_group = nullptr;     ///< A member's group section.
   /// The members of a group form a ring, and the group section points into it.
   quv_section *next_in_group = nullptr;
   eh_cie_fde *fde_list = nullptr;
@@ -189,6 +209,20 @@ inline bool elf_has_tdata(const quv *file) {
 /// Null for a shared section, and for one that a back end made without the new-section hook.
 inline elf_section_data *elf_data(const quv_section *section) {
   return static_cast<elf_section_data *>(section->used_by_quv);
+}
+
+elf_section_output_data &elf_make_output_data(quv_section *section);
+
+/// The section's data for writing it, made now if need be.
+inline elf_section_output_data &elf_output_data(quv_section *section) {
+  elf_section_output_data *own = elf_data(section)->output;
+  return own != nullptr ? *own : elf_make_output_data(section);
+}
+/// The same to read, all zero for a section never written to.
+inline const elf_section_output_data &elf_output_data(const quv_section *section) {
+  static constexpr elf_section_output_data none;
+  const elf_section_output_data *own = elf_data(section)->output;
+  return own != nullptr ? *own : none;
 }
 
 inline uint32_t &elf_section_type(const quv_section *section) {

@@ -36,16 +36,16 @@ void prepare_file_header(quv *file) {
 
 bool prepare_section_headers(quv *file, quv_link_info *info) {
   elf_obj_tdata &elf = *elf_tdata(file);
-  elf.strtab_ptr = std::make_unique<elf_strtab_hash>();
-  elf.symtab_hdr.sh_name = elf.strtab_ptr->add(".symtab");
-  elf.strtab_hdr.sh_name = elf.strtab_ptr->add(".strtab");
-  elf.shstrtab_hdr.sh_name = elf.strtab_ptr->add(".shstrtab");
+  elf.output().strtab_ptr = std::make_unique<elf_strtab_hash>();
+  elf.symtab_hdr.sh_name = elf.output().strtab_ptr->add(".symtab");
+  elf.strtab_hdr.sh_name = elf.output().strtab_ptr->add(".strtab");
+  elf.shstrtab_hdr.sh_name = elf.output().strtab_ptr->add(".shstrtab");
   for (quv_section *section : quv_sections(file)) {
     if (!elf_fake_sections(file, section)) return false;
   }
   if (!elf_assign_section_numbers(file, info)) return false;
   elf.shstrtab_hdr.sh_type = SHT_STRTAB;
-  elf.shstrtab_hdr.sh_size = elf.strtab_ptr->size();
+  elf.shstrtab_hdr.sh_size = elf.output().strtab_ptr->size();
   elf.shstrtab_hdr.sh_addralign = 1;
   return true;
 }
@@ -67,7 +67,8 @@ bool write_cached_contents(quv *file) {
     if (header->contents == nullptr) continue;
     if (!quv_write_at(file, header->sh_offset, {header->contents, header->sh_size})) return false;
   }
-  return quv_seek(file, elf.shstrtab_hdr.sh_offset, SEEK_SET) == 0 && elf.strtab_ptr->emit(file);
+  return quv_seek(file, elf.shstrtab_hdr.sh_offset, SEEK_SET) == 0 &&
+         elf.output().strtab_ptr->emit(file);
 }
 
 /// The file header as a file holds it: the first section header has the counts that do not fit.
@@ -129,7 +130,7 @@ bool _quv_elf_write_object_contents(quv *file) {
   const elf_backend_data &backend = elf_backend(file);
   const elf_obj_tdata &elf = *elf_tdata(file);
   // A file that was opened for update keeps the headers that it has.
-  if (elf.strtab_ptr == nullptr) return true;
+  if (elf.output().strtab_ptr == nullptr) return true;
 
   for (quv_section *section : quv_sections(file)) {
     const bool has_relocs = (section->flags & SEC_RELOC) && section->reloc_count != 0;
@@ -141,7 +142,8 @@ bool _quv_elf_write_object_contents(quv *file) {
   if (!write_cached_contents(file)) return false;
   if (backend.final_write_processing) backend.final_write_processing(file, elf.linker);
   if (!backend.size_info->write_shdrs_and_ehdr(file)) return false;
-  return !elf.after_write_object_contents || elf.after_write_object_contents(file);
+  return !elf.output().after_write_object_contents ||
+         elf.output().after_write_object_contents(file);
 }
 
 bool quv_elf_write_out_phdrs(quv *file, std::span<const elf_internal_phdr> headers) {

@@ -25,9 +25,9 @@ std::vector<const quv_section *> surviving_members(const quv *file, const quv_se
 
 /// A group without a signature symbol of its own is known by its section symbol.
 unsigned own_signature_index(const quv *file, const quv_section *group) {
-  const quv_symbol *signature = elf_data(group)->group_signature;
+  const quv_symbol *signature = elf_output_data(group).group_signature;
   if (signature != nullptr && signature->udata.i != 0) return signature->udata.i;
-  const auto &section_syms = elf_tdata(file)->section_syms;
+  const auto &section_syms = elf_tdata(file)->output().section_syms;
   const size_t index = group->index;
   if (index < section_syms.size() && section_syms[index]) return section_syms[index]->udata.i;
   quv_assertion_failed();

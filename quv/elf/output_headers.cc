@@ -74,7 +74,7 @@ void restore_thread_local_size(elf_internal_shdr &header, const quv_section *sec
 
 /// Gives a header the next section number.
 unsigned append_header(elf_obj_tdata &elf, elf_internal_shdr &header) {
-  elf.strtab_ptr->addref(header.sh_name);
+  elf.output().strtab_ptr->addref(header.sh_name);
   elf.elf_sect_ptr.push_back(&header);
   return elf.elf_sect_ptr.size() - 1;
 }
@@ -113,7 +113,7 @@ void number_sections(quv *file, const quv_link_info *info) {
   if (elf_wants_symbol_table(file, info)) {
     elf.symtab_section = append_header(elf, elf.symtab_hdr);
     if (elf.symtab_section >= SHN_FILE_LORESERVE - 2) {
-      elf.symtab_shndx_hdr().sh_name = elf.strtab_ptr->add(".symtab_shndx");
+      elf.symtab_shndx_hdr().sh_name = elf.output().strtab_ptr->add(".symtab_shndx");
       elf.symtab_shndx_section = append_header(elf, elf.symtab_shndx_hdr());
       elf.symtab_shndx_hdr().sh_link = elf.symtab_section;
     }
@@ -197,7 +197,7 @@ void _quv_elf_init_reloc_shdr(quv *file, elf_internal_shdr &header, const quv_se
                               bool use_rela) {
   const elf_size_info &sizes = elf_sizes(file);
   header.sh_name =
-      elf_tdata(file)->strtab_ptr->add(concat(use_rela ? ".rela" : ".rel", section->name));
+      elf_tdata(file)->output().strtab_ptr->add(concat(use_rela ? ".rela" : ".rel", section->name));
   header.sh_type = use_rela ? SHT_RELA : SHT_REL;
   header.sh_entsize = use_rela ? sizes.sizeof_rela : sizes.sizeof_rel;
   header.sh_addralign = 1u << sizes.log_file_align;
@@ -207,7 +207,7 @@ void _quv_elf_init_reloc_shdr(quv *file, elf_internal_shdr &header, const quv_se
 bool elf_fake_sections(quv *file, quv_section *section) {
   // The type, flags, information and entry size may have been set by the handle's user.
   elf_internal_shdr &header = elf_data(section)->this_hdr;
-  header.sh_name = elf_tdata(file)->strtab_ptr->add(section->name);
+  header.sh_name = elf_tdata(file)->output().strtab_ptr->add(section->name);
   header.sh_addr = (section->flags & SEC_ALLOC) || section->user_set_vma ? section->vma : 0;
   header.sh_offset = 0;
   header.sh_size = section->size;
@@ -237,7 +237,7 @@ bool elf_wants_symbol_table(const quv *file, const quv_link_info *info) {
 
 bool elf_assign_section_numbers(quv *file, quv_link_info *info) {
   elf_obj_tdata &elf = *elf_tdata(file);
-  elf.strtab_ptr->clear_all_refs();
+  elf.output().strtab_ptr->clear_all_refs();
   number_sections(file, info);
 
   for (quv_section *section : quv_sections(file)) {
@@ -253,9 +253,9 @@ bool elf_assign_section_numbers(quv *file, quv_link_info *info) {
     set_links_by_type(file, section);
   }
 
-  elf.strtab_ptr->finalize();
+  elf.output().strtab_ptr->finalize();
   for (elf_internal_shdr *header : elf.elf_sect_ptr) {
-    header->sh_name = elf.strtab_ptr->offset(header->sh_name);
+    header->sh_name = elf.output().strtab_ptr->offset(header->sh_name);
   }
   return true;
 }

@@ -26,7 +26,7 @@ std::vector<quv_symbol *> collect_symbols(quv *file) {
   for (const quv_section *section : quv_sections(file)) {
     highest_index = std::max(highest_index, section->index);
   }
-  std::vector<quv_symbol *> &section_syms = elf_tdata(file)->section_syms;
+  std::vector<quv_symbol *> &section_syms = elf_tdata(file)->output().section_syms;
   section_syms.assign(highest_index + 1, nullptr);
 
   std::vector<quv_symbol *> symbols;
@@ -40,8 +40,8 @@ std::vector<quv_symbol *> collect_symbols(quv *file) {
   }
   for (quv_section *section : quv_sections(file)) {
     if (section_syms[section->index] != nullptr) continue;
-    section_syms[section->index] = section->symbol;
-    symbols.push_back(section->symbol);
+    section_syms[section->index] = quv_section_symbol(section);
+    symbols.push_back(section_syms[section->index]);
   }
   return symbols;
 }

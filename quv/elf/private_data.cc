@@ -97,7 +97,8 @@ bool _quv_elf_init_private_section_data(quv *input, quv_section *input_section, 
     to.this_hdr.sh_flags |= from.this_hdr.sh_flags & SHF_GROUP;
     to.next_in_group = from.next_in_group;
     to.group_name = from.group_name;
-    to.group_signature = from.group_signature;
+    const quv_section *source = input_section;
+    elf_output_data(output_section).group_signature = elf_output_data(source).group_signature;
   }
   output_section->use_rela_p = input_section->use_rela_p;
   return true;
@@ -151,7 +152,7 @@ bool _quv_elf_copy_private_quv_data(quv *input, quv *output) {
 }
 
 bool _quv_elf_copy_private_header_data(quv *input, quv *output) {
-  if (!both_elf(input, output) || !elf_tdata(output)->segment_map.empty()) return true;
+  if (!both_elf(input, output) || !elf_tdata(output)->output().segment_map.empty()) return true;
   const auto &segments = elf_tdata(input)->phdr;
   const bool unchanged = layout_is_unchanged(input, output);
   const bool has_paddrs = std::ranges::any_of(segments, [](auto &p) { return p.p_paddr != 0; });
@@ -165,7 +166,7 @@ bool _quv_elf_copy_private_header_data(quv *input, quv *output) {
       _quv_error_handler(_("%B: warning: Empty loadable segment detected, is this intentional ?\n"),
                          input);
     }
-    elf_tdata(output)->segment_map.push_back(std::move(map));
+    elf_tdata(output)->output().segment_map.push_back(std::move(map));
   }
   return true;
 }

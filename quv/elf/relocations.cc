@@ -113,7 +113,8 @@ bool quv_elf_slurp_reloc_table(quv *file, quv_section *section, quv_symbol_table
                          section->name, static_cast<int>(number), index);
     }
     const bool has_symbol = index != STN_UNDEF && index <= symbols.size();
-    result[0].sym_ptr_ptr = has_symbol ? &symbols[index - 1] : quv_abs_section.symbol_ptr_ptr;
+    result[0].sym_ptr_ptr =
+        has_symbol ? &symbols[index - 1] : quv_section_symbol_ptr_ptr(&quv_abs_section);
     const bool as_rela = (rela && backend.info_to_howto) || !backend.info_to_howto_rel;
     return (as_rela ? backend.info_to_howto : backend.info_to_howto_rel)(file, result[0],
                                                                          record[0]);
@@ -152,7 +153,7 @@ std::optional<unsigned> _quv_elf_symbol_from_quv_symbol(quv *output, quv_symbol 
   if (symbol->udata.i == 0 && (symbol->flags & QSF_SECTION_SYM) && symbol->section != nullptr) {
     const quv_section *section = symbol->section;
     if (section->owner != output && section->output_section) section = section->output_section;
-    const auto &section_syms = elf_tdata(output)->section_syms;
+    const auto &section_syms = elf_tdata(output)->output().section_syms;
     const size_t index = section->index;
     if (section->owner == output && index < section_syms.size() && section_syms[index]) {
       symbol->udata.i = section_syms[index]->udata.i;

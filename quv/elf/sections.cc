@@ -164,10 +164,17 @@ bool elf_string_table_fits(quv *file, unsigned index) {
   return quv_file_holds(file, static_cast<ufile_ptr>(table.sh_offset), table.sh_size);
 }
 
+elf_section_output_data &elf_make_output_data(quv_section *section) {
+  return *(elf_data(section)->output = quv_new<elf_section_output_data>(section->owner));
+}
+
 bool _quv_elf_new_section_hook(quv *file, quv_section *section) {
   // The shared sections outlive every handle's pool.
   if (quv_is_const_section(section)) return true;
   if (section->used_by_quv == nullptr) section->used_by_quv = quv_new<elf_section_data>(file);
+  if (file->direction != read_direction && elf_data(section)->output == nullptr) {
+    elf_data(section)->output = quv_new<elf_section_output_data>(file);
+  }
 
   const elf_backend_data &backend = elf_backend(file);
   section->use_rela_p = backend.default_use_rela_p;

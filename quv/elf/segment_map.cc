@@ -52,7 +52,7 @@ quv_size_type get_program_header_size(quv *file, quv_link_info *info) {
 class default_mapper {
 public:
   default_mapper(quv *file, quv_link_info *info)
-      : file_(file), info_(info), elf_(*elf_tdata(file)), maps_(elf_.segment_map),
+      : file_(file), info_(info), elf_(*elf_tdata(file)), maps_(elf_.output().segment_map),
         page_size_(elf_backend(file).maxpagesize), paged_(file->flags & D_PAGED) {}
 
   void map() {
@@ -181,7 +181,7 @@ bool elf_section_precedes(const quv_section *a, const quv_section *b) {
 }
 
 bool _quv_elf_map_sections_to_segments(quv *file, quv_link_info *info) {
-  std::vector<elf_segment_map> &maps = elf_tdata(file)->segment_map;
+  std::vector<elf_segment_map> &maps = elf_tdata(file)->output().segment_map;
   const bool is_default = maps.empty();
   if (is_default && file->section_count != 0) default_mapper(file, info).map();
 
@@ -205,8 +205,9 @@ int _quv_elf_sizeof_headers(quv *file, quv_link_info &info) {
   if (info.relocatable) return sizes.sizeof_ehdr;
   elf_obj_tdata &elf = *elf_tdata(file);
   if (elf.program_header_size == elf_size_unknown) {
-    elf.program_header_size = elf.segment_map.empty() ? get_program_header_size(file, &info)
-                                                      : elf.segment_map.size() * sizes.sizeof_phdr;
+    elf.program_header_size = elf.output().segment_map.empty()
+                                  ? get_program_header_size(file, &info)
+                                  : elf.output().segment_map.size() * sizes.sizeof_phdr;
   }
   return sizes.sizeof_ehdr + elf.program_header_size;
 }
@@ -235,8 +236,8 @@ std::optional<std::span<const elf_internal_phdr>> quv_get_elf_phdrs(const quv *f
 const elf_internal_phdr *_quv_elf_find_segment_containing_section(const quv *file,
                                                                   const quv_section *section) {
   const elf_obj_tdata &elf = *elf_tdata(file);
-  for (size_t i = 0; i < std::min(elf.segment_map.size(), elf.phdr.size()); ++i) {
-    if (std::ranges::count(elf.segment_map[i].sections, section) != 0) return &elf.phdr[i];
+  for (size_t i = 0; i < std::min(elf.output().segment_map.size(), elf.phdr.size()); ++i) {
+    if (std::ranges::count(elf.output().segment_map[i].sections, section) != 0) return &elf.phdr[i];
   }
   return nullptr;
 }

@@ -154,7 +154,8 @@ private:
   }
 
   quv_symbol **relocation_target(const quv_link_order &order) {
-    if (order.type == quv_section_reloc_link_order) return order.reloc.section->symbol_ptr_ptr;
+    if (order.type == quv_section_reloc_link_order)
+      return quv_section_symbol_ptr_ptr(order.reloc.section);
     auto *entry = static_cast<quv_generic_link_hash_entry *>(
         quv_wrapped_link_hash_lookup(output_, info_, order.reloc.name, false, false, true));
     if (entry != nullptr && entry->written && entry->sym != nullptr) return &entry->sym;

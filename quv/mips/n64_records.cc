@@ -40,9 +40,9 @@ bool takes_symbol(unsigned type) {
 }
 
 quv_symbol **symbol_slot(quv_symbol_table symbols, size_t index) {
-  if (index == STN_UNDEF) return quv_abs_section.symbol_ptr_ptr;
+  if (index == STN_UNDEF) return quv_section_symbol_ptr_ptr(&quv_abs_section);
   quv_symbol *&symbol = symbols[index - 1];
-  return (symbol->flags & QSF_SECTION_SYM) ? symbol->section->symbol_ptr_ptr : &symbol;
+  return (symbol->flags & QSF_SECTION_SYM) ? quv_section_symbol_ptr_ptr(symbol->section) : &symbol;
 }
 
 bool mips_elf64_slurp_reloc_table(quv *file, quv_section *section, quv_symbol_table symbols,
@@ -62,7 +62,7 @@ bool mips_elf64_slurp_reloc_table(quv *file, quv_section *section, quv_symbol_ta
       const unsigned type = elf64_r_type(record[i].r_info);
       result[i].howto = mips_checked_howto(file, type, rela);
       if (result[i].howto == nullptr) return false;
-      result[i].sym_ptr_ptr = quv_abs_section.symbol_ptr_ptr;
+      result[i].sym_ptr_ptr = quv_section_symbol_ptr_ptr(&quv_abs_section);
       if (!takes_symbol(type)) continue;
       ++symbols_taken;
       if (symbols_taken == 1) result[i].sym_ptr_ptr = symbol_slot(symbols, index);

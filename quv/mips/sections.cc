@@ -250,8 +250,7 @@ void mips_elf_obj_tdata::operator delete(void *record, size_t size) {
 bool _quv_mips_elf_mkobject(quv *file) {
   file->tdata = std::make_unique<mips_elf_obj_tdata>();
   elf_tdata(file)->object_id = MIPS_ELF_TDATA;
-  elf_tdata(file)->section_pool_size =
-      sizeof(quv_section) + sizeof(mips_elf_section_data) + sizeof(elf_symbol_type);
+  elf_tdata(file)->section_pool_size = sizeof(quv_section) + sizeof(mips_elf_section_data);
   return true;
 }
 

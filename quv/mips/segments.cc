@@ -100,7 +100,7 @@ int _quv_mips_elf_additional_program_headers(quv *file, quv_link_info *) {
 }
 
 bool _quv_mips_elf_modify_segment_map(quv *file, quv_link_info *info) {
-  segment_list &maps = elf_tdata(file)->segment_map;
+  segment_list &maps = elf_tdata(file)->output().segment_map;
   quv_section *reginfo = loaded_section(file, ".reginfo");
   if (reginfo != nullptr && !has_segment(maps, PT_MIPS_REGINFO)) {
     maps.insert(after_preamble(maps), {.p_type = PT_MIPS_REGINFO, .sections = {reginfo}});

@@ -16,7 +16,6 @@ struct shared_section : quv_section {
     output_section = this;
     own_symbol = {.name = name, .flags = QSF_SECTION_SYM, .section = this};
     symbol = &own_symbol;
-    symbol_ptr_ptr = &symbol;
   }
 
   quv_symbol own_symbol;

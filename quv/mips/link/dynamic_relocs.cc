@@ -17,10 +17,11 @@ std::optional<long> section_symbol_index(const quv_link_info &info, const quv_se
   if (section == nullptr || section->owner == nullptr || section->output_section == nullptr) {
     return std::nullopt;
   }
-  if (const int own = elf_data(section->output_section)->dynindx) return own;
+  const quv_section *output_section = section->output_section;
+  if (const int own = elf_output_data(output_section).dynindx) return own;
   const quv_section *substitute = mips_hash_table(info).local_text_section;
-  if (substitute == nullptr || elf_data(substitute)->dynindx == 0) return std::nullopt;
-  return elf_data(substitute)->dynindx;
+  if (substitute == nullptr || elf_output_data(substitute).dynindx == 0) return std::nullopt;
+  return elf_output_data(substitute).dynindx;
 }
 
 void append_compact_entry(quv_link_info &info, unsigned type, quv_vma addend, quv_vma place) {

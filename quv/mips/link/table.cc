@@ -16,7 +16,6 @@ quv_section *stand_in_section(quv *input, quv_section *&section, const char *nam
   section->name = name;
   section->owner = input;
   section->symbol = quv_make_empty_symbol(input);
-  section->symbol_ptr_ptr = &section->symbol;
   section->symbol->name = name;
   section->symbol->flags = QSF_SECTION_SYM | QSF_DYNAMIC;
   section->symbol->section = section;

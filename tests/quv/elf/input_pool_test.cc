@@ -51,7 +51,7 @@ std::string file_bytes(const char *name) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// An input's sections, their records and symbols, stay in its pool for as long as the handle is
+// An input's sections and their records stay in its pool for as long as the handle is
 // open, so a link of thousands of inputs holds thousands of pools: each takes a block of what its
 // headers say it will hold, not whole chunks of which the last goes mostly unused.
 TEST_F(input_pool, an_input_takes_room_for_what_its_headers_promise) {
@@ -61,6 +61,34 @@ TEST_F(input_pool, an_input_takes_room_for_what_its_headers_promise) {
   ASSERT_EQ(quv_count_sections(input.get()), code_sections);
   const size_t per_section = elf_tdata(input.get())->section_pool_size;
   EXPECT_LE(input->memory.memory_used(), code_sections * per_section + 1024);
+}
+
+// Few of an input's sections are ever named by a relocation or a symbol table, or written, so
+// each gets its section symbol and what writing it needs only when first asked, and once.
+TEST_F(input_pool, what_few_sections_use_is_made_on_first_use) {
+  write_object("in.o");
+  const quv_ptr input(quv_openr("in.o", nullptr));
+  ASSERT_TRUE(quv_check_format(input.get(), quv_object));
+  quv_section *text = quv_get_section_by_name(input.get(), ".text.3");
+  ASSERT_NE(text, nullptr);
+  const quv_section *const read_only = text;
+  EXPECT_EQ(text->symbol, nullptr);
+  EXPECT_EQ(elf_data(text)->output, nullptr);
+  EXPECT_EQ(elf_output_data(read_only).dynindx, 0);
+
+  quv_symbol **slot = quv_section_symbol_ptr_ptr(text);
+  ASSERT_EQ(slot, &text->symbol);
+  const quv_symbol *symbol = *slot;
+  ASSERT_NE(symbol, nullptr);
+  EXPECT_STREQ(symbol->name, ".text.3");
+  EXPECT_EQ(symbol->flags, QSF_SECTION_SYM);
+  EXPECT_EQ(symbol->section, text);
+  EXPECT_EQ(symbol->the_quv, input.get());
+  EXPECT_EQ(quv_section_symbol(text), symbol);
+
+  elf_output_data(text).dynindx = 7;
+  ASSERT_NE(elf_data(text)->output, nullptr);
+  EXPECT_EQ(elf_output_data(read_only).dynindx, 7);
 }
 
 // A probe that fails once the sections are being made gives back all it took, the block it set

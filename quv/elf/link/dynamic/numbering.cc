@@ -49,7 +49,7 @@ elf_dynsym_counts _quv_elf_link_renumber_dynsyms(quv *output, quv_link_info &inf
     const bool has_symbol = wants_sections &&
                             (section->flags & (SEC_ALLOC | SEC_EXCLUDE)) == SEC_ALLOC &&
                             !elf_backend(output).omit_section_dynsym(output, info, section);
-    elf_data(section)->dynindx = has_symbol ? ++last : 0;
+    elf_output_data(section).dynindx = has_symbol ? ++last : 0;
   }
   const size_t section_symbols = last;
   const auto number_entries = [&](bool local) {

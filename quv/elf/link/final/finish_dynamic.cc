@@ -140,9 +140,10 @@ bool elf_link_output_local_dynsyms(elf_final_link_state &state) {
   };
   for (const quv_section *section : quv_sections(state.output)) {
     const elf_section_data *data = elf_data(section);
-    if (data->dynindx > 0 && !store(data->dynindx, {.st_value = section->vma,
-                                                    .st_info = elf_st_info(STB_LOCAL, STT_SECTION),
-                                                    .st_shndx = data->this_idx})) {
+    const int dynindx = elf_output_data(section).dynindx;
+    if (dynindx > 0 && !store(dynindx, {.st_value = section->vma,
+                                        .st_info = elf_st_info(STB_LOCAL, STT_SECTION),
+                                        .st_shndx = data->this_idx})) {
       return false;
     }
   }

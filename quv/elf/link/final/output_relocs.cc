@@ -14,15 +14,15 @@ class reloc_table {
 public:
   reloc_table(quv *output, quv_section *section, bool second)
       : output_(output), sizes_(elf_sizes(output)), data_(*elf_data(section)),
-        header_(second ? *data_.rel_hdr2 : data_.rel_hdr),
-        count_(second ? data_.rel_count2 : data_.rel_count),
+        written_(elf_output_data(section)), header_(second ? *data_.rel_hdr2 : data_.rel_hdr),
+        count_(second ? written_.rel_count2 : written_.rel_count),
         first_slot_(second ? elf_entry_count(data_.rel_hdr) : 0) {}
 
   bool has_addends() const { return header_.sh_entsize == sizes_.sizeof_rela; }
   bool has_room(size_t count) const { return count_ + count <= elf_entry_count(header_); }
 
   void append(const elf_internal_rela *relocs, elf_link_hash_entry *entry) {
-    data_.rel_hashes[first_slot_ + count_] = entry;
+    written_.rel_hashes[first_slot_ + count_] = entry;
     store(count_++, relocs);
   }
 
@@ -30,7 +30,7 @@ public:
     std::vector<elf_internal_rela> relocs(sizes_.int_rels_per_ext_rel);
     const auto swap_in = has_addends() ? sizes_.swap_reloca_in : sizes_.swap_reloc_in;
     for (size_t i = 0; i < count_; ++i) {
-      const elf_link_hash_entry *entry = data_.rel_hashes[first_slot_ + i];
+      const elf_link_hash_entry *entry = written_.rel_hashes[first_slot_ + i];
       if (entry == nullptr) continue;
       quv_assert(entry->output_index >= 0);
       swap_in(output_, record(i), relocs.data());
@@ -51,6 +51,7 @@ private:
   quv *output_;
   const elf_size_info &sizes_;
   elf_section_data &data_;
+  elf_section_output_data &written_;
   elf_internal_shdr &header_;
   unsigned &count_;
   size_t first_slot_;
@@ -59,7 +60,7 @@ private:
 void count_input_relocs(elf_final_link_state &state, quv_section *section, quv_section *piece) {
   if (!elf_has_tdata(piece->owner)) return;
   const elf_backend_data &backend = elf_backend(state.output);
-  elf_section_data *data = elf_data(section);
+  elf_section_output_data *data = &elf_output_data(section);
   const auto add = [&](const elf_internal_shdr &header, size_t count) {
     const bool is_rela = header.sh_entsize != backend.size_info->sizeof_rel;
     const bool own_form = header.sh_entsize == 0 || is_rela == section->use_rela_p;
@@ -151,7 +152,7 @@ struct reloc_translator {
 }  // namespace
 
 void elf_link_count_relocs(elf_final_link_state &state, quv_section *section) {
-  elf_section_data *data = elf_data(section);
+  elf_section_output_data *data = &elf_output_data(section);
   data->rel_count = _quv_count_link_order_relocs(section);
   data->rel_count2 = 0;
   // A final link writes relocations of its inputs only where the back end counts them.
@@ -172,10 +173,11 @@ void _quv_elf_link_size_reloc_section(quv *output, quv_section *section) {
     header.contents = quv_new_array<quv_byte>(output, header.sh_size).data();
   };
   elf_section_data *data = elf_data(section);
-  allocate(data->rel_hdr, data->rel_count);
-  if (data->rel_hdr2 != nullptr) allocate(*data->rel_hdr2, data->rel_count2);
-  data->rel_hashes = quv_new_array<elf_link_hash_entry *>(output, section->reloc_count);
-  data->rel_count = data->rel_count2 = 0;
+  elf_section_output_data &written = elf_output_data(section);
+  allocate(data->rel_hdr, written.rel_count);
+  if (data->rel_hdr2 != nullptr) allocate(*data->rel_hdr2, written.rel_count2);
+  written.rel_hashes = quv_new_array<elf_link_hash_entry *>(output, section->reloc_count);
+  written.rel_count = written.rel_count2 = 0;
 }
 
 bool elf_link_carry_relocs(elf_final_link_state &state, elf_input_locals &locals,
