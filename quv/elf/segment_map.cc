@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quv/core/intl.h"
 #include "quv/elf/segments.h"
 #include "quv/link/link_info.h"
 
@@ -55,18 +56,19 @@ public:
       : file_(file), info_(info), elf_(*elf_tdata(file)), maps_(elf_.segment_map),
         page_size_(elf_backend(file).maxpagesize), paged_(file->flags & D_PAGED) {}
 
-  void map() {
+  bool map() {
     map_interpreter();
     map_loaded_sections();
     quv_section *dynamic = quv_get_section_by_name(file_, ".dynamic");
     if (is_loaded(dynamic)) maps_.push_back({.p_type = PT_DYNAMIC, .sections = {dynamic}});
     map_notes();
-    map_thread_local_data();
+    if (!map_thread_local_data()) return false;
     if (elf_.eh_frame_hdr && is_loaded(elf_.eh_frame_hdr->output_section)) {
       maps_.push_back({.p_type = PT_GNU_EH_FRAME, .sections = {elf_.eh_frame_hdr->output_section}});
     }
     if (elf_.stack_flags != 0) add_with_flags(PT_GNU_STACK, elf_.stack_flags);
     if (has_relro_data()) add_with_flags(PT_GNU_RELRO, PF_R);
+    return true;
   }
 
 private:
@@ -142,14 +144,22 @@ private:
     }
   }
 
-  void map_thread_local_data() {
+  /// One segment spans the thread-local sections, so they must be one after another; the
+  /// thread pointer's offsets are measured from the first of them.
+  bool map_thread_local_data() {
     std::vector<quv_section *> sections;
     for (quv_section *section : quv_sections(file_)) {
       if (!is_tls(section)) continue;
-      quv_assert(sections.empty() || sections.back() == section->prev);
+      if (!sections.empty() && sections.back() != section->prev) {
+        _quv_error_handler(
+            _("%B: thread-local section `%A' does not follow thread-local section `%A'"), file_,
+            section, sections.back());
+        return quv_fail(quv_error_bad_value);
+      }
       sections.push_back(section);
     }
     if (!sections.empty()) add_with_flags(PT_TLS, PF_R).sections = std::move(sections);
+    return true;
   }
 
   bool has_relro_data() const {
@@ -183,7 +193,7 @@ bool elf_section_precedes(const quv_section *a, const quv_section *b) {
 bool _quv_elf_map_sections_to_segments(quv *file, quv_link_info *info) {
   std::vector<elf_segment_map> &maps = elf_tdata(file)->segment_map;
   const bool is_default = maps.empty();
-  if (is_default && file->section_count != 0) default_mapper(file, info).map();
+  if (is_default && file->section_count != 0 && !default_mapper(file, info).map()) return false;
 
   for (elf_segment_map &map : maps) {
     std::erase_if(map.sections, [&](const quv_section *section) {
