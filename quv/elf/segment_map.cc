@@ -144,12 +144,16 @@ private:
     }
   }
 
-  /// One segment spans the thread-local sections, so they must be one after another; the
-  /// thread pointer's offsets are measured from the first of them.
+  /// One segment in memory spans the thread-local sections, so each must be allocated and they
+  /// must lie one after another; the thread pointer's offsets are measured from the first.
   bool map_thread_local_data() {
     std::vector<quv_section *> sections;
     for (quv_section *section : quv_sections(file_)) {
       if (!is_tls(section)) continue;
+      if (!(section->flags & SEC_ALLOC)) {
+        _quv_error_handler(_("%B: thread-local section `%A' is not allocated"), file_, section);
+        return quv_fail(quv_error_bad_value);
+      }
       if (!sections.empty() && sections.back() != section->prev) {
         _quv_error_handler(
             _("%B: thread-local section `%A' does not follow thread-local section `%A'"), file_,

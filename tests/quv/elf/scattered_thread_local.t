@@ -1,7 +1,6 @@
-One segment spans the thread-local data, so a link whose thread-local sections do not lie one
-after another in the output is refused, for a shared object and an executable alike, and leaves
-no output. Here an object marks two sections outside memory as thread-local, so that the link
-places them among the other unallocated sections.
+One segment in memory spans the thread-local data, so a link whose thread-local sections do not
+lie one after another in the output is refused, for a shared object and an executable alike, and
+leaves no output.
 
   $ cat > t.s <<'END'
   > 	.text
@@ -11,36 +10,79 @@ places them among the other unallocated sections.
   > 	nop
   > 	.section .tdata,"awT",@progbits
   > 	.word 1
-  > 	.section .ta,"wT",@progbits
+  > 	.data
   > 	.word 2
-  > 	.section .other,"",@progbits
-  > 	.word 3
-  > 	.section .tb,"wT",@progbits
-  > 	.word 4
+  > 	.section .tbss,"awT",@nobits
+  > 	.space 8
+  > END
+  $ cat > apart.ld <<'END'
+  > SECTIONS {
+  >   . = 0x10000000;
+  >   .text : { *(.text) }
+  >   .tdata : { *(.tdata) }
+  >   .data : { *(.data) }
+  >   .tbss : { *(.tbss) }
+  > }
   > END
   $ for abi in "64 elf64btsmip" "32 elf32btsmip"; do
   >   set -- $abi
   >   as -$1 t.s -o t.o
   >   for kind in -shared ""; do
-  >     jov -m $2 $kind -o out t.o || echo "refused, $(ls out 2>/dev/null || echo no output)"
+  >     jov -m $2 $kind -T apart.ld -o out t.o || echo "refused, $(ls out 2>/dev/null || echo no output)"
   >   done
   > done
-  jov: out: thread-local section `.ta' does not follow thread-local section `.tdata'
+  jov: out: thread-local section `.tbss' does not follow thread-local section `.tdata'
   jov: map sections to segments failed: Bad value
   refused, no output
-  jov: out: thread-local section `.tb' does not follow thread-local section `.ta'
+  jov: out: thread-local section `.tbss' does not follow thread-local section `.tdata'
   jov: map sections to segments failed: Bad value
   refused, no output
-  jov: out: thread-local section `.ta' does not follow thread-local section `.tdata'
+  jov: out: thread-local section `.tbss' does not follow thread-local section `.tdata'
   jov: map sections to segments failed: Bad value
   refused, no output
-  jov: out: thread-local section `.tb' does not follow thread-local section `.ta'
+  jov: out: thread-local section `.tbss' does not follow thread-local section `.tdata'
   jov: map sections to segments failed: Bad value
   refused, no output
 
-Without the section between them, the two follow the initialised data into its segment.
+With the two together, the segment holds the initialised data and, in memory only, the rest.
 
-  $ sed '/\.other/,+1d' t.s | as -64 -o near.o
-  $ jov -m elf64btsmip -o x near.o
-  $ kodrim -p x | grep -c TLS
-  1
+  $ sed '/\.data/d;s/\(\.tbss.*\)/\1\n  .data : { *(.data) }/' apart.ld > together.ld
+  $ as -64 t.s -o t.o && jov -m elf64btsmip -T together.ld -o x t.o
+  $ kodrim -p x | grep -A1 TLS | grep -oE '(vaddr|filesz|memsz) 0x[0-9a-f]+'
+  vaddr 0x0000000010000038
+  filesz 0x0000000000000004
+  memsz 0x000000000000000c
+
+A section outside memory has no place in that segment: an object that marks one thread-local,
+beside the sections it should follow or apart from them, is refused.
+
+  $ cat > outside.s <<'END'
+  > 	.globl __start
+  > __start:
+  > 	jr $31
+  > 	nop
+  > 	.section .tdata,"awT",@progbits
+  > 	.word 1
+  > 	.section .ta,"wT",@progbits
+  > 	.word 2
+  > END
+  $ as -64 outside.s -o near.o
+  $ sed 's/^\t\.section \.ta/\t.section .other,"",@progbits\n\t.word 3\n&/' outside.s |
+  >   as -64 -o apart.o
+  $ for input in near.o apart.o; do
+  >   for kind in -shared ""; do
+  >     jov -m elf64btsmip $kind -o out $input || echo "refused, $(ls out 2>/dev/null || echo no output)"
+  >   done
+  > done
+  jov: out: thread-local section `.ta' is not allocated
+  jov: map sections to segments failed: Bad value
+  refused, no output
+  jov: out: thread-local section `.ta' is not allocated
+  jov: map sections to segments failed: Bad value
+  refused, no output
+  jov: out: thread-local section `.ta' is not allocated
+  jov: map sections to segments failed: Bad value
+  refused, no output
+  jov: out: thread-local section `.ta' is not allocated
+  jov: map sections to segments failed: Bad value
+  refused, no output
