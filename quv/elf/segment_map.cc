@@ -61,8 +61,7 @@ public:
     map_loaded_sections();
     quv_section *dynamic = quv_get_section_by_name(file_, ".dynamic");
     if (is_loaded(dynamic)) maps_.push_back({.p_type = PT_DYNAMIC, .sections = {dynamic}});
-    map_notes();
-    if (!map_thread_local_data()) return false;
+    if (!map_notes() || !map_thread_local_data()) return false;
     if (elf_.eh_frame_hdr && is_loaded(elf_.eh_frame_hdr->output_section)) {
       maps_.push_back({.p_type = PT_GNU_EH_FRAME, .sections = {elf_.eh_frame_hdr->output_section}});
     }
@@ -132,9 +131,14 @@ private:
     }
   }
 
-  void map_notes() {
+  /// A note is read from its own segment, never from each thread's copy of the data.
+  bool map_notes() {
     for (quv_section *note : quv_sections(file_)) {
       if (!is_loaded_note(note)) continue;
+      if (is_tls(note)) {
+        _quv_error_handler(_("%B: note section `%A' is thread-local"), file_, note);
+        return quv_fail(quv_error_bad_value);
+      }
       const quv_section *before = note->prev;
       const bool joins =
           is_loaded_note(before) && notes_can_join(before, note) &&
@@ -142,6 +146,7 @@ private:
       if (!joins) maps_.push_back({.p_type = PT_NOTE});
       maps_.back().sections.push_back(note);
     }
+    return true;
   }
 
   /// One segment in memory spans the thread-local sections, so each must be allocated and they

@@ -86,3 +86,13 @@ beside the sections it should follow or apart from them, is refused.
   jov: out: thread-local section `.ta' is not allocated
   jov: map sections to segments failed: Bad value
   refused, no output
+
+Nor is a note thread-local data: a loaded note marked so is refused rather than placed in both
+segments.
+
+  $ printf '\t.section .tdata,"awT",@progbits\n\t.word 1\n\t.section .note.x,"aT",@note\n\t.word 0,0,0\n' |
+  >   as -64 -o note.o 2>/dev/null
+  $ jov -m elf64btsmip -shared -o out note.o || echo "refused, $(ls out 2>/dev/null || echo no output)"
+  jov: out: note section `.note.x' is thread-local
+  jov: map sections to segments failed: Bad value
+  refused, no output
