@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quv/core/intl.h"
 #include "quv/elf/segments.h"
 #include "quv/link/link_info.h"
 
@@ -55,18 +56,18 @@ public:
       : file_(file), info_(info), elf_(*elf_tdata(file)), maps_(elf_.output().segment_map),
         page_size_(elf_backend(file).maxpagesize), paged_(file->flags & D_PAGED) {}
 
-  void map() {
+  bool map() {
     map_interpreter();
     map_loaded_sections();
     quv_section *dynamic = quv_get_section_by_name(file_, ".dynamic");
     if (is_loaded(dynamic)) maps_.push_back({.p_type = PT_DYNAMIC, .sections = {dynamic}});
-    map_notes();
-    map_thread_local_data();
+    if (!map_notes() || !map_thread_local_data()) return false;
     if (elf_.eh_frame_hdr && is_loaded(elf_.eh_frame_hdr->output_section)) {
       maps_.push_back({.p_type = PT_GNU_EH_FRAME, .sections = {elf_.eh_frame_hdr->output_section}});
     }
     if (elf_.stack_flags != 0) add_with_flags(PT_GNU_STACK, elf_.stack_flags);
     if (has_relro_data()) add_with_flags(PT_GNU_RELRO, PF_R);
+    return true;
   }
 
 private:
@@ -130,9 +131,14 @@ private:
     }
   }
 
-  void map_notes() {
+  /// A note is read from its own segment, never from each thread's copy of the data.
+  bool map_notes() {
     for (quv_section *note : quv_sections(file_)) {
       if (!is_loaded_note(note)) continue;
+      if (is_tls(note)) {
+        _quv_error_handler(_("%B: note section `%A' is thread-local"), file_, note);
+        return quv_fail(quv_error_bad_value);
+      }
       const quv_section *before = note->prev;
       const bool joins =
           is_loaded_note(before) && notes_can_join(before, note) &&
@@ -140,16 +146,29 @@ private:
       if (!joins) maps_.push_back({.p_type = PT_NOTE});
       maps_.back().sections.push_back(note);
     }
+    return true;
   }
 
-  void map_thread_local_data() {
+  /// One segment in memory spans the thread-local sections, so each must be allocated and they
+  /// must lie one after another; the thread pointer's offsets are measured from the first.
+  bool map_thread_local_data() {
     std::vector<quv_section *> sections;
     for (quv_section *section : quv_sections(file_)) {
       if (!is_tls(section)) continue;
-      quv_assert(sections.empty() || sections.back() == section->prev);
+      if (!(section->flags & SEC_ALLOC)) {
+        _quv_error_handler(_("%B: thread-local section `%A' is not allocated"), file_, section);
+        return quv_fail(quv_error_bad_value);
+      }
+      if (!sections.empty() && sections.back() != section->prev) {
+        _quv_error_handler(
+            _("%B: thread-local section `%A' does not follow thread-local section `%A'"), file_,
+            section, sections.back());
+        return quv_fail(quv_error_bad_value);
+      }
       sections.push_back(section);
     }
     if (!sections.empty()) add_with_flags(PT_TLS, PF_R).sections = std::move(sections);
+    return true;
   }
 
   bool has_relro_data() const {
@@ -183,7 +202,7 @@ bool elf_section_precedes(const quv_section *a, const quv_section *b) {
 bool _quv_elf_map_sections_to_segments(quv *file, quv_link_info *info) {
   std::vector<elf_segment_map> &maps = elf_tdata(file)->output().segment_map;
   const bool is_default = maps.empty();
-  if (is_default && file->section_count != 0) default_mapper(file, info).map();
+  if (is_default && file->section_count != 0 && !default_mapper(file, info).map()) return false;
 
   for (elf_segment_map &map : maps) {
     std::erase_if(map.sections, [&](const quv_section *section) {

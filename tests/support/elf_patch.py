@@ -3,7 +3,8 @@
     python3 -m elf_patch reloc OBJECT SECTION INDEX FIELD VALUE
 
 sets field offset, type or sym of relocation INDEX in the relocation section SECTION (".rel.text",
-".rela.data", ...), in any of the three record layouts.
+".rela.data", ...), in any of the three record layouts; in the 64-bit one also ssym, type2 and
+type3, the special symbol and the second and third types of the record.
 
     python3 -m elf_patch link OBJECT SECTION TARGET
 
@@ -33,7 +34,8 @@ def patch_reloc(path, section, index, field, value):
     rela = section.startswith(".rela")
     if wide:
         at = offset + index * (24 if rela else 16)
-        layout = {"offset": (0, "Q"), "sym": (8, "I"), "type": (15, "B")}
+        layout = {"offset": (0, "Q"), "sym": (8, "I"), "ssym": (12, "B"), "type3": (13, "B"),
+                  "type2": (14, "B"), "type": (15, "B")}
     else:
         at = offset + index * (12 if rela else 8)
         layout = {"offset": (0, "I")}
