@@ -66,7 +66,12 @@ bool mips_elf64_slurp_reloc_table(quv *file, quv_section *section, quv_symbol_ta
       if (!takes_symbol(type)) continue;
       ++symbols_taken;
       if (symbols_taken == 1) result[i].sym_ptr_ptr = symbol_slot(symbols, index);
-      if (symbols_taken == 2) quv_assert(elf64_r_sym(record[1].r_info) == 0);
+      const size_t special_symbol = elf64_r_sym(record[1].r_info);
+      if (symbols_taken == 2 && special_symbol != STN_UNDEF) {
+        _quv_error_handler(_("%s(%s): relocation %d has unsupported special symbol %ld"),
+                           file->filename, section->name, static_cast<int>(number), special_symbol);
+        return quv_fail(quv_error_bad_value);
+      }
     }
     return true;
   };
