@@ -67,12 +67,12 @@ void recursive_dump_type(type *of, int indent) {
   printfi_filtered(indent, "code 0x%x ", code);
   printf_filtered("(%s)\n", code <= TYPE_CODE_NAMESPACE ? code_names[code] : "UNKNOWN TYPE CODE");
   printfi_filtered(indent, "length %d\n", static_cast<int>(of->length));
-  if (of->main->owner_objfile) {
+  if (of->main->owner_objfile()) {
     printfi_filtered(indent, "objfile ");
-    address(of->main->owner_objfile);
+    address(of->main->owner_objfile());
   } else {
     printfi_filtered(indent, "zoxarch ");
-    address(of->main->owner_arch);
+    address(of->main->owner_arch());
   }
   printf_filtered("\n");
   printfi_filtered(indent, "target_type ");

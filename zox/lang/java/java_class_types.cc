@@ -118,7 +118,7 @@ struct object_type_user {
 void remember_object_type(type *object) {
   registry().java_object_type = object;
   for (type *part : {object, object->target_type()})
-    if (objfile *owner = part ? part->main->owner_objfile : nullptr)
+    if (objfile *owner = part ? part->main->owner_objfile() : nullptr)
       objfile_data(owner).obtain<object_type_user>();
 }
 
@@ -128,7 +128,7 @@ void remember_object_type(type *object) {
 type *alloc_class_type(zoxarch *arch) {
   if (type *object = registry().java_object_type) {
     for (type *part : {object, object->target_type()})
-      if (objfile *owner = part ? part->main->owner_objfile : nullptr) return alloc_type(owner);
+      if (objfile *owner = part ? part->main->owner_objfile() : nullptr) return alloc_type(owner);
   }
   return alloc_type_arch(arch);
 }

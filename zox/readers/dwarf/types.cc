@@ -254,7 +254,7 @@ void add_member_function(const die_info *die, type *owner, std::vector<method_gr
               _("Member function \"%s\" (offset %d) is virtual but the vtable offset is not "
                 "specified"),
               name, static_cast<int>(die->offset));
-    owner->main->dynamic_state = true;
+    owner->main->dynamic_state = main_type::dynamic_kind::dynamic;
   }
   group->methods.push_back(method);
 }

@@ -158,12 +158,17 @@ enum class type_specific_kind : uint8_t {
 struct main_type {
   type_code code = TYPE_CODE_UNDEF;
   type_specific_kind specific_kind = type_specific_kind::none;
-  std::optional<bool> dynamic_state;  ///< Whether objects have a virtual table, once that is known.
+  /// Whether objects have a virtual table: unknown until asked, then `dynamic` or `not_dynamic`.
+  enum class dynamic_kind : uint8_t { unknown, dynamic, not_dynamic } dynamic_state{};
+  bool objfile_owned = false;  ///< Which of the two `owner` holds.
   unsigned flags = 0;
   const char *name = nullptr;
   const char *tagname = nullptr;
-  objfile *owner_objfile = nullptr;  ///< Exactly one of the two owners is set.
-  zoxarch *owner_arch = nullptr;
+  /// A type lives as long as its object file, or, made by an architecture, as long as the run.
+  union {
+    objfile *file;
+    zoxarch *arch;
+  } owner{nullptr};
   /// What is pointed to, returned, named or ranged over; an array's element.
   type *target_type = nullptr;
   std::span<field> fields;
@@ -177,6 +182,19 @@ struct main_type {
   cplus_struct_type *cplus_stuff = nullptr;  ///< Null for a plain structure.
   type *descriptive_type = nullptr;          ///< Of an Ada type.
   const floatformat_pair *floatformats = nullptr;
+
+  /// The owning object file, or null for a type of an architecture.
+  objfile *owner_objfile() const { return objfile_owned ? owner.file : nullptr; }
+  /// The owning architecture, or null for a type of an object file.
+  zoxarch *owner_arch() const { return objfile_owned ? nullptr : owner.arch; }
+  void set_owner(objfile *file) {
+    objfile_owned = true;
+    owner.file = file;
+  }
+  void set_owner(zoxarch *arch) {
+    objfile_owned = false;
+    owner.arch = arch;
+  }
 };
 
 struct type {
