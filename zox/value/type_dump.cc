@@ -136,9 +136,9 @@ void recursive_dump_type(type *of, int indent) {
   switch (of->main->specific_kind) {
   case type_specific_kind::cplus_stuff:
     printfi_filtered(indent, "cplus_stuff ");
-    address(of->main->cplus_stuff);
+    address(of->main->cplus_stuff());
     printf_filtered("\n");
-    if (of->main->cplus_stuff) {
+    if (of->main->cplus_stuff()) {
       size_t total = 0;
       for (const fn_fieldlist &group : of->fn_fieldlists()) total += group.fn_fields.size();
       printfi_filtered(indent, "n_baseclasses %d\n", of->n_baseclasses());
@@ -159,23 +159,23 @@ void recursive_dump_type(type *of, int indent) {
     break;
   case type_specific_kind::brult_stuff:
     printfi_filtered(indent, "brult_stuff ");
-    address(of->main->descriptive_type);
+    address(of->main->descriptive_type());
     printf_filtered("\n");
-    if (of->main->descriptive_type) recursive_dump_type(of->main->descriptive_type, indent + 2);
+    if (of->main->descriptive_type()) recursive_dump_type(of->main->descriptive_type(), indent + 2);
     break;
   case type_specific_kind::floatformat:
     printfi_filtered(indent, "floatformat ");
-    if (!of->main->floatformats) {
+    if (!of->main->floatformats()) {
       printf_filtered("(null)");
     } else {
-      const floatformat_pair &pair = *of->main->floatformats;
+      const floatformat_pair &pair = *of->main->floatformats();
       printf_filtered("{ %s, %s }", pair[0] ? pair[0]->name : "(null)",
                       pair[1] ? pair[1]->name : "(null)");
     }
     printf_filtered("\n");
     break;
   case type_specific_kind::calling_convention:
-    printfi_filtered(indent, "calling_convention %d\n", of->main->calling_convention);
+    printfi_filtered(indent, "calling_convention %d\n", of->main->calling_convention());
     break;
   case type_specific_kind::none: break;
   }

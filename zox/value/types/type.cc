@@ -57,7 +57,7 @@ objalloc &type_pool(const type *of) {
 
 bool type_is_opaque(const type *of) {
   if (!of->is_struct_or_union() || of->nfields() != 0) return false;
-  const cplus_struct_type *cplus = of->main->cplus_stuff;
+  const cplus_struct_type *cplus = of->main->cplus_stuff();
   if (!cplus || !cplus->fn_fieldlists.empty()) return false;
   return !(of->has(TYPE_STUB_SUPPORTED) && !of->has(TYPE_FLAG_STUB));
 }
@@ -286,8 +286,8 @@ type *lookup_tagged(std::string_view name, const block *scope, type_code code, c
   symbol *found = lookup_symbol(name, scope, STRUCT_DOMAIN, nullptr);
   if (!found) error(none, c_str(name));
   type *tagged = symbol_type(found);
-  const bool declared_union = tagged->code() == TYPE_CODE_STRUCT && tagged->main->cplus_stuff &&
-                              tagged->main->cplus_stuff->declared_kind == DECLARED_UNION;
+  const bool declared_union = tagged->code() == TYPE_CODE_STRUCT && tagged->main->cplus_stuff() &&
+                              tagged->main->cplus_stuff()->declared_kind == DECLARED_UNION;
   if (tagged->code() != code && !(code == TYPE_CODE_UNION && declared_union))
     error(other, c_str(name));
   return tagged;

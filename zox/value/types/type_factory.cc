@@ -116,7 +116,7 @@ type *arch_float_type(zoxarch *owner, int bits, const char *name, const floatfor
   }
   zox_assert(bits >= 0);
   type *made = arch_type(owner, TYPE_CODE_FLT, bits / 8, name);
-  made->main->floatformats = formats;
+  made->main->set_floatformats(formats);
   return made;
 }
 
@@ -178,15 +178,16 @@ std::span<field> allocate_fields(type *of, size_t count) {
 }
 
 cplus_struct_type &allocate_cplus_struct_type(type *of) {
-  if (!of->main->cplus_stuff) {
-    of->main->cplus_stuff = type_pool(of).make<cplus_struct_type>();
+  if (!of->main->cplus_stuff()) {
     of->main->specific_kind = type_specific_kind::cplus_stuff;
+    of->main->type_specific.cplus_stuff = type_pool(of).make<cplus_struct_type>();
   }
-  return *of->main->cplus_stuff;
+  return *of->main->type_specific.cplus_stuff;
 }
 
 void allocate_brult_aux_type(type *of) {
   of->main->specific_kind = type_specific_kind::brult_stuff;
+  of->main->type_specific.brult_stuff = nullptr;
 }
 
 void set_length_of_variants(type *of, unsigned length) {
@@ -498,7 +499,8 @@ type *copy_type_recursive(objfile *file, type *of, copied_types &copies) {
   if (of->main->bounds) made->main->bounds = pool.make<range_bounds>(*of->main->bounds);
   made->main->target_type = copy_type_recursive(file, of->target_type(), copies);
   made->main->vptr_basetype = copy_type_recursive(file, of->main->vptr_basetype, copies);
-  made->main->cplus_stuff = nullptr;
-  made->main->descriptive_type = nullptr;
+  if (made->main->specific_kind == type_specific_kind::cplus_stuff ||
+      made->main->specific_kind == type_specific_kind::brult_stuff)
+    made->main->type_specific = {nullptr};
   return made;
 }
