@@ -59,7 +59,7 @@ void typy_objfile_data_key::save_objfile_types() {
 }
 
 void link_type(type_object *object) {
-  objfile *owner = object->of ? object->of->main->owner_objfile : nullptr;
+  objfile *owner = object->of ? object->of->main->owner_objfile() : nullptr;
   object->prev = object->next = nullptr;
   if (!owner) return;
   typy_objfile_data_key &chain = objfile_data(owner).obtain<typy_objfile_data_key>(owner);
@@ -71,8 +71,8 @@ void link_type(type_object *object) {
 void unlink_type(type_object *object) {
   if (object->prev) {
     object->prev->next = object->next;
-  } else if (object->of && object->of->main->owner_objfile) {
-    if (auto *chain = objfile_data(object->of->main->owner_objfile).find<typy_objfile_data_key>();
+  } else if (object->of && object->of->main->owner_objfile()) {
+    if (auto *chain = objfile_data(object->of->main->owner_objfile()).find<typy_objfile_data_key>();
         chain && chain->head == object)
       chain->head = object->next;
   }

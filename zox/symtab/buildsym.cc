@@ -323,9 +323,9 @@ static void fill_in_parameter_types(symbol *function, block *b) {
   for (symbol *sym : block_symbols(b->dict)) count += sym->is_argument;
   if (count == 0) return;
   field *fields;
-  if (ftype->main->owner_objfile)
+  if (ftype->main->owner_objfile())
     fields = static_cast<field *>(
-        ftype->main->owner_objfile->objfile_obstack.allocate(sizeof(field) * count));
+        ftype->main->owner_objfile()->objfile_obstack.allocate(sizeof(field) * count));
   else
     fields = new field[count];
   int i = 0;

@@ -269,9 +269,9 @@ const char *value_internal_function_name(value *function) {
 }
 
 void preserve_one_value(value *kept, objfile *file, copied_types &copies) {
-  if (kept->type->main->owner_objfile == file)
+  if (kept->type->main->owner_objfile() == file)
     kept->type = copy_type_recursive(file, kept->type, copies);
-  if (kept->enclosing_type->main->owner_objfile == file)
+  if (kept->enclosing_type->main->owner_objfile() == file)
     kept->enclosing_type = copy_type_recursive(file, kept->enclosing_type, copies);
 }
 

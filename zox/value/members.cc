@@ -517,7 +517,7 @@ std::vector<std::string_view> parameter_texts(std::string_view demangled) {
 }
 
 void complete_stub(type *owner, int group_index, int method_index) {
-  fn_field &method = owner->main->cplus_stuff->fn_fieldlists[group_index].fn_fields[method_index];
+  fn_field &method = owner->main->cplus_stuff()->fn_fieldlists[group_index].fn_fields[method_index];
   const std::string mangled = zox_mangle_name(owner, group_index, method_index);
   auto demangled = cplus_demangle(mangled, DMO_PARAMS | DMO_ANSI);
   if (!demangled || demangled->find('(') == std::string::npos)
@@ -551,7 +551,7 @@ void complete_stub(type *owner, int group_index, int method_index) {
 
 void check_stub_method_group(type *owner, int group_index) {
   owner = check_typedef(owner);
-  fn_fieldlist &group = owner->main->cplus_stuff->fn_fieldlists[group_index];
+  fn_fieldlist &group = owner->main->cplus_stuff()->fn_fieldlists[group_index];
   bool completed = false;
   for (size_t j = 0; j < group.fn_fields.size(); ++j)
     if (group.fn_fields[j].is_stub) {

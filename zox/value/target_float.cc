@@ -741,8 +741,8 @@ const floatformat &floatformat_from_type(const type *floating) {
   zox_assert(floating->code() == TYPE_CODE_FLT);
   zoxarch *arch = get_type_arch(floating);
   const int order = static_cast<int>(zoxarch_byte_order(arch));
-  if (floating->main->floatformats) {
-    const floatformat *format = (*floating->main->floatformats)[order];
+  if (floating->main->floatformats()) {
+    const floatformat *format = (*floating->main->floatformats())[order];
     zox_assert(format != nullptr);
     return *format;
   }

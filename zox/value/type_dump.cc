@@ -67,12 +67,12 @@ void recursive_dump_type(type *of, int indent) {
   printfi_filtered(indent, "code 0x%x ", code);
   printf_filtered("(%s)\n", code <= TYPE_CODE_NAMESPACE ? code_names[code] : "UNKNOWN TYPE CODE");
   printfi_filtered(indent, "length %d\n", static_cast<int>(of->length));
-  if (of->main->owner_objfile) {
+  if (of->main->owner_objfile()) {
     printfi_filtered(indent, "objfile ");
-    address(of->main->owner_objfile);
+    address(of->main->owner_objfile());
   } else {
     printfi_filtered(indent, "zoxarch ");
-    address(of->main->owner_arch);
+    address(of->main->owner_arch());
   }
   printf_filtered("\n");
   printfi_filtered(indent, "target_type ");
@@ -136,9 +136,9 @@ void recursive_dump_type(type *of, int indent) {
   switch (of->main->specific_kind) {
   case type_specific_kind::cplus_stuff:
     printfi_filtered(indent, "cplus_stuff ");
-    address(of->main->cplus_stuff);
+    address(of->main->cplus_stuff());
     printf_filtered("\n");
-    if (of->main->cplus_stuff) {
+    if (of->main->cplus_stuff()) {
       size_t total = 0;
       for (const fn_fieldlist &group : of->fn_fieldlists()) total += group.fn_fields.size();
       printfi_filtered(indent, "n_baseclasses %d\n", of->n_baseclasses());
@@ -159,23 +159,23 @@ void recursive_dump_type(type *of, int indent) {
     break;
   case type_specific_kind::brult_stuff:
     printfi_filtered(indent, "brult_stuff ");
-    address(of->main->descriptive_type);
+    address(of->main->descriptive_type());
     printf_filtered("\n");
-    if (of->main->descriptive_type) recursive_dump_type(of->main->descriptive_type, indent + 2);
+    if (of->main->descriptive_type()) recursive_dump_type(of->main->descriptive_type(), indent + 2);
     break;
   case type_specific_kind::floatformat:
     printfi_filtered(indent, "floatformat ");
-    if (!of->main->floatformats) {
+    if (!of->main->floatformats()) {
       printf_filtered("(null)");
     } else {
-      const floatformat_pair &pair = *of->main->floatformats;
+      const floatformat_pair &pair = *of->main->floatformats();
       printf_filtered("{ %s, %s }", pair[0] ? pair[0]->name : "(null)",
                       pair[1] ? pair[1]->name : "(null)");
     }
     printf_filtered("\n");
     break;
   case type_specific_kind::calling_convention:
-    printfi_filtered(indent, "calling_convention %d\n", of->main->calling_convention);
+    printfi_filtered(indent, "calling_convention %d\n", of->main->calling_convention());
     break;
   case type_specific_kind::none: break;
   }

@@ -113,13 +113,13 @@ TEST_F(ada_values, parallel_types_come_from_the_descriptive_chain) {
   type *second = named("pkg__rec___XA");
   allocate_brult_aux_type(record);
   allocate_brult_aux_type(first);
-  record->main->descriptive_type = first;
-  first->main->descriptive_type = second;
+  record->main->type_specific.brult_stuff = first;
+  first->main->type_specific.brult_stuff = second;
   EXPECT_EQ(ada_find_parallel_type(record, "___XVS"), first);
   EXPECT_EQ(ada_find_parallel_type(record, "___XA"), second);
   EXPECT_EQ(ada_find_parallel_type(record, "___XVE"), nullptr);
   // A link without a name ends the chain.
-  first->main->descriptive_type = named(nullptr);
+  first->main->type_specific.brult_stuff = named(nullptr);
   EXPECT_EQ(ada_find_parallel_type(record, "___XA"), nullptr);
 }
 

@@ -126,7 +126,7 @@ TEST_F(c_printers, structures_and_classes) {
   getter[0] = {.physname = "secret::get()", .type = method, .access = member_access::is_private};
   static fn_fieldlist groups[1];
   groups[0] = {.name = "get", .fn_fields = getter};
-  secret->main->cplus_stuff->fn_fieldlists = groups;
+  secret->main->cplus_stuff()->fn_fieldlists = groups;
   std::string printed = declared(secret, "");
   EXPECT_NE(printed.find("\n  private:\n    int get("), std::string::npos) << printed;
 
@@ -239,7 +239,7 @@ TEST_F(c_printers, the_abi_looks_at_a_class_without_changing_it) {
   ASSERT_TRUE(switch_to_cp_abi("kro-v3"));
   type *plain = structure("plain", {{"x", types.bt_int}});
   EXPECT_FALSE(value_rtti_type(allocate_value(plain)));
-  EXPECT_EQ(plain->main->cplus_stuff, nullptr);
+  EXPECT_EQ(plain->main->cplus_stuff(), nullptr);
   EXPECT_EQ(declared(plain, "", 0), "struct plain");
 
   // A static member of the class's own type travels not with the object.

@@ -359,7 +359,7 @@ struct static_versions {
 };
 
 type *static_version(type *templ) {
-  objfile *owner = templ->main->owner_objfile;
+  objfile *owner = templ->main->owner_objfile();
   static_versions *cache = owner ? &owner->data.obtain<static_versions>() : nullptr;
   if (cache)
     if (auto found = cache->of_template.find(templ); found != cache->of_template.end())

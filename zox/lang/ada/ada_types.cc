@@ -186,14 +186,14 @@ type *ada_find_parallel_type_with_name(type *of, std::string_view name) {
   };
   if (!has_ada_part(of)) return ada_find_any_type(name);
   // The reader chains the types that describe this one; the chain is all there is.
-  type *described = of->main->descriptive_type;
+  type *described = of->main->descriptive_type();
   for (int steps = 0; described && steps < max_type_chain; ++steps) {
     if (!described->name()) {
       warning(_("unexpected null name on descriptive type"));
       return nullptr;
     }
     if (std::string_view(described->name()) == name) return described;
-    described = has_ada_part(described) ? described->main->descriptive_type : nullptr;
+    described = has_ada_part(described) ? described->main->descriptive_type() : nullptr;
   }
   return ada_is_constrained_packed_array_type(of) ? ada_find_any_type(name) : nullptr;
 }

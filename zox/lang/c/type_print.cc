@@ -92,7 +92,7 @@ bool is_type_conversion_operator(std::string_view name) {
 
 /// Whether labels are wanted for the data members, by how the class was declared.
 bool data_members_need_labels(type *of) {
-  cplus_struct_type *cplus = of->main->cplus_stuff;
+  cplus_struct_type *cplus = of->main->cplus_stuff();
   declared_kind kind = cplus ? cplus->declared_kind : DECLARED_CLASS;
   std::span<field> members = of->data_members();
   auto any_method = [&](auto test) {
@@ -149,7 +149,7 @@ void print_struct_body(type *of, ui_file *stream, int show, int level) {
                       of->has(TYPE_FLAG_STUB) ? "<incomplete type>\n" : "<no data fields>\n");
   }
 
-  bool own_cplus = of->main->cplus_stuff != nullptr;
+  bool own_cplus = of->main->cplus_stuff() != nullptr;
   bool labels = data_members_need_labels(of);
   std::optional<vptr_field> vptr = get_vptr_fieldno(of);
   const char *section = nullptr;
@@ -241,7 +241,7 @@ void print_struct_body(type *of, ui_file *stream, int show, int level) {
   }
 
   fprintfi_filtered(level, stream, "}");
-  cplus_struct_type *cplus = of->main->cplus_stuff;
+  cplus_struct_type *cplus = of->main->cplus_stuff();
   if (cplus && cplus->local_type_info) {
     fprintfi_filtered(level, stream, " (Local at %s:%d)\n", cplus->local_type_info->file,
                       cplus->local_type_info->line);
@@ -261,7 +261,7 @@ void print_struct(type *of, ui_file *stream, int show, int level, const char *ke
 }
 
 const char *struct_keyword(type *of) {
-  cplus_struct_type *cplus = of->main->cplus_stuff;
+  cplus_struct_type *cplus = of->main->cplus_stuff();
   if (!cplus) return "struct ";
   switch (cplus->declared_kind) {
   case DECLARED_UNION: return "union ";
@@ -301,7 +301,7 @@ void print_enum(type *of, ui_file *stream, int show) {
 void print_template(type *of, ui_file *stream, int show, int level) {
   c_type_print_modifier(of, stream, false, true);
   fputs_filtered("template <", stream);
-  cplus_struct_type *cplus = of->main->cplus_stuff;
+  cplus_struct_type *cplus = of->main->cplus_stuff();
   if (cplus) {
     for (size_t i = 0; i < cplus->template_arg_list.size(); ++i) {
       if (i > 0) fputs_filtered(", ", stream);

@@ -72,7 +72,9 @@ unsigned data_pointer_size(zoxarch *arch) { return builtin_type(arch)->bt_data_p
 bool dynamic_class(type *of) {
   type_nesting nesting;
   of = check_typedef(of);
-  if (of->main->dynamic_state) return *of->main->dynamic_state;
+  using dynamic_kind = main_type::dynamic_kind;
+  if (of->main->dynamic_state != dynamic_kind::unknown)
+    return of->main->dynamic_state == dynamic_kind::dynamic;
   bool dynamic = false;
   for (const field &base : of->base_classes()) {
     if (base.virtual_base || dynamic_class(base.type)) {
@@ -83,7 +85,7 @@ bool dynamic_class(type *of) {
   for (const fn_fieldlist &group : of->fn_fieldlists()) {
     for (const fn_field &method : group.fn_fields) dynamic |= method.voffset > 1;
   }
-  of->main->dynamic_state = dynamic;
+  of->main->dynamic_state = dynamic ? dynamic_kind::dynamic : dynamic_kind::not_dynamic;
   return dynamic;
 }
 

@@ -118,7 +118,7 @@ struct object_type_user {
 void remember_object_type(type *object) {
   registry().java_object_type = object;
   for (type *part : {object, object->target_type()})
-    if (objfile *owner = part ? part->main->owner_objfile : nullptr)
+    if (objfile *owner = part ? part->main->owner_objfile() : nullptr)
       objfile_data(owner).obtain<object_type_user>();
 }
 
@@ -128,7 +128,7 @@ void remember_object_type(type *object) {
 type *alloc_class_type(zoxarch *arch) {
   if (type *object = registry().java_object_type) {
     for (type *part : {object, object->target_type()})
-      if (objfile *owner = part ? part->main->owner_objfile : nullptr) return alloc_type(owner);
+      if (objfile *owner = part ? part->main->owner_objfile() : nullptr) return alloc_type(owner);
   }
   return alloc_type_arch(arch);
 }
@@ -247,7 +247,7 @@ void link_methods(zoxarch *arch, type *made, value *klass, std::string_view unqu
   for (size_t i = 0; i < groups.size(); ++i)
     lists.push_back(
         {.name = pool_copy(names[i]), .fn_fields = registry().pool.copy_array(groups[i])});
-  made->main->cplus_stuff->fn_fieldlists = registry().pool.copy_array(lists);
+  made->main->cplus_stuff()->fn_fieldlists = registry().pool.copy_array(lists);
 }
 
 /// Whether the chain of superclasses from `base` comes back to `made`, as only a damaged heap
@@ -385,7 +385,7 @@ type *java_link_class_type(zoxarch *arch, type *made, value *klass) {
   const int bases = base ? 1 : 0;
   const LONGEST own = member_count(klass, "field_count");
   std::span<field> fields = allocate_fields(made, static_cast<size_t>(own + bases + 1));
-  made->main->cplus_stuff->n_baseclasses = bases;
+  made->main->cplus_stuff()->n_baseclasses = bases;
   if (base) {
     fields[0].name = base->tagname();
     fields[0].type = base;

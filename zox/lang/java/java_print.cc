@@ -128,7 +128,7 @@ void print_class_body(type *printed, ui_file *stream, int show, int level) {
     // those letters is an ordinary one.
     if (is_vtable_pointer(name) || std::strcmp(name, "class") == 0) continue;
     print_spaces_filtered(level + 4, stream);
-    if (printed->main->cplus_stuff) fputs_filtered(access_word(member.access), stream);
+    if (printed->main->cplus_stuff()) fputs_filtered(access_word(member.access), stream);
     if (field_is_static(member)) fputs_filtered("static ", stream);
     java_print_type(member.type, name, stream, show - 1, level + 4);
     fputs_filtered(";\n", stream);

@@ -30,7 +30,7 @@ const char *section_name(member_access access) {
 }
 
 bool has_class_data(type *record) {
-  if (!record->main->cplus_stuff) return false;
+  if (!record->main->cplus_stuff()) return false;
   if (record->n_baseclasses() > 0 || !record->fn_fieldlists().empty()) return true;
   for (const field &member : record->fields())
     if (member.access != member_access::is_public) return true;

@@ -95,7 +95,7 @@ void set_descriptive_type(type *made, const die_info *die, dwarf2_cu &cu) {
   if (!attr) return;
   type *descriptive = referred_type(die, *attr, cu);
   allocate_brult_aux_type(made);
-  made->main->descriptive_type = descriptive;
+  made->main->type_specific.brult_stuff = descriptive;
 }
 
 /// DW_AT_data_member_location as a byte offset.
@@ -254,7 +254,7 @@ void add_member_function(const die_info *die, type *owner, std::vector<method_gr
               _("Member function \"%s\" (offset %d) is virtual but the vtable offset is not "
                 "specified"),
               name, static_cast<int>(die->offset));
-    owner->main->dynamic_state = true;
+    owner->main->dynamic_state = main_type::dynamic_kind::dynamic;
   }
   group->methods.push_back(method);
 }
@@ -692,8 +692,8 @@ type *read_subroutine_type(const die_info *die, dwarf2_cu &cu) {
       cu.language == language_java || cu.language == language_pascal) {
     function->set(TYPE_FLAG_PROTOTYPED);
   }
-  function->main->calling_convention =
-      static_cast<int>(constant_attr(die, DW_AT_calling_convention, DW_CC_normal, cu));
+  function->main->set_calling_convention(
+      static_cast<int>(constant_attr(die, DW_AT_calling_convention, DW_CC_normal, cu)));
   set_die_type(die, function, cu);
   field_frame parameters;
   for (const die_info *child = die->child(); child; child = child->sibling()) {

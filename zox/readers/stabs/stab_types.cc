@@ -865,7 +865,7 @@ type *store_qualified(type_number number, bool is_const, bool is_volatile, type 
   bool own_slot = slot && slot != &scratch;
   type *storage = own_slot ? *slot : nullptr;
   if (storage && (storage->type_chain != storage ||
-                  storage->main->owner_objfile != inner->main->owner_objfile)) {
+                  storage->main->owner_objfile() != inner->main->owner_objfile())) {
     storage = nullptr;
   }
   type *made = make_cv_type(is_const, is_volatile, inner, storage);

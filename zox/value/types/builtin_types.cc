@@ -67,7 +67,7 @@ objfile_type_set::objfile_type_set(objfile *file) {
   };
   auto floating = [&](int bits, const char *name, const floatformat_pair *formats) {
     type *made = init_type(TYPE_CODE_FLT, bits / 8, 0, name, file);
-    made->main->floatformats = formats;
+    made->main->set_floatformats(formats);
     return made;
   };
   ot_void = init_type(TYPE_CODE_VOID, 1, 0, "void", file);

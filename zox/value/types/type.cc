@@ -45,18 +45,19 @@ objalloc &arch_type_pool() {
 }
 
 zoxarch *get_type_arch(const type *of) {
-  return of->main->owner_objfile ? get_objfile_arch(of->main->owner_objfile) : of->main->owner_arch;
+  return of->main->owner_objfile() ? get_objfile_arch(of->main->owner_objfile())
+                                   : of->main->owner_arch();
 }
 
 byte_order type_byte_order(const type *of) { return zoxarch_byte_order(get_type_arch(of)); }
 
 objalloc &type_pool(const type *of) {
-  return of->main->owner_objfile ? of->main->owner_objfile->objfile_obstack : arch_type_pool();
+  return of->main->owner_objfile() ? of->main->owner_objfile()->objfile_obstack : arch_type_pool();
 }
 
 bool type_is_opaque(const type *of) {
   if (!of->is_struct_or_union() || of->nfields() != 0) return false;
-  const cplus_struct_type *cplus = of->main->cplus_stuff;
+  const cplus_struct_type *cplus = of->main->cplus_stuff();
   if (!cplus || !cplus->fn_fieldlists.empty()) return false;
   return !(of->has(TYPE_STUB_SUPPORTED) && !of->has(TYPE_FLAG_STUB));
 }
@@ -65,7 +66,7 @@ namespace {
 
 /// Makes `given` a variant of the complete type `found`, if they have one owner.
 type *adopt_definition(type *given, type *found, unsigned cv_flags) {
-  if (given->main->owner_objfile != found->main->owner_objfile) return found;
+  if (given->main->owner_objfile() != found->main->owner_objfile()) return found;
   const unsigned flags =
       (found->instance_flags & ~(TYPE_FLAG_CONST | TYPE_FLAG_VOLATILE)) | cv_flags;
   for (type *variant = found;;) {
@@ -247,7 +248,7 @@ std::optional<vptr_field> get_vptr_fieldno(type *of) {
     return vptr_field{of->main->vptr_fieldno, of->main->vptr_basetype};
   for (const field &parent : of->base_classes()) {
     if (auto found = get_vptr_fieldno(parent.type)) {
-      if (found->holder && found->holder->main->owner_objfile == of->main->owner_objfile) {
+      if (found->holder && found->holder->main->owner_objfile() == of->main->owner_objfile()) {
         of->main->vptr_fieldno = found->fieldno;
         of->main->vptr_basetype = found->holder;
       }
@@ -285,8 +286,8 @@ type *lookup_tagged(std::string_view name, const block *scope, type_code code, c
   symbol *found = lookup_symbol(name, scope, STRUCT_DOMAIN, nullptr);
   if (!found) error(none, c_str(name));
   type *tagged = symbol_type(found);
-  const bool declared_union = tagged->code() == TYPE_CODE_STRUCT && tagged->main->cplus_stuff &&
-                              tagged->main->cplus_stuff->declared_kind == DECLARED_UNION;
+  const bool declared_union = tagged->code() == TYPE_CODE_STRUCT && tagged->main->cplus_stuff() &&
+                              tagged->main->cplus_stuff()->declared_kind == DECLARED_UNION;
   if (tagged->code() != code && !(code == TYPE_CODE_UNION && declared_union))
     error(other, c_str(name));
   return tagged;

@@ -158,12 +158,17 @@ enum class type_specific_kind : uint8_t {
 struct main_type {
   type_code code = TYPE_CODE_UNDEF;
   type_specific_kind specific_kind = type_specific_kind::none;
-  std::optional<bool> dynamic_state;  ///< Whether objects have a virtual table, once that is known.
+  /// Whether objects have a virtual table: unknown until asked, then `dynamic` or `not_dynamic`.
+  enum class dynamic_kind : uint8_t { unknown, dynamic, not_dynamic } dynamic_state{};
+  bool objfile_owned = false;  ///< Which of the two `owner` holds.
   unsigned flags = 0;
   const char *name = nullptr;
   const char *tagname = nullptr;
-  objfile *owner_objfile = nullptr;  ///< Exactly one of the two owners is set.
-  zoxarch *owner_arch = nullptr;
+  /// A type lives as long as its object file, or, made by an architecture, as long as the run.
+  union {
+    objfile *file;
+    zoxarch *arch;
+  } owner{nullptr};
   /// What is pointed to, returned, named or ranged over; an array's element.
   type *target_type = nullptr;
   std::span<field> fields;
@@ -173,10 +178,50 @@ struct main_type {
   type *vptr_basetype = nullptr;
   int vptr_fieldno = -1;
 
-  int calling_convention = 0;
-  cplus_struct_type *cplus_stuff = nullptr;  ///< Null for a plain structure.
-  type *descriptive_type = nullptr;          ///< Of an Ada type.
-  const floatformat_pair *floatformats = nullptr;
+  /// What only one family of types has, read as `specific_kind` says; the accessors below give
+  /// null or 0 for a type of another kind.
+  union {
+    cplus_struct_type *cplus_stuff;  ///< Null for a plain structure.
+    type *brult_stuff;               ///< The type that describes an Ada type's layout.
+    const floatformat_pair *floatformat;
+    int calling_convention;  ///< Of a function, as DWARF codes it.
+  } type_specific{nullptr};
+
+  /// The owning object file, or null for a type of an architecture.
+  objfile *owner_objfile() const { return objfile_owned ? owner.file : nullptr; }
+  /// The owning architecture, or null for a type of an object file.
+  zoxarch *owner_arch() const { return objfile_owned ? nullptr : owner.arch; }
+  void set_owner(objfile *file) {
+    objfile_owned = true;
+    owner.file = file;
+  }
+  void set_owner(zoxarch *arch) {
+    objfile_owned = false;
+    owner.arch = arch;
+  }
+
+  cplus_struct_type *cplus_stuff() const {
+    return specific_kind == type_specific_kind::cplus_stuff ? type_specific.cplus_stuff : nullptr;
+  }
+  type *descriptive_type() const {
+    return specific_kind == type_specific_kind::brult_stuff ? type_specific.brult_stuff : nullptr;
+  }
+  const floatformat_pair *floatformats() const {
+    return specific_kind == type_specific_kind::floatformat ? type_specific.floatformat : nullptr;
+  }
+  int calling_convention() const {
+    return specific_kind == type_specific_kind::calling_convention
+               ? type_specific.calling_convention
+               : 0;
+  }
+  void set_floatformats(const floatformat_pair *formats) {
+    specific_kind = type_specific_kind::floatformat;
+    type_specific.floatformat = formats;
+  }
+  void set_calling_convention(int convention) {
+    specific_kind = type_specific_kind::calling_convention;
+    type_specific.calling_convention = convention;
+  }
 };
 
 struct type {
@@ -209,13 +254,15 @@ struct type {
   }
 
   int n_baseclasses() const {
-    int count = main->cplus_stuff ? main->cplus_stuff->n_baseclasses : 0;
+    const cplus_struct_type *cplus = main->cplus_stuff();
+    int count = cplus ? cplus->n_baseclasses : 0;
     return count < nfields() ? count : nfields();
   }
   std::span<field> base_classes() const { return fields().first(n_baseclasses()); }
   std::span<field> data_members() const { return fields().subspan(n_baseclasses()); }
   std::span<fn_fieldlist> fn_fieldlists() const {
-    return main->cplus_stuff ? main->cplus_stuff->fn_fieldlists : std::span<fn_fieldlist>();
+    const cplus_struct_type *cplus = main->cplus_stuff();
+    return cplus ? cplus->fn_fieldlists : std::span<fn_fieldlist>();
   }
 };
 

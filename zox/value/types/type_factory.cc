@@ -37,20 +37,20 @@ unsigned pointer_length(const type *of) { return zoxarch_ptr_bit(get_type_arch(o
 type *alloc_type(objfile *owner) {
   zox_assert(owner != nullptr);
   type *made = new_type(owner->objfile_obstack);
-  made->main->owner_objfile = owner;
+  made->main->set_owner(owner);
   return made;
 }
 
 type *alloc_type_arch(zoxarch *owner) {
   zox_assert(owner != nullptr);
   type *made = new_type(arch_type_pool());
-  made->main->owner_arch = owner;
+  made->main->set_owner(owner);
   return made;
 }
 
 type *alloc_type_copy(const type *same_owner_as) {
-  return same_owner_as->main->owner_objfile ? alloc_type(same_owner_as->main->owner_objfile)
-                                            : alloc_type_arch(same_owner_as->main->owner_arch);
+  return same_owner_as->main->owner_objfile() ? alloc_type(same_owner_as->main->owner_objfile())
+                                              : alloc_type_arch(same_owner_as->main->owner_arch());
 }
 
 namespace {
@@ -116,7 +116,7 @@ type *arch_float_type(zoxarch *owner, int bits, const char *name, const floatfor
   }
   zox_assert(bits >= 0);
   type *made = arch_type(owner, TYPE_CODE_FLT, bits / 8, name);
-  made->main->floatformats = formats;
+  made->main->set_floatformats(formats);
   return made;
 }
 
@@ -178,15 +178,16 @@ std::span<field> allocate_fields(type *of, size_t count) {
 }
 
 cplus_struct_type &allocate_cplus_struct_type(type *of) {
-  if (!of->main->cplus_stuff) {
-    of->main->cplus_stuff = type_pool(of).make<cplus_struct_type>();
+  if (!of->main->cplus_stuff()) {
     of->main->specific_kind = type_specific_kind::cplus_stuff;
+    of->main->type_specific.cplus_stuff = type_pool(of).make<cplus_struct_type>();
   }
-  return *of->main->cplus_stuff;
+  return *of->main->type_specific.cplus_stuff;
 }
 
 void allocate_brult_aux_type(type *of) {
   of->main->specific_kind = type_specific_kind::brult_stuff;
+  of->main->type_specific.brult_stuff = nullptr;
 }
 
 void set_length_of_variants(type *of, unsigned length) {
@@ -198,11 +199,11 @@ void set_length_of_variants(type *of, unsigned length) {
 }
 
 void smash_type(type *result) {
-  objfile *file = result->main->owner_objfile;
-  zoxarch *arch = result->main->owner_arch;
+  const bool objfile_owned = result->main->objfile_owned;
+  const auto owner = result->main->owner;
   *result->main = main_type{};
-  result->main->owner_objfile = file;
-  result->main->owner_arch = arch;
+  result->main->objfile_owned = objfile_owned;
+  result->main->owner = owner;
   result->type_chain = result;
 }
 
@@ -306,7 +307,7 @@ type *make_qualified_type(type *of, unsigned instance_flags, type *storage) {
 
   type *made;
   if (storage) {
-    zox_assert(storage->main->owner_objfile == of->main->owner_objfile);
+    zox_assert(storage->main->owner_objfile() == of->main->owner_objfile());
     made = storage;
   } else {
     made = type_pool(of).make<type>();
@@ -451,7 +452,7 @@ type *init_vector_type(type *element, int count) {
 }
 
 type *copy_type(const type *of) {
-  zox_assert(of->main->owner_objfile);
+  zox_assert(of->main->owner_objfile());
   type *made = alloc_type_copy(of);
   *made->main = *of->main;
   made->instance_flags = of->instance_flags;
@@ -460,8 +461,8 @@ type *copy_type(const type *of) {
 }
 
 type *copy_type_recursive(objfile *file, type *of, copied_types &copies) {
-  if (!of || !of->main->owner_objfile) return of;
-  zox_assert(of->main->owner_objfile == file);
+  if (!of || !of->main->owner_objfile()) return of;
+  zox_assert(of->main->owner_objfile() == file);
   if (auto known = copies.find(of); known != copies.end()) return known->second;
 
   zoxarch *arch = get_type_arch(of);
@@ -470,8 +471,7 @@ type *copy_type_recursive(objfile *file, type *of, copied_types &copies) {
   objalloc &pool = arch_type_pool();
 
   *made->main = *of->main;
-  made->main->owner_objfile = nullptr;
-  made->main->owner_arch = arch;
+  made->main->set_owner(arch);
   made->main->name = copy_name(pool, of->name());
   made->main->tagname = copy_name(pool, of->tagname());
   made->instance_flags = of->instance_flags;
@@ -499,7 +499,8 @@ type *copy_type_recursive(objfile *file, type *of, copied_types &copies) {
   if (of->main->bounds) made->main->bounds = pool.make<range_bounds>(*of->main->bounds);
   made->main->target_type = copy_type_recursive(file, of->target_type(), copies);
   made->main->vptr_basetype = copy_type_recursive(file, of->main->vptr_basetype, copies);
-  made->main->cplus_stuff = nullptr;
-  made->main->descriptive_type = nullptr;
+  if (made->main->specific_kind == type_specific_kind::cplus_stuff ||
+      made->main->specific_kind == type_specific_kind::brult_stuff)
+    made->main->type_specific = {nullptr};
   return made;
 }

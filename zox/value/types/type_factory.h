@@ -41,7 +41,7 @@ void append_flags_type_flag(type *flags, int bitpos, const char *name);
 std::span<field> allocate_fields(type *of, size_t count);
 /// The type's C++ part, which is made if it has none.
 cplus_struct_type &allocate_cplus_struct_type(type *of);
-/// Makes `descriptive_type` meaningful.
+/// Makes `descriptive_type()` meaningful.
 void allocate_brult_aux_type(type *of);
 
 type *make_pointer_type(type *target, type *result);
