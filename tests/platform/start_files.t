@@ -97,23 +97,7 @@ of one's own that names no symbol for .ctors.
 A program with start-up of its own links the run time without the start files, under either
 script.
 
-  $ cat > start.s <<'EOF'
-  > 	.text
-  > 	.globl	__start
-  > 	.globl	_start
-  > __start:
-  > _start:
-  > 	lui	$sp, 0x8080
-  > 	lui	$gp, %hi(_gp)
-  > 	addiu	$gp, $gp, %lo(_gp)
-  > 	lui	$25, %hi(main)
-  > 	addiu	$25, $25, %lo(main)
-  > 	jalr	$25
-  > 	move	$4, $2
-  > 	lui	$25, %hi(exit)
-  > 	addiu	$25, $25, %lo(exit)
-  > 	jalr	$25
-  > EOF
+  $ cp $SUPPORT/programs/own_start.s start.s
   $ printf '#include <stdio.h>\nint main(void) { puts("own start"); return 5; }\n' > own.c
   $ for abi in 32 n32 64; do
   >   yrc -mabi=$abi -nostartfiles -T sim.lds start.s own.c -o own && simrun own

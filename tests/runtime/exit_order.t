@@ -143,23 +143,7 @@ The destructors of .dtors run after those of .fini_array, as .ctors runs before 
 Without the start files there are no bounds of the plain entries: exit runs .fini_array from its
 end, which is the order of sim.lds.
 
-  $ cat > start.s <<'X'
-  > 	.text
-  > 	.globl	__start
-  > 	.globl	_start
-  > __start:
-  > _start:
-  > 	lui	$sp, 0x8080
-  > 	lui	$gp, %hi(_gp)
-  > 	addiu	$gp, $gp, %lo(_gp)
-  > 	lui	$25, %hi(main)
-  > 	addiu	$25, $25, %lo(main)
-  > 	jalr	$25
-  > 	move	$4, $2
-  > 	lui	$25, %hi(exit)
-  > 	addiu	$25, $25, %lo(exit)
-  > 	jalr	$25
-  > X
+  $ cp $SUPPORT/programs/own_start.s start.s
   $ for abi in n32 32 64; do
   >   yrc -mabi=$abi -nostartfiles -T sim.lds start.s first.c -o own && simrun own | tr '\n' ' '
   >   echo
