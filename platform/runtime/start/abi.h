@@ -25,3 +25,13 @@
 #else
 #define STORE_TO_WORD_END swr
 #endif
+
+/* Marks an end of the plain entries of a table of constructors or destructors: an empty piece of
+   the table, aligned as its entries, with a hidden label. */
+	.macro	TABLE_BOUND table, kind, label
+	.section	\table, "aw", \kind
+	.p2align	PTR_ALIGN
+	.globl	\label
+	.hidden	\label
+\label:
+	.endm

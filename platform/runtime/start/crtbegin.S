@@ -15,21 +15,6 @@
 	.size	__dso_handle, PTR_SIZE
 __dso_handle:
 	PTR_WORD	0
-
-	.section	.ctors, "aw", @progbits
-	.p2align	PTR_ALIGN
-	.globl	__yrc_ctors_begin
-	.hidden	__yrc_ctors_begin
-__yrc_ctors_begin:
-
-	.section	.dtors, "aw", @progbits
-	.p2align	PTR_ALIGN
-	.globl	__yrc_dtors_begin
-	.hidden	__yrc_dtors_begin
-__yrc_dtors_begin:
-
-	.section	.fini_array, "aw", @fini_array
-	.p2align	PTR_ALIGN
-	.globl	__yrc_fini_array_begin
-	.hidden	__yrc_fini_array_begin
-__yrc_fini_array_begin:
+	TABLE_BOUND	.ctors, @progbits, __yrc_ctors_begin
+	TABLE_BOUND	.dtors, @progbits, __yrc_dtors_begin
+	TABLE_BOUND	.fini_array, @fini_array, __yrc_fini_array_begin

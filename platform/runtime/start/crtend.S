@@ -5,21 +5,6 @@
 	.section	.eh_frame, "a", @progbits
 	.p2align	2
 	.4byte	0
-
-	.section	.ctors, "aw", @progbits
-	.p2align	PTR_ALIGN
-	.globl	__yrc_ctors_end
-	.hidden	__yrc_ctors_end
-__yrc_ctors_end:
-
-	.section	.dtors, "aw", @progbits
-	.p2align	PTR_ALIGN
-	.globl	__yrc_dtors_end
-	.hidden	__yrc_dtors_end
-__yrc_dtors_end:
-
-	.section	.fini_array, "aw", @fini_array
-	.p2align	PTR_ALIGN
-	.globl	__yrc_fini_array_end
-	.hidden	__yrc_fini_array_end
-__yrc_fini_array_end:
+	TABLE_BOUND	.ctors, @progbits, __yrc_ctors_end
+	TABLE_BOUND	.dtors, @progbits, __yrc_dtors_end
+	TABLE_BOUND	.fini_array, @fini_array, __yrc_fini_array_end
