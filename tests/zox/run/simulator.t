@@ -4,8 +4,8 @@ Programs run on the simulator. Each is a few instruction words; this one counts 
   $ python3 -m word_program loop 24040000 24050005 24840001 1485fffe 00000000 03ff000d
   $ if zox -nx -batch -ex 'file loop' 2>&1 | grep -q 'not recognized'; then exit 80; fi
   $ z() {
-  >   zox -nx -batch -ex 'file loop' -ex 'target sim' -ex load "$@" 2>&1 |
-  >     sed -E '/^(Loading section|Start address|Transfer rate)|re-reading symbols|no debugging symbols/d; s/0x[0-9a-f]+( in [^ ]+ \(\))?/ADDR/g; s/Address +What/Address What/' | sed "s|$PWD/||g"
+  >   zox -nx -batch -ex 'file loop' -ex 'target sim' -ex load "$@" 2>&1 | sed "s|$PWD/||g" |
+  >     sed -E '/^(Loading section|Start address|Transfer rate)|re-reading symbols|no debugging symbols/d; s/0x[0-9a-f]+( in [^ ]+ \(\))?/ADDR/g; s/Address +What/Address What/'
   > }
   $ z -ex run -ex 'info program' -ex run
   Connected to the simulator.
