@@ -205,7 +205,9 @@ void section_already_linked(const lang_input_statement &input, quv_section *sect
   quv *file = input.handle;
   if (input.just_syms_flag) {
     file->xvec->_quv_link_just_syms(section, link_info);
-  } else if ((file->flags & DYNAMIC) == 0) {
+  } else if ((file->flags & DYNAMIC) == 0 && (section->flags & SEC_LINK_ONCE) != 0) {
+    // Only link-once sections, groups among them, can have been linked already; for the
+    // others every vector's operation does nothing.
     file->xvec->_section_already_linked(file, section, link_info);
   }
 }
