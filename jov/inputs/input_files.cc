@@ -18,8 +18,20 @@
 
 namespace {
 
-/// The first statement with each `local_sym_name`.
+/// The statements that may be looked up by name, in the order they were made. Most links look
+/// up none, so they are indexed only when the first name is looked up.
+std::vector<lang_input_statement *> named_statements;
+size_t named_statements_indexed = 0;
+/// The first statement with each `local_sym_name`, of those indexed so far.
 string_map<lang_input_statement *> statements_by_name;
+
+string_map<lang_input_statement *> &index_of_names() {
+  for (; named_statements_indexed < named_statements.size(); ++named_statements_indexed) {
+    lang_input_statement *input = named_statements[named_statements_indexed];
+    statements_by_name.emplace(input->local_sym_name, input);
+  }
+  return statements_by_name;
+}
 std::vector<const char *> undefined_symbols;
 std::vector<std::string> excluded_libs;
 const char *current_target = nullptr;
@@ -42,7 +54,7 @@ lang_input_statement &new_afile(std::string_view name, lang_input_file_kind kind
 
   input_file_chain.push_back(&input);
   if (kind != marker) {
-    statements_by_name.emplace(input.local_sym_name, &input);
+    named_statements.push_back(&input);
     lang_has_input_file = true;
   }
   return input;
@@ -193,7 +205,9 @@ void section_already_linked(const lang_input_statement &input, quv_section *sect
   quv *file = input.handle;
   if (input.just_syms_flag) {
     file->xvec->_quv_link_just_syms(section, link_info);
-  } else if ((file->flags & DYNAMIC) == 0) {
+  } else if ((file->flags & DYNAMIC) == 0 && (section->flags & SEC_LINK_ONCE) != 0) {
+    // Only link-once sections, groups among them, can have been linked already; for the
+    // others every vector's operation does nothing.
     file->xvec->_section_already_linked(file, section, link_info);
   }
 }
@@ -228,7 +242,7 @@ void lang_startup(std::string_view name) {
   if (first_file.real) fatal_error(_("%P%F: multiple STARTUP files\n"));
   first_file.filename = first_file.local_sym_name = name;
   first_file.real = lang_has_input_file = true;
-  statements_by_name[first_file.local_sym_name] = &first_file;
+  index_of_names()[first_file.local_sym_name] = &first_file;
 }
 
 void jovlang_add_undef(std::string_view name) {
@@ -252,10 +266,10 @@ void lang_load_inputs() {
 }
 
 lang_input_statement &lookup_name(const std::string &name) {
-  const auto known = statements_by_name.find(name);
-  lang_input_statement &input = known != statements_by_name.end()
-                                    ? *known->second
-                                    : new_afile(name, lang_input_file_kind::search_file);
+  const string_map<lang_input_statement *> &by_name = index_of_names();
+  const auto known = by_name.find(name);
+  lang_input_statement &input =
+      known != by_name.end() ? *known->second : new_afile(name, lang_input_file_kind::search_file);
   if (input.target == nullptr) input.target = config.default_target;
   if (input.real) load_symbols(input, nullptr);
   return input;

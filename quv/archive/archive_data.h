@@ -1,6 +1,7 @@
 // What the library keeps about an archive, and the steps that reading and writing one are made of.
 #pragma once
 
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -42,7 +43,10 @@ struct artdata : quv_format_data {
   time_t map_timestamp = 0;               ///< The date written on a BSD index.
   std::optional<std::string> long_names;  ///< Each name ends in a NUL.
   string_map<quv_ptr> nested_archives;    ///< Those that a thin archive refers to, by path.
-  std::unordered_map<file_ptr, quv *> member_cache;  ///< Owned, by the position of the header.
+  /// The cache's entries, which an archive's scan adds by the thousand and lets go only with it.
+  std::pmr::monotonic_buffer_resource member_entries;
+  /// Owned, by the position of the header.
+  std::pmr::unordered_map<file_ptr, quv *> member_cache{&member_entries};
 };
 
 inline artdata *archive_data_of(const quv *archive) { return quv_tdata<artdata>(archive); }

@@ -23,3 +23,18 @@ goes round again, as often as new names come to be wanted, and takes them in ind
   unused 100000ec
   a 100000f0
   c 10000100
+
+A name that a member leaves common is still wanted once the pass that took it has defined every
+other name it wanted: the next pass takes the member before it that gives the name a value.
+
+  $ printf '\t.data\n\t.globl x\nx:\n\t.word 7\n' | object x
+  $ printf '\t.globl b\nb:\n\tjal c\n\tnop\n\t.comm x,4\n' | object b
+  $ printf '\t.globl __start\n__start:\n\tjal b\n\tnop\n' | object main
+  $ pek rc common.a x.o b.o c.o
+  $ jov main.o common.a -o q -Map=map
+  $ sed -n '3,5p' map
+  common.a(b.o)                 main.o (b)
+  common.a(c.o)                 common.a(b.o) (c)
+  common.a(x.o)                 common.a(b.o) (x)
+  $ vyn q | grep ' x$'
+  100100e0 D x

@@ -111,6 +111,10 @@ private:
   }
 
   std::optional<size_t> next_candidate(size_t from) {
+    // A name wanted and since defined, as most are by the members taken after it in the same
+    // pass, settles every entry that bears it: the entries of its hash need not be looked for.
+    std::erase_if(wanted_, [](const quv_link_hash_entry *entry) { return entry->is_defined(); });
+    if (wanted_.empty() && candidates_.empty()) return std::nullopt;
     if (names_.first.empty()) index_names();
     for (const quv_link_hash_entry *entry : std::exchange(wanted_, {})) {
       const unsigned long hash = wanted_hash(*entry);
