@@ -118,7 +118,10 @@ bool _quv_elf_compute_section_file_positions(quv *file, quv_link_info *info) {
 
 bool _quv_elf_set_section_contents(quv *file, quv_section *section, byte_span data,
                                    file_ptr offset) {
-  if (!_quv_elf_compute_section_file_positions(file, nullptr)) return false;
+  // Once the output has begun its positions are settled: asked of every input section written.
+  if (!file->output_has_begun && !_quv_elf_compute_section_file_positions(file, nullptr)) {
+    return false;
+  }
   // A section that has no room in the file must not overwrite its neighbours.
   const elf_section_data &elf = *elf_data(section);
   if (elf.this_hdr.sh_type == SHT_NOBITS || elf.this_idx == 0) return true;

@@ -116,3 +116,37 @@ name one symbol, as the halves of an address do.
   `.text.f' referenced in section `.text' of d.o: defined in discarded section `.text.f' of d.o
   `f' referenced in section `.text' of d.o: defined in discarded section `.text.f' of d.o
   1
+
+The report comes as well for an input whose only such symbol is a local one, and for one whose only
+such symbol is defined in a discarded section of another input.
+
+  $ cat > l.s <<'END'
+  > 	.text
+  > 	.globl __start
+  > __start:
+  > 	lui $4,%hi(loc)
+  > 	addiu $4,$4,%lo(loc)
+  > 	jal h
+  > 	nop
+  > 	.section .text.loc,"ax",@progbits
+  > loc:	nop
+  > END
+  $ cat > m.s <<'END'
+  > 	.text
+  > 	.globl h
+  > h:	jr $31
+  > 	nop
+  > 	.section .text.g,"ax",@progbits
+  > 	.globl g
+  > g:	nop
+  > END
+  $ printf '\t.globl __start\n__start:\n\tjal h\n\tnop\n\tjal g\n\tnop\n' > n.s
+  $ for f in l m n; do as -n32 $f.s -o $f.o; done
+  $ printf 'SECTIONS { .text : { *(.text) } /DISCARD/ : { *(.text.loc) *(.text.g) } }\n' > x.ld
+  $ jov -T x.ld l.o m.o -o x; echo $?
+  `.text.loc' referenced in section `.text' of l.o: defined in discarded section `.text.loc' of l.o
+  `.text.loc' referenced in section `.text' of l.o: defined in discarded section `.text.loc' of l.o
+  1
+  $ jov -T x.ld n.o m.o -o x; echo $?
+  `g' referenced in section `.text' of n.o: defined in discarded section `.text.g' of m.o
+  1

@@ -80,12 +80,21 @@ struct elf_final_link_state {
   }
 };
 
+/// Whether a symbol of the type is given by an expression, to be evaluated when it is used.
+inline bool elf_is_expression_type(unsigned type) { return type == STT_RELC || type == STT_SRELC; }
+
 /// The local symbols of the input being linked.
 struct elf_input_locals {
   quv *input;
   std::span<elf_internal_sym> symbols;
   std::vector<quv_section *> sections;  ///< Null for one that is global, or lies nowhere.
   std::vector<long> output_indexes;
+  /// The indexes of the local symbols given by an expression or lying in a discarded section,
+  /// which a relocation against them has to ready first, lie in this range; empty as it starts.
+  size_t first_unready_local = SIZE_MAX;
+  size_t last_unready_local = 0;
+  /// The same for the global symbols, found when a relocation is first met.
+  std::optional<bool> has_unready_global = std::nullopt;
 
   bool is_global(size_t index) const {
     return index >= symbols.size() || (elf_tdata(input)->bad_symtab && sections[index] == nullptr);

@@ -18,7 +18,16 @@
 
 namespace {
 
-bool is_expression(unsigned type) { return type == STT_RELC || type == STT_SRELC; }
+/// Whether some global symbol of the input is missing, given by an expression, or defined in a
+/// discarded section: one that a relocation against it has to ready first.
+bool has_unready_global(const quv *input) {
+  return std::ranges::any_of(elf_tdata(input)->sym_hashes, [](elf_link_hash_entry *entry) {
+    if (entry == nullptr) return true;
+    entry = quv_link_follow(entry);
+    return elf_is_expression_type(entry->symbol_type) ||
+           (entry->is_defined() && quv_is_discarded_section(entry->def.section));
+  });
+}
 
 /// The work on one section of the input.
 class section_link {
@@ -102,7 +111,7 @@ private:
   bool relocate() {
     const auto relocs = _quv_elf_link_read_relocs(input_, section_, state_.reloc_buffer, false);
     if (!relocs) return false;
-    if (!prepare_symbols(*relocs)) return false;
+    if (!symbols_are_ready(*relocs) && !prepare_symbols(*relocs)) return false;
     const elf_relocate_result result = backend_.relocate_section(
         state_.output, info_,
         {input_, section_, contents_, *relocs, locals_.symbols, locals_.sections});
@@ -146,6 +155,33 @@ private:
     return true;
   }
 
+  /// Whether no relocation's symbol needs readying, as is usual: told from what holds for all the
+  /// input's symbols, and a glance at each relocation's index to see that it names one of them.
+  bool symbols_are_ready(std::span<const elf_internal_rela> relocs) {
+    if (!locals_.has_unready_global) locals_.has_unready_global = has_unready_global(input_);
+    if (*locals_.has_unready_global) return false;
+    const elf_obj_tdata &data = *elf_tdata(input_);
+    // Past the locals, the symbols are those of the link symbols' table.
+    if (locals_.symbols.size() != data.symtab_hdr.sh_info) return false;
+    const size_t limit = locals_.symbols.size() + data.sym_hashes.size();
+    const size_t first_unready = locals_.first_unready_local;
+    const size_t last_unready = locals_.last_unready_local;
+    const auto is_ready = [&](size_t index) {
+      return index < limit && (index < first_unready || index > last_unready);
+    };
+    const size_t step = backend_.size_info->int_rels_per_ext_rel;
+    if (backend_.size_info->arch_size == 32) {
+      for (size_t i = 0; i < relocs.size(); i += step) {
+        if (!is_ready(elf32_r_sym(relocs[i].r_info))) return false;
+      }
+    } else {
+      for (size_t i = 0; i < relocs.size(); i += step) {
+        if (!is_ready(elf64_r_sym(relocs[i].r_info))) return false;
+      }
+    }
+    return true;
+  }
+
   /// What the preparation of a relocation's symbol came to.
   enum class preparation : uint8_t {
     failed,
@@ -161,7 +197,7 @@ private:
       quv_set_error(quv_error_bad_value);
       return preparation::failed;
     }
-    if (is_expression(entry->symbol_type) && !info_.relocatable) {
+    if (elf_is_expression_type(entry->symbol_type) && !info_.relocatable) {
       const auto value = evaluate(entry->string, entry->symbol_type, reloc);
       if (!value) return preparation::failed;
       entry->define(&quv_abs_section, *value);
@@ -180,7 +216,7 @@ private:
     const auto name = [&] {
       return quv_elf_sym_name(input_, elf_tdata(input_)->symtab_hdr, sym, home);
     };
-    if (is_expression(elf_st_type(sym.st_info)) && !info_.relocatable) {
+    if (elf_is_expression_type(elf_st_type(sym.st_info)) && !info_.relocatable) {
       const auto value = evaluate(name(), elf_st_type(sym.st_info), reloc);
       if (!value) return preparation::failed;
       sym.st_shndx = SHN_ABS;

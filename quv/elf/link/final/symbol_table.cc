@@ -150,6 +150,8 @@ bool elf_link_output_locals(elf_final_link_state &state, elf_input_locals &local
   const quv_link_info &info = state.info;
   const bool mixed = elf_tdata(locals.input)->bad_symtab;
   const bool drops_all = info.strip == strip_all || info.discard == discard_all;
+  locals.first_unready_local = mixed ? 0 : SIZE_MAX;
+  locals.last_unready_local = mixed ? SIZE_MAX : 0;
   locals.sections.assign(locals.symbols.size(), nullptr);
   locals.output_indexes.assign(locals.symbols.size(), elf_no_index);
 
@@ -157,6 +159,11 @@ bool elf_link_output_locals(elf_final_link_state &state, elf_input_locals &local
     elf_internal_sym &sym = locals.symbols[index];
     if (mixed && elf_st_bind(sym.st_info) != STB_LOCAL) continue;
     quv_section *&section = locals.sections[index] = section_of_local(locals.input, sym);
+    if (elf_is_expression_type(elf_st_type(sym.st_info)) ||
+        (section != nullptr && quv_is_discarded_section(section))) {
+      locals.first_unready_local = std::min(locals.first_unready_local, index);
+      locals.last_unready_local = index;
+    }
     if (section == nullptr || elf_st_type(sym.st_info) == STT_SECTION) continue;
     if (section->sec_info_type == SEC_INFO_MERGE) {
       sym.st_value = _quv_merged_section_offset(
