@@ -129,6 +129,8 @@ bool attach_section(quv_section *section, const destination &to) {
 
 void bind_statement(lang_input_section &statement, lang_statement_list &list,
                     quv_section *section) {
+  const lang_input_statement *file = statement_of(section->owner);
+  statement.of_symbols_file = file != nullptr && file->just_syms_flag;
   statement.section = section;
   statement.list = &list;
   section->userdata = &statement;

@@ -52,7 +52,7 @@ private:
   void size_list(lang_statement_list &list, output_statement &os, const fill_type *fill) {
     for (cursor at{list, os, fill}; lang_statement *statement = *at.position();) {
       auto *input = statement->get_if<lang_input_section>();
-      if (input != nullptr) size_input_section(input->section, at);
+      if (input != nullptr) size_input_section(*input, at);
       at.previous = statement;
       if (input == nullptr) size_statement(*statement, at);
     }
@@ -127,10 +127,11 @@ private:
     if (again) *relax_again_ = true;
   }
 
-  void size_input_section(quv_section *section, cursor &at) {
+  void size_input_section(const lang_input_section &input, cursor &at) {
+    quv_section *section = input.section;
     if (relax_again_ != nullptr) relax(section);
     quv_section *output = at.os.out_section;
-    if ((section->flags & SEC_EXCLUDE) != 0 || statement_of(section->owner)->just_syms_flag) {
+    if ((section->flags & SEC_EXCLUDE) != 0 || input.of_symbols_file) {
       section->output_offset = section->vma - output->vma;
       return;
     }
