@@ -365,9 +365,32 @@ uint64_t final_value(exp_tree *tree, quv_vma dot, const char *complaint) {
   return value.absolute();
 }
 
+/// Whether walking the statement can do no more than move dot: an input section or padding, or a
+/// pattern's list of them.
+bool only_moves_dot(const lang_statement &statement) {
+  using enum lang_statement_kind;
+  return statement.kind == input_section || statement.kind == padding || statement.kind == wild;
+}
+
+/// The last statement of an output section's list that needs the dot that those before it leave;
+/// null when none does.
+const lang_statement *last_needing_dot(const lang_statement_list &list) {
+  const lang_statement *last = nullptr;
+  for (const lang_statement &statement : list) {
+    if (!only_moves_dot(statement)) last = &statement;
+  }
+  return last;
+}
+
+/// `ends_section`: the list is an output section's own, whose end sets dot afresh, so the sections
+/// and padding after its last assignment need not be walked.
 void assign_in_list(const lang_statement_list &list, const output_statement &enclosing,
-                    quv_vma &dot) {
+                    quv_vma &dot, bool ends_section = false) {
+  const lang_statement *last_needed = ends_section ? last_needing_dot(list) : nullptr;
+  bool needed = !ends_section || last_needed != nullptr;
   for (lang_statement &statement : list) {
+    if (!needed) break;
+    if (&statement == last_needed) needed = false;
     if (const auto *input = statement.get_if<lang_input_section>()) {
       if ((input->section->flags & SEC_EXCLUDE) == 0) dot += input->section->size;
     } else if (const auto *pad = statement.get_if<lang_padding_statement>()) {
@@ -384,7 +407,7 @@ void assign_in_list(const lang_statement_list &list, const output_statement &enc
     } else if (const auto *os = statement.get_if<output_statement>()) {
       if (os->out_section == nullptr || os->ignored || !os->enabled()) continue;
       dot = os->out_section->vma;
-      assign_in_list(os->children, *os, dot);
+      assign_in_list(os->children, *os, dot, true);
       dot = end_of(os->out_section);
       exp_fold_tree(os->update_dot_tree, &quv_abs_section, dot);
     } else if (const lang_statement_list *children = children_of(statement)) {
