@@ -127,15 +127,19 @@ bool attach_section(quv_section *section, const destination &to) {
   return true;
 }
 
-void bind_statement(lang_input_section &statement, lang_statement_list &list,
-                    quv_section *section) {
+/// `file` is the statement of the section's file, where the caller knows it.
+void bind_statement(lang_input_section &statement, lang_statement_list &list, quv_section *section,
+                    const lang_input_statement *file = nullptr) {
+  if (file == nullptr) file = statement_of(section->owner);
+  statement.of_symbols_file = file != nullptr && file->just_syms_flag;
   statement.section = section;
   statement.list = &list;
   section->userdata = &statement;
 }
 
-void append_statement(lang_statement_list &list, quv_section *section) {
-  bind_statement(new_statement<lang_input_section>(list), list, section);
+void append_statement(lang_statement_list &list, quv_section *section,
+                      const lang_input_statement *file = nullptr) {
+  bind_statement(new_statement<lang_input_section>(list), list, section, file);
 }
 
 class section_mapper {
@@ -208,7 +212,8 @@ private:
       // The sections keep the order in which they were selected, so each is listed as it is taken.
       const destination to(os);
       for (const wild_match &match : selected) {
-        if (attach_section(match.section, to)) append_statement(wild.children, match.section);
+        if (attach_section(match.section, to))
+          append_statement(wild.children, match.section, match.file);
       }
     } else {
       place_sorted(wild, os, selected);
@@ -240,7 +245,8 @@ private:
       if (attach_section(match.section, to)) taken.push_back(match);
     }
     if (!sort_first) sort_wild_matches(wild, taken);
-    for (const wild_match &match : taken) append_statement(wild.children, match.section);
+    for (const wild_match &match : taken)
+      append_statement(wild.children, match.section, match.file);
   }
 
   static void apply_address(const lang_address_statement &statement) {

@@ -52,7 +52,7 @@ private:
   void size_list(lang_statement_list &list, output_statement &os, const fill_type *fill) {
     for (cursor at{list, os, fill}; lang_statement *statement = *at.position();) {
       auto *input = statement->get_if<lang_input_section>();
-      if (input != nullptr) size_input_section(input->section, at);
+      if (input != nullptr) size_input_section(*input, at);
       at.previous = statement;
       if (input == nullptr) size_statement(*statement, at);
     }
@@ -127,10 +127,11 @@ private:
     if (again) *relax_again_ = true;
   }
 
-  void size_input_section(quv_section *section, cursor &at) {
+  void size_input_section(const lang_input_section &input, cursor &at) {
+    quv_section *section = input.section;
     if (relax_again_ != nullptr) relax(section);
     quv_section *output = at.os.out_section;
-    if ((section->flags & SEC_EXCLUDE) != 0 || statement_of(section->owner)->just_syms_flag) {
+    if ((section->flags & SEC_EXCLUDE) != 0 || input.of_symbols_file) {
       section->output_offset = section->vma - output->vma;
       return;
     }
@@ -364,9 +365,32 @@ uint64_t final_value(exp_tree *tree, quv_vma dot, const char *complaint) {
   return value.absolute();
 }
 
+/// Whether walking the statement can do no more than move dot: an input section or padding, or a
+/// pattern's list of them.
+bool only_moves_dot(const lang_statement &statement) {
+  using enum lang_statement_kind;
+  return statement.kind == input_section || statement.kind == padding || statement.kind == wild;
+}
+
+/// The last statement of an output section's list that needs the dot that those before it leave;
+/// null when none does.
+const lang_statement *last_needing_dot(const lang_statement_list &list) {
+  const lang_statement *last = nullptr;
+  for (const lang_statement &statement : list) {
+    if (!only_moves_dot(statement)) last = &statement;
+  }
+  return last;
+}
+
+/// `ends_section`: the list is an output section's own, whose end sets dot afresh, so the sections
+/// and padding after its last assignment need not be walked.
 void assign_in_list(const lang_statement_list &list, const output_statement &enclosing,
-                    quv_vma &dot) {
+                    quv_vma &dot, bool ends_section = false) {
+  const lang_statement *last_needed = ends_section ? last_needing_dot(list) : nullptr;
+  bool needed = !ends_section || last_needed != nullptr;
   for (lang_statement &statement : list) {
+    if (!needed) break;
+    if (&statement == last_needed) needed = false;
     if (const auto *input = statement.get_if<lang_input_section>()) {
       if ((input->section->flags & SEC_EXCLUDE) == 0) dot += input->section->size;
     } else if (const auto *pad = statement.get_if<lang_padding_statement>()) {
@@ -383,7 +407,7 @@ void assign_in_list(const lang_statement_list &list, const output_statement &enc
     } else if (const auto *os = statement.get_if<output_statement>()) {
       if (os->out_section == nullptr || os->ignored || !os->enabled()) continue;
       dot = os->out_section->vma;
-      assign_in_list(os->children, *os, dot);
+      assign_in_list(os->children, *os, dot, true);
       dot = end_of(os->out_section);
       exp_fold_tree(os->update_dot_tree, &quv_abs_section, dot);
     } else if (const lang_statement_list *children = children_of(statement)) {

@@ -358,6 +358,8 @@ wild_section_index::wild_section_index() {
   numbers_ = numbering(section_count_);
   std::vector<uint32_t> number_at;
   std::vector<quv_section *> in_link_order;
+  std::vector<file_run> files;
+  files.reserve(file_chain.size());
   number_at.reserve(section_count_);
   in_link_order.reserve(section_count_);
   // Inputs made alike have the same names in the same places, which a comparison finds sooner
@@ -375,16 +377,18 @@ wild_section_index::wild_section_index() {
       number_at.push_back(number);
       in_link_order.push_back(section);
     }
+    files.push_back({file, in_link_order.size()});
   }
 
-  group_by_name(number_at, in_link_order);
+  group_by_name(number_at, in_link_order, files);
   gather_stems();
   placed_whole_.assign(groups_.size(), false);
 }
 
 /// Each name's sections together, in link order, by counting.
 void wild_section_index::group_by_name(std::span<const uint32_t> number_at,
-                                       std::span<quv_section *const> in_link_order) {
+                                       std::span<quv_section *const> in_link_order,
+                                       std::span<const file_run> files) {
   groups_.resize(numbers_.size());
   for (const uint32_t number : number_at) ++groups_[number].count;
   uint32_t first = 0;
@@ -394,9 +398,12 @@ void wild_section_index::group_by_name(std::span<const uint32_t> number_at,
     first += std::exchange(groups_[number].count, 0);
   }
   sections_.resize(number_at.size());
-  for (size_t position = 0; position < number_at.size(); ++position) {
-    name_group &group = groups_[number_at[position]];
-    sections_[group.first + group.count++] = {group.name, in_link_order[position], position};
+  size_t position = 0;
+  for (const file_run &run : files) {
+    for (; position < run.end; ++position) {
+      name_group &group = groups_[number_at[position]];
+      sections_[group.first + group.count++] = {in_link_order[position], run.file, position};
+    }
   }
 }
 
@@ -555,19 +562,19 @@ std::optional<std::vector<quv_section *>> wild_section_index::unplaced_sections(
     count += file->handle->section_count;
   }
   if (count != section_count_) return std::nullopt;
-  std::vector<const entry *> found;
+  std::vector<const indexed_section *> found;
   for (uint32_t number = 0; number < groups_.size(); ++number) {
     if (placed_whole_[number]) continue;
-    for (const entry &each : sections_of(groups_[number])) {
+    for (const indexed_section &each : sections_of(groups_[number])) {
       if (each.section->output_section == nullptr) found.push_back(&each);
     }
   }
   // Orphans mostly have one name, whose sections are in link order already.
-  if (!std::ranges::is_sorted(found, {}, &entry::position))
-    std::ranges::sort(found, {}, &entry::position);
+  if (!std::ranges::is_sorted(found, {}, &indexed_section::position))
+    std::ranges::sort(found, {}, &indexed_section::position);
   std::vector<quv_section *> sections;
   sections.reserve(found.size());
-  for (const entry *each : found) sections.push_back(each->section);
+  for (const indexed_section *each : found) sections.push_back(each->section);
   return sections;
 }
 
@@ -578,7 +585,7 @@ wild_section_index::first_sections_named(std::string_view name) const {
   const std::optional<uint32_t> number = numbers_.find(name);
   if (!number) return sections;
   // An input's sections of one name come together, in its order.
-  for (const entry &each : sections_of(groups_[*number])) {
+  for (const indexed_section &each : sections_of(groups_[*number])) {
     if (sections.empty() || sections.back()->owner != each.section->owner)
       sections.push_back(each.section);
   }
@@ -613,10 +620,9 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
     for_each_candidate(spec.name, [&](const name_group &group) {
       if (!all_match && !pattern.matches(group.name)) return;
       if (spec.exclude_name_list.empty()) taken_whole_.push_back(&group - groups_.data());
-      for (const entry &candidate : sections_of(group)) {
-        const lang_input_statement *file = statement_of(candidate.section->owner);
-        if (spec.exclude_name_list.empty() || !is_excluded(spec, *file))
-          found.push_back({candidate.position, {candidate.section, file, spec.sorted}});
+      for (const indexed_section &candidate : sections_of(group)) {
+        if (spec.exclude_name_list.empty() || !is_excluded(spec, *candidate.file))
+          found.push_back({candidate.position, {candidate.section, candidate.file, spec.sorted}});
       }
     });
   }

@@ -70,6 +70,13 @@ public:
   static void sort_by_name(std::vector<entry> &entries);
 
 private:
+  /// A section with the statement of its file, which each selection of it needs: finding the
+  /// sections of a pattern then reads the index alone.
+  struct indexed_section {
+    quv_section *section;
+    const lang_input_statement *file;
+    size_t position;  ///< In the link as a whole.
+  };
   /// The sections of one name: `sections_[first]` and the `count - 1` after it.
   struct name_group {
     std::string_view name;
@@ -96,8 +103,13 @@ private:
     std::vector<uint32_t> slots_;  ///< One more than the number of the name, or 0 when free.
   };
 
+  /// The sections of a file, which end before the one at `end` in link order.
+  struct file_run {
+    const lang_input_statement *file;
+    size_t end;
+  };
   void group_by_name(std::span<const uint32_t> number_at,
-                     std::span<quv_section *const> in_link_order);
+                     std::span<quv_section *const> in_link_order, std::span<const file_run> files);
   /// Sorted by their bytes, which few stems make cheap.
   void gather_stems();
 
@@ -105,7 +117,7 @@ private:
   /// literal start.
   template <typename Visit>
   void for_each_candidate(const std::string &pattern, Visit visit) const;
-  std::span<const entry> sections_of(const name_group &group) const {
+  std::span<const indexed_section> sections_of(const name_group &group) const {
     return std::span(sections_).subspan(group.first, group.count);
   }
   /// Whether some section that the index holds has a name that one of the patterns matches.
@@ -117,7 +129,7 @@ private:
   numbering numbers_{0};
   std::vector<name_group> groups_;  ///< By number.
   std::vector<stem> stems_;         ///< By their bytes.
-  std::vector<entry> sections_;
+  std::vector<indexed_section> sections_;
   size_t section_count_ = 0;
   /// What one selection has found, kept for the next.
   mutable std::vector<positioned_match> found_;

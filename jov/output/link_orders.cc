@@ -22,8 +22,9 @@ quv_link_order &add_order(quv_link_order_type type, const output_place &place, q
   return order;
 }
 
-void add_input_section(quv_section *section) {
-  if ((section->flags & SEC_EXCLUDE) != 0 || statement_of(section->owner)->just_syms_flag) return;
+void add_input_section(const lang_input_section &input) {
+  quv_section *section = input.section;
+  if ((section->flags & SEC_EXCLUDE) != 0 || input.of_symbols_file) return;
   const output_place place{section->output_section, section->output_offset};
   if (place.output_section->owner != link_info.output_quv ||
       !has_bytes_in_file(place.output_section))
@@ -74,7 +75,7 @@ void build_link_orders(const lang_statement_list &list) {
   using enum lang_statement_kind;
   for (lang_statement &statement : list) {
     switch (statement.kind) {
-    case input_section: add_input_section(statement.as<lang_input_section>().section); break;
+    case input_section: add_input_section(statement.as<lang_input_section>()); break;
     case padding: add_padding(statement.as<lang_padding_statement>()); break;
     // Those of a section whose ONLY_IF test failed have no place.
     case data:

@@ -183,6 +183,9 @@ struct lang_wild_statement : lang_statement_of<lang_statement_kind::wild> {
 
 /// The section's `userdata` points back at its statement.
 struct lang_input_section : lang_statement_of<lang_statement_kind::input_section> {
+  /// Whether the section's file is linked for its symbols alone, which every pass over the
+  /// statements asks; kept here, it spares each of them a look at the file.
+  bool of_symbols_file = false;
   quv_section *section = nullptr;
   lang_statement_list *list = nullptr;  ///< that holds this statement
 };

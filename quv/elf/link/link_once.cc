@@ -148,10 +148,11 @@ void discard_if_code_came_from_elsewhere(quv_section *section,
 }  // namespace
 
 void _quv_elf_section_already_linked(quv *input, quv_section *section, quv_link_info &info) {
-  if (quv_is_abs_section(section->output_section) || !(section->flags & SEC_LINK_ONCE) ||
-      elf_data(section)->sec_group != nullptr) {
+  // Asked of every input section, of which few are link-once.
+  if (!(section->flags & SEC_LINK_ONCE)) [[likely]]
     return;
-  }
+  if (quv_is_abs_section(section->output_section) || elf_data(section)->sec_group != nullptr)
+    return;
   const std::string_view signature = section_signature(section);
   std::vector<quv_section *> &recorded =
       quv_section_already_linked_table_lookup(table_key(signature));
