@@ -49,32 +49,17 @@ struct dwarf2_per_objfile {
   bool expanding = false;
   std::vector<dwarf2_per_cu_data *> queue;
   /// The type made for each type DIE, by its offset with the top bit set for ".debug_types";
-  /// kept when its unit is unloaded.  Every function has a type of its own, so a record takes
-  /// twelve bytes: the offset, and the type's place with its lowest bit for the section.  No
-  /// DIE starts at offset 0, which marks a free slot.
-#pragma pack(push, 4)
+  /// kept when its unit is unloaded.  Every function has a type of its own.  No DIE starts at
+  /// offset 0, which marks a free slot.
   struct die_type_entry {
-    static constexpr uint64_t debug_types_bit = uint64_t{1} << 63;
-
-    uint32_t offset = 0;
-    uintptr_t made_and_section = 0;
-
-    die_type_entry() = default;
-    explicit die_type_entry(uint64_t key)
-        : offset(static_cast<uint32_t>(key)), made_and_section((key & debug_types_bit) != 0) {}
-    uint64_t key() const { return offset | ((made_and_section & 1) ? debug_types_bit : 0); }
-    type *made() const { return reinterpret_cast<type *>(made_and_section & ~uintptr_t{1}); }
-    void set_made(type *made) {
-      made_and_section = reinterpret_cast<uintptr_t>(made) | (made_and_section & 1);
-    }
+    uint64_t key = 0;
+    type *made = nullptr;
   };
-#pragma pack(pop)
-  static_assert(sizeof(die_type_entry) == 12);
   struct die_type_traits {
     static uint64_t hash(uint64_t key) { return key; }
-    static uint64_t hash(const die_type_entry &entry) { return entry.key(); }
-    static bool equal(const die_type_entry &entry, uint64_t key) { return entry.key() == key; }
-    static bool is_free(const die_type_entry &entry) { return entry.offset == 0; }
+    static uint64_t hash(const die_type_entry &entry) { return entry.key; }
+    static bool equal(const die_type_entry &entry, uint64_t key) { return entry.key == key; }
+    static bool is_free(const die_type_entry &entry) { return entry.key == 0; }
   };
   flat_table<die_type_entry, die_type_traits> die_types;
   std::vector<std::unique_ptr<zox_byte[]>> buffers;  ///< Contents read or inflated.

@@ -35,14 +35,18 @@ uint64_t type_key(const die_info *die) { return type_key(die->offset, die->from_
 
 type *recorded_type(uint64_t key, dwarf2_cu &cu) {
   const auto *found = cu.state->die_types.find(key);
-  return found ? found->made() : nullptr;
+  return found ? found->made : nullptr;
 }
 type *recorded_type(const die_info *die, dwarf2_cu &cu) { return recorded_type(type_key(die), cu); }
 
 type *set_die_type(const die_info *die, type *made, dwarf2_cu &cu) {
   const uint64_t key = type_key(die);
-  cu.state->die_types.find_or_insert(key, [&] { return dwarf2_per_objfile::die_type_entry(key); })
-      .set_made(made);
+  cu.state->die_types
+      .find_or_insert(key,
+                      [&] {
+                        return dwarf2_per_objfile::die_type_entry{key, nullptr};
+                      })
+      .made = made;
   return made;
 }
 
