@@ -43,13 +43,22 @@ std::vector<std::string> subfile_stack;
 std::string last_source_file_storage;
 
 /// The ranges of the blocks, in the order they were recorded. Most units give each block the
-/// one range it already has, and then no map is made at all.
+/// one range it already has, and then no map is made at all; so until a range differs from its
+/// block's, only the block is kept, and a block's bounds are taken while they are still those
+/// recorded.
 struct pending_address_map {
   struct range {
     block *owner;
     CORE_ADDR start, end_inclusive;
   };
   std::vector<range> ranges;
+  std::vector<block *> whole_blocks;  ///< Recorded after every one of `ranges`.
+
+  void spell_out_whole_blocks() {
+    ranges.reserve(whole_blocks.size() + 1);
+    for (block *b : whole_blocks) ranges.push_back({b, b->start, b->end - 1});
+    whole_blocks = {};
+  }
 };
 std::unique_ptr<pending_address_map> pending_addrmap;
 bool pending_addrmap_interesting;
@@ -295,8 +304,13 @@ context_stack *pop_context() {
 }
 
 void record_block_range(block *b, CORE_ADDR start, CORE_ADDR end_inclusive) {
-  if (start != b->start || end_inclusive + 1 != b->end) pending_addrmap_interesting = true;
   if (!pending_addrmap) pending_addrmap = std::make_unique<pending_address_map>();
+  if (!pending_addrmap_interesting && start == b->start && end_inclusive + 1 == b->end) {
+    pending_addrmap->whole_blocks.push_back(b);
+    return;
+  }
+  if (!pending_addrmap_interesting) pending_addrmap->spell_out_whole_blocks();
+  pending_addrmap_interesting = true;
   pending_addrmap->ranges.push_back({b, start, end_inclusive});
 }
 
@@ -384,6 +398,8 @@ block *finish_block(symbol *function, pending **list, pending_block *old_blocks,
                     paddress(get_objfile_arch(file), inner->end),
                     paddress(get_objfile_arch(file), b->start),
                     paddress(get_objfile_arch(file), b->end));
+        if (pending_addrmap && !pending_addrmap_interesting)
+          pending_addrmap->spell_out_whole_blocks();
         inner->start = std::max(inner->start, b->start);
         inner->end = std::min(inner->end, b->end);
       }

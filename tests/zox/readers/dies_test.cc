@@ -405,6 +405,41 @@ TEST(dies, cycles_and_bad_siblings_complain) {
 /// Finding an attribute by its abbreviation's table answers as a walk over the attributes does:
 /// the first of a repeated name, the later of a specification and an abstract origin, the
 /// vendors' names; and skipping a DIE by its forms' sizes ends where reading it does.
+/// Parents are worked out from the links when first asked for, at every depth, and a unit read
+/// after another is freed gets layouts of its own though it takes their numbers.
+TEST(dies, links_and_parents_at_every_depth) {
+  { auto gone = read_unit(standard_unit().view(), 0); }
+  fixture f;
+  bytes a;
+  a.uleb(1).uleb(DW_TAG_compile_unit).u8(1).uleb(0).uleb(0);
+  a.uleb(2).uleb(DW_TAG_lexical_block).u8(1).uleb(0).uleb(0);
+  a.uleb(3).uleb(DW_TAG_variable).u8(0).uleb(DW_AT_name).uleb(DW_FORM_string).uleb(0).uleb(0);
+  a.uleb(0);
+  f.abbrev = a;
+  bytes dies;
+  dies.uleb(1).uleb(3).str("a");
+  dies.uleb(2).uleb(3).str("b").uleb(2).uleb(3).str("c").u8(0).uleb(3).str("d").u8(0);
+  dies.uleb(2).u8(0).uleb(3).str("e").u8(0);
+  f.info = unit_around(dies);
+  auto unit = read_unit(f.view(), 0);
+
+  std::string shape;
+  auto walk = [&](auto &self, const die_info *die, const die_info *parent) -> void {
+    EXPECT_EQ(die->parent(), parent);
+    if (die->tag() == DW_TAG_variable) {
+      shape += dwarf2_attr_no_follow(die, DW_AT_name)->string;
+      return;
+    }
+    shape += die->tag() == DW_TAG_lexical_block ? "{" : "<";
+    for (const die_info *child = die->child(); child; child = child->sibling()) {
+      self(self, child, die);
+    }
+    shape += die->tag() == DW_TAG_lexical_block ? "}" : ">";
+  };
+  walk(walk, unit->root, nullptr);
+  EXPECT_EQ(shape, "<a{b{c}d}{}e>");
+}
+
 TEST(dies, lookups_and_skips_agree_with_reading) {
   fixture f;
   f.str.str("").str("n");

@@ -61,3 +61,30 @@ declaration that names a signature with DW_AT_signature is the type that the typ
   $1 = {x = 7}
   type = tu_int
   $2 = green
+
+A type unit's DIE and one of ".debug_info" at the same offset each have a type of their own.
+
+  $ python3 - <<'SCRIPT'
+  > from dwarf_units import *
+  > signature = 0x0102030405060708
+  > build('same_offset', [
+  >     unit('abcdefgh.cc', [
+  >         die(DW_TAG_base_type, label='info_int', name='info_int', byte_size=4, encoding=5),
+  >         die(DW_TAG_variable, name='plain', type=ref('info_int'), location=address('plain')),
+  >         die(DW_TAG_variable, name='object', type=sig(signature), location=address('object'))],
+  >          language=4),
+  >     type_unit(signature, 'int',
+  >               [die(DW_TAG_base_type, label='int', name='tu_int', byte_size=4, encoding=5)])],
+  >     data=['plain:\t.4byte\t5', 'object:\t.4byte\t7'])
+  > SCRIPT
+  $ zox -nx -batch -ex 'set debug dwarf2-die 3' -ex 'file same_offset' -ex 'print object' 2>&1 |
+  >   grep -A1 'DW_TAG_base_type'
+      Die: DW_TAG_base_type (abbrev 2, offset 0x19)
+        parent at offset: 0xb
+  --
+      Die: DW_TAG_base_type (abbrev 2, offset 0x19)
+        parent at offset: 0x17
+  $ zox -nx -batch same_offset -ex 'whatis plain' -ex 'whatis object' -ex 'print object'
+  type = info_int
+  type = tu_int
+  $1 = 7

@@ -11,6 +11,7 @@
 #include "zox/frame/function_of_pc.h"
 #include "zox/lang/language.h"
 #include "zox/run/progspace.h"
+#include "zox/symtab/addrmap.h"
 #include "zox/symtab/bcache.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/buildsym.h"
@@ -274,6 +275,45 @@ TEST_F(tables, an_inner_block_reaching_past_its_function_is_clipped) {
   end_symtab(0x140, file, 0);
   EXPECT_EQ(inner_block->end, 0x140u);
   EXPECT_EQ(inner_block->start, 0x120u);
+}
+
+/// Once one block has ranges of its own, the unit's address map takes every range in the order
+/// recorded, each as it was then: an inner block recorded before its function clipped it keeps
+/// the addresses past the function.
+TEST_F(tables, the_address_map_keeps_every_range_as_recorded) {
+  start_symtab("unit.c", nullptr, 0x100);
+  symbol *f = make_symbol("f", LOC_BLOCK);
+  context_stack *outer = push_context(0, 0x100);
+  outer->name = f;
+  context_stack *inner = push_context(1, 0x120);
+  inner = pop_context();
+  block *inner_block = finish_block(nullptr, &local_symbols, inner->old_blocks, 0x120, 0x180, file);
+  record_block_range(inner_block, 0x120, 0x17f);
+  outer = pop_context();
+  block *f_block = finish_block(f, &local_symbols, outer->old_blocks, 0x100, 0x140, file);
+  record_block_range(f_block, 0x100, 0x13f);
+  add_symbol_to_list(f, &global_symbols);
+  symbol *g = make_symbol("g", LOC_BLOCK);
+  context_stack *g_context = push_context(0, 0x200);
+  g_context->name = g;
+  g_context = pop_context();
+  block *g_block = finish_block(g, &local_symbols, g_context->old_blocks, 0x200, 0x310, file);
+  add_symbol_to_list(g, &global_symbols);
+  record_block_range(g_block, 0x200, 0x20f);
+  record_block_range(g_block, 0x300, 0x30f);
+  symtab *s = end_symtab(0x310, file, 0);
+
+  ASSERT_NE(s->blockvector->map, nullptr);
+  EXPECT_EQ(inner_block->end, 0x140u);
+  const struct {
+    CORE_ADDR pc;
+    const block *found;
+  } cases[] = {{0x100, f_block}, {0x130, inner_block}, {0x150, inner_block}, {0x17f, inner_block},
+               {0x180, nullptr}, {0x205, g_block},     {0x250, nullptr},     {0x30f, g_block}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.pc);
+    EXPECT_EQ(addrmap_find(s->blockvector->map, c.pc), c.found);
+  }
 }
 
 TEST_F(tables, the_line_of_an_address_and_the_address_of_a_line) {

@@ -14,6 +14,25 @@
 
 namespace {
 
+/// Never destroyed: units may be freed after the end of `main`.
+struct layout_numbers {
+  std::vector<const dwarf2_attr_layout *> layouts;
+  std::vector<uint32_t> free;
+};
+layout_numbers &numbers = *new layout_numbers;
+
+uint32_t number_layout(const dwarf2_attr_layout *layout) {
+  if (!numbers.free.empty()) {
+    const uint32_t number = numbers.free.back();
+    numbers.free.pop_back();
+    numbers.layouts[number] = layout;
+    return number;
+  }
+  numbers.layouts.push_back(layout);
+  dwarf2_layouts_by_number = numbers.layouts.data();
+  return static_cast<uint32_t>(numbers.layouts.size() - 1);
+}
+
 [[noreturn]] void cannot_handle(dwarf_form_code form, const dwarf2_unit &unit) {
   error(_("Dwarf Error: Cannot handle %s in DWARF reader [in module %s]"),
         dwarf_form_name_or_unknown(form), unit.view.module);
@@ -241,10 +260,11 @@ struct tree_reader {
     die_info &die = *new (unit.allocate_for_dies(
         sizeof(die_info) + sizeof(uint64_t) * abbrev->attributes.size())) die_info;
     die.offset = static_cast<uint32_t>(start);
-    die.layout = unit.attr_layouts[abbrev - unit.abbrevs->entries().data()].get();
+    const dwarf2_attr_layout *layout =
+        unit.attr_layouts[abbrev - unit.abbrevs->entries().data()].get();
+    die.set_layout(layout);
     read_die_attributes(in, *abbrev, reinterpret_cast<uint64_t *>(&die + 1), unit);
-    unit.dies_given_types += die.layout->may_be_given_a_type;
-    die.parent_place = parent_place;
+    unit.dies_given_types += layout->may_be_given_a_type;
     if (!parent_place && !unit.after_root) unit.after_root = in.position();
     unit.by_offset.push_back(&die);
     return &die;
@@ -321,7 +341,7 @@ std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev, 
 
 /// The DIE's first attribute of that name, without following references.
 found_attribute own_attribute(const die_info *die, dwarf_attribute_code name) {
-  if (const dwarf2_attr_layout *layout = die->layout; layout->placed) {
+  if (const dwarf2_attr_layout *layout = die->layout(); layout->placed) {
     if (name < dwarf2_attr_layout::indexed_names) {
       uint8_t place = layout->position[name];
       return place ? dwarf2_attr_at(die, place - 1) : nullptr;
@@ -337,7 +357,7 @@ found_attribute own_attribute(const die_info *die, dwarf_attribute_code name) {
 
 /// The DIE's last DW_AT_specification or DW_AT_abstract_origin, or null.
 found_attribute origin_attribute(const die_info *die) {
-  if (const dwarf2_attr_layout *layout = die->layout; layout->placed) {
+  if (const dwarf2_attr_layout *layout = die->layout(); layout->placed) {
     return layout->origin ? dwarf2_attr_at(die, layout->origin - 1) : nullptr;
   }
   const std::vector<dwarf_attribute_spec> &specs = die->abbrev()->attributes;
@@ -641,8 +661,28 @@ die_info *read_unit_die(dwarf2_unit &unit, byte_reader &in) {
   return unit.root;
 }
 
+namespace {
+
+void index_stretches(dwarf2_unit &unit) {
+  const uint64_t length = unit.header.end() - unit.header.offset;
+  unit.first_in_stretch.assign((length >> dwarf2_unit::stretch_shift) + 2, 0);
+  size_t stretch = 0;
+  for (uint32_t place = 0; place < unit.by_offset.size(); ++place) {
+    const size_t at =
+        (unit.by_offset[place]->offset - unit.header.offset) >> dwarf2_unit::stretch_shift;
+    while (stretch <= at) unit.first_in_stretch[stretch++] = place;
+  }
+  while (stretch < unit.first_in_stretch.size()) {
+    unit.first_in_stretch[stretch++] = static_cast<uint32_t>(unit.by_offset.size());
+  }
+}
+
+}  // namespace
+
 void read_die_tree(dwarf2_unit &unit) {
   unit.by_offset.clear();
+  unit.parent_places.clear();
+  unit.first_in_stretch.clear();
   unit.dies_given_types = 0;
   unit.by_offset.reserve(unit.header.length / 12);
   unit.last_found = nullptr;
@@ -655,6 +695,7 @@ void read_die_tree(dwarf2_unit &unit) {
   if (const size_t spare = unit.by_offset.capacity() - unit.by_offset.size();
       spare > unit.by_offset.size() / 8 && spare > 8192)
     unit.by_offset.shrink_to_fit();
+  index_stretches(unit);
   unit.full_tree = true;
   set_unit_language(unit);
 }
@@ -666,11 +707,36 @@ std::unique_ptr<dwarf2_unit> read_unit(const dwarf2_file_view &view, uint64_t of
   return unit;
 }
 
+die_info *dwarf2_unit::parent_of(const die_info *die) {
+  auto found =
+      std::lower_bound(by_offset.begin(), by_offset.end(), die->offset,
+                       [](const die_info *at, uint64_t offset) { return at->offset < offset; });
+  if (found == by_offset.end() || *found != die) return nullptr;
+  if (parent_places.size() != by_offset.size()) {
+    parent_places.assign(by_offset.size(), 0);
+    for (uint32_t place = 1; place <= by_offset.size(); ++place) {
+      for (uint32_t child = by_offset[place - 1]->child_place; child;
+           child = by_offset[child - 1]->sibling_place) {
+        parent_places[child - 1] = place;
+      }
+    }
+  }
+  const uint32_t parent = parent_places[found - by_offset.begin()];
+  return parent ? by_offset[parent - 1] : nullptr;
+}
+
 die_info *dwarf2_unit::find_die(uint64_t offset) {
   if (last_found && last_found->offset == offset) return last_found;
-  auto found = std::lower_bound(by_offset.begin(), by_offset.end(), offset,
+  auto first = by_offset.begin(), last = by_offset.end();
+  if (!first_in_stretch.empty()) {
+    if (!holds(offset)) return nullptr;
+    const size_t stretch = (offset - header.offset) >> stretch_shift;
+    last = by_offset.begin() + first_in_stretch[stretch + 1];
+    first = by_offset.begin() + first_in_stretch[stretch];
+  }
+  auto found = std::lower_bound(first, last, offset,
                                 [](const die_info *die, uint64_t at) { return die->offset < at; });
-  if (found == by_offset.end() || (*found)->offset != offset) return nullptr;
+  if (found == last || (*found)->offset != offset) return nullptr;
   return last_found = *found;
 }
 
@@ -682,7 +748,7 @@ namespace {
 
 /// The index of the DIE's first DW_AT_name, which has one.
 size_t first_name_index(const die_info *die) {
-  if (die->layout->placed) return die->layout->position[DW_AT_name] - 1;
+  if (die->layout()->placed) return die->layout()->position[DW_AT_name] - 1;
   const std::vector<dwarf_attribute_spec> &specs = die->abbrev()->attributes;
   return std::find_if(specs.begin(), specs.end(),
                       [](const dwarf_attribute_spec &spec) { return spec.name == DW_AT_name; }) -
@@ -753,13 +819,13 @@ void dwarf2_set_canonical_name(const found_attribute &name, const char *text) {
   } else if (form == DW_FORM_indirect) {
     die->unit()->canonical_indirect_names[die] = text;
   }
-  if (!die->layout->name_canonical) {
-    auto &layout = const_cast<dwarf2_attr_layout &>(*die->layout);
+  if (!die->layout()->name_canonical) {
+    auto &layout = const_cast<dwarf2_attr_layout &>(*die->layout());
     if (!layout.canonical_twin) {
       layout.canonical_twin = layout_of(*layout.abbrev, *layout.unit);
       layout.canonical_twin->name_canonical = true;
     }
-    die->layout = layout.canonical_twin.get();
+    die->set_layout(layout.canonical_twin.get());
   }
 }
 
@@ -822,4 +888,13 @@ LONGEST dwarf2_get_attr_constant_value(const dwarf2_attribute &attr, LONGEST def
 void dwarf2_invalid_attrib_class_complaint(const char *attribute, const char *where) {
   complaint(&symfile_complaints, _("invalid attribute class or form for '%s' in '%s'"), attribute,
             where);
+}
+
+const dwarf2_attr_layout *const *dwarf2_layouts_by_number = nullptr;
+
+dwarf2_attr_layout::dwarf2_attr_layout() : number(number_layout(this)) {}
+
+dwarf2_attr_layout::~dwarf2_attr_layout() {
+  numbers.layouts[number] = nullptr;
+  numbers.free.push_back(number);
 }

@@ -67,6 +67,13 @@ inline constexpr std::array<dwarf2_word_kind, 64> dwarf2_word_kinds = [] {
 /// a table rather than a walk over the attributes: every DIE of an abbreviation has its
 /// attributes in the same order.
 struct dwarf2_attr_layout {
+  /// Each layout alive has a number of its own, which its DIEs keep in place of a pointer.
+  dwarf2_attr_layout();
+  ~dwarf2_attr_layout();
+  dwarf2_attr_layout(const dwarf2_attr_layout &) = delete;
+  dwarf2_attr_layout &operator=(const dwarf2_attr_layout &) = delete;
+
+  const uint32_t number;
   const dwarf_abbreviation *abbrev = nullptr;
   dwarf_tag_code tag{};  ///< The abbreviation's, which its DIEs are asked for at every turn.
   bool has_children = false;
@@ -118,27 +125,33 @@ private:
   const die_info *die_ = nullptr;
 };
 
-/// A whole unit's tree is held at once while it is expanded, so the record is small.
+/// The layouts alive, by number; a number freed is given to the next layout made.
+extern const dwarf2_attr_layout *const *dwarf2_layouts_by_number;
+
+/// A whole unit's tree is held at once while it is expanded, so the record is small: its
+/// abbreviation's layout by number, and no parent, which only scope names and dumps ask for and
+/// which the unit works out when first asked.
 struct die_info {
   /// In its section; a unit whose DIEs lie beyond 32 bits of offset is not read.
   uint32_t offset = 0;
-  /// The first child, the next sibling and the parent, each as one more than its place in its
-  /// unit's `by_offset`, or 0 for none: the tree is walked through the unit.
+  /// Of its abbreviation's layout, in the unit that holds it.
+  uint32_t layout_number = 0;
+  /// The first child and the next sibling, each as one more than its place in its unit's
+  /// `by_offset`, or 0 for none: the tree is walked through the unit.
   uint32_t child_place = 0;
   uint32_t sibling_place = 0;
-  uint32_t parent_place = 0;
-  /// Of its abbreviation, in the unit that holds it.
-  const dwarf2_attr_layout *layout = nullptr;
 
-  const dwarf_abbreviation *abbrev() const { return layout->abbrev; }
-  dwarf2_unit *unit() const { return layout->unit; }
-  dwarf_tag_code tag() const { return layout->tag; }
+  const dwarf2_attr_layout *layout() const { return dwarf2_layouts_by_number[layout_number]; }
+  void set_layout(const dwarf2_attr_layout *layout) { layout_number = layout->number; }
+  const dwarf_abbreviation *abbrev() const { return layout()->abbrev; }
+  dwarf2_unit *unit() const { return layout()->unit; }
+  dwarf_tag_code tag() const { return layout()->tag; }
   die_info *child() const;
   die_info *sibling() const;
   die_info *parent() const;
   bool has_children() const;
   bool from_debug_types() const;  ///< The section is ".debug_types".
-  bool name_canonical() const { return layout->name_canonical; }
+  bool name_canonical() const { return layout()->name_canonical; }
   /// One word for each attribute of the abbreviation, which follow the record.
   uint64_t word(size_t index) const { return reinterpret_cast<const uint64_t *>(this + 1)[index]; }
   void set_word(size_t index, uint64_t word) {
@@ -198,23 +211,29 @@ struct dwarf2_unit {
 
   /// The DIE that starts at the offset, or null.
   die_info *find_die(uint64_t offset);
+  /// The parent of a DIE of the unit, or null.
+  die_info *parent_of(const die_info *die);
+  /// For each place of `by_offset`, its DIE's parent as a place, or 0; made when first asked.
+  std::vector<uint32_t> parent_places;
   die_info *last_found = nullptr;  ///< References name the same few types again and again.
+  /// For each stretch of the unit's bytes, the place in `by_offset` of its first DIE that starts
+  /// there or later, so that finding a DIE searches a few; empty until the whole tree is read.
+  std::vector<uint32_t> first_in_stretch;
+  static constexpr unsigned stretch_shift = 7;  ///< Of 128 bytes.
 
   bool holds(uint64_t offset) const { return offset >= header.offset && offset < header.end(); }
 };
 
 inline die_info *die_info::child() const {
-  return child_place ? layout->unit->by_offset[child_place - 1] : nullptr;
+  return child_place ? unit()->by_offset[child_place - 1] : nullptr;
 }
 inline die_info *die_info::sibling() const {
-  return sibling_place ? layout->unit->by_offset[sibling_place - 1] : nullptr;
+  return sibling_place ? unit()->by_offset[sibling_place - 1] : nullptr;
 }
-inline die_info *die_info::parent() const {
-  return parent_place ? layout->unit->by_offset[parent_place - 1] : nullptr;
-}
+inline die_info *die_info::parent() const { return unit()->parent_of(this); }
 
-inline bool die_info::has_children() const { return layout->has_children; }
-inline bool die_info::from_debug_types() const { return layout->unit->from_debug_types; }
+inline bool die_info::has_children() const { return layout()->has_children; }
+inline bool die_info::from_debug_types() const { return unit()->from_debug_types; }
 
 /// Reads the abbreviations of the unit's header.
 void dwarf2_read_abbrevs(dwarf2_unit &unit);
@@ -285,7 +304,7 @@ found_attribute dwarf2_attr_decoded(const die_info *die, size_t index);
 
 /// The attribute at that index of the DIE's abbreviation.
 inline found_attribute dwarf2_attr_at(const die_info *die, size_t index) {
-  const dwarf2_attr_layout *layout = die->layout;
+  const dwarf2_attr_layout *layout = die->layout();
   const dwarf_attribute_spec &spec = layout->specs[index];
   const dwarf2_word_kind kind = spec.form < dwarf2_word_kinds.size() ? dwarf2_word_kinds[spec.form]
                                                                      : dwarf2_word_kind::decoded;
@@ -315,7 +334,7 @@ void dwarf2_set_canonical_name(const found_attribute &name, const char *text);
 
 /// The DIE's own attribute of that name.
 inline found_attribute dwarf2_attr_no_follow(const die_info *die, dwarf_attribute_code name) {
-  if (const dwarf2_attr_layout *layout = die->layout;
+  if (const dwarf2_attr_layout *layout = die->layout();
       layout->placed && name < dwarf2_attr_layout::indexed_names) {
     uint8_t place = layout->position[name];
     return place ? dwarf2_attr_at(die, place - 1) : nullptr;
@@ -327,7 +346,7 @@ inline found_attribute dwarf2_attr_no_follow(const die_info *die, dwarf_attribut
 /// attribute it takes, settled here without a search where the DIE's layout places the name.
 inline found_attribute dwarf2_attr(const die_info *die, dwarf_attribute_code name,
                                    dwarf2_unit &unit) {
-  if (const dwarf2_attr_layout *layout = die->layout; layout->placed) {
+  if (const dwarf2_attr_layout *layout = die->layout(); layout->placed) {
     if (name < dwarf2_attr_layout::indexed_names) {
       if (uint8_t place = layout->position[name]) return dwarf2_attr_at(die, place - 1);
       if (!layout->origin) return nullptr;
@@ -342,7 +361,7 @@ inline found_attribute dwarf2_attr(const die_info *die, dwarf_attribute_code nam
 /// DIE's layout places the name and its word holds the number, the attribute is not made.
 inline std::optional<uint64_t> dwarf2_attr_number(const die_info *die, dwarf_attribute_code name,
                                                   dwarf2_unit &unit) {
-  if (const dwarf2_attr_layout *layout = die->layout;
+  if (const dwarf2_attr_layout *layout = die->layout();
       layout->placed && name < dwarf2_attr_layout::indexed_names && name != DW_AT_name) {
     if (uint8_t place = layout->position[name]) {
       const dwarf_form_code form = layout->specs[place - 1].form;

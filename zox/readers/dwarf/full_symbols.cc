@@ -203,15 +203,15 @@ bool global_types(enum language lang) { return lang == language_cplus || lang ==
 symbol *new_symbol(const die_info *die, type *given, expansion &x) {
   dwarf2_cu &cu = x.cu;
   objfile *file = cu.file;
-  const char *name = die->tag() == DW_TAG_namespace && given ? given->name()
-                                                             : dwarf2_linkage_or_name(die, cu.unit);
+  const dwarf_tag_code tag = die->tag();
+  const char *name =
+      tag == DW_TAG_namespace && given ? given->name() : dwarf2_linkage_or_name(die, cu.unit);
   if (!name) return nullptr;
   symbol *sym = file->objfile_obstack.make<symbol>();
   ++file->stat_syms;
   symbol_init_language_specific(sym->ginfo, cu.language);
   std::string qualified;
-  if (die->tag() == DW_TAG_typedef || die->tag() == DW_TAG_enumerator ||
-      die->tag() == DW_TAG_member) {
+  if (tag == DW_TAG_typedef || tag == DW_TAG_enumerator || tag == DW_TAG_member) {
     std::string prefix = determine_prefix(die, cu);
     if (!prefix.empty()) {
       qualified = typename_concat(prefix, name, cu.language);
@@ -222,7 +222,7 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
   sym->domain = VAR_DOMAIN;
   sym->aclass = LOC_OPTIMIZED_OUT;
   sym->type = given ? given : die_type(die, cu);
-  bool inlined = die->tag() == DW_TAG_inlined_subroutine;
+  bool inlined = tag == DW_TAG_inlined_subroutine;
   if (std::optional<uint64_t> line =
           dwarf2_attr_number(die, inlined ? DW_AT_call_line : DW_AT_decl_line, cu.unit))
     sym->line = static_cast<unsigned>(*line);
@@ -237,7 +237,7 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
   }
 
   bool is_external = dwarf2_attr_number(die, DW_AT_external, cu.unit).value_or(0) != 0;
-  switch (die->tag()) {
+  switch (tag) {
   case DW_TAG_label: {
     found_attribute low = dwarf2_attr(die, DW_AT_low_pc, cu.unit);
     sym->ginfo.value.address = (low ? low->unsigned_value : 0) + cu.text_offset;
@@ -322,8 +322,7 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
     add_symbol_to_list(sym, &global_symbols);
     break;
   default:
-    complaint(&symfile_complaints, _("unsupported tag: '%s'"),
-              dwarf_tag_name_or_unknown(die->tag()));
+    complaint(&symfile_complaints, _("unsupported tag: '%s'"), dwarf_tag_name_or_unknown(tag));
     break;
   }
   if (cu.language == language_cplus && !x.cu.processing_has_namespace_info &&
