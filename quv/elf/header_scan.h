@@ -32,6 +32,8 @@ struct elf_header_scan {
     /// next one that links to the same table. 0 ends the chain, which runs in index order.
     unsigned first_user = 0;
     unsigned next_user = 0;
+    /// Once the scan is over, for a header still pointed at: 1 + its place among those kept.
+    unsigned kept_at = 0;
   };
 
   /// A scan of `count` headers. Most inputs have a few dozen, whose states need no allocation.

@@ -168,6 +168,10 @@ elf_section_output_data &elf_make_output_data(quv_section *section) {
   return *(elf_data(section)->output = quv_new<elf_section_output_data>(section->owner));
 }
 
+elf_internal_shdr &elf_make_rel_hdr(quv_section *section) {
+  return *(elf_data(section)->rel_hdr = quv_new<elf_internal_shdr>(section->owner));
+}
+
 bool _quv_elf_new_section_hook(quv *file, quv_section *section) {
   // The shared sections outlive every handle's pool.
   if (quv_is_const_section(section)) return true;
