@@ -203,8 +203,7 @@ bool header_reader::read_relocations() const {
 bool header_reader::attach_relocations(quv_section *target) const {
   elf_section_data &data = *elf_data(target);
   if (data.rel_hdr == nullptr) {
-    // Left where it is, to be kept with the other headers once the scan is over.
-    data.rel_hdr = &header();
+    elf_.elf_sect_ptr[index_] = data.rel_hdr = quv_new<elf_internal_shdr>(file_, header());
   } else if (elf_entry_count(*data.rel_hdr) == 0) {
     move_to(*data.rel_hdr);
   } else if (data.rel_hdr2 == nullptr) {
@@ -294,8 +293,9 @@ public:
     if (symbol_strings_ != elf.elf_header.e_shstrndx && is_string_table(symbol_strings_)) {
       --sections;
     }
-    // Room too for the null header and those of relocations, which stay in the pool (see
-    // `give_back_header_table`), and for the few small records that a link hangs on each input.
+    // Room too for the null header, which stays in the pool (see `give_back_header_table`), for
+    // those of relocations, which their sections keep, and for the few small records that a link
+    // hangs on each input.
     constexpr size_t small_records = 256;
     return sections * elf.section_pool_size + (kept_headers_ + 1) * sizeof(elf_internal_shdr) +
            std::min(link_records_, objalloc::small_chunk_space) + small_records;
@@ -362,45 +362,33 @@ size_t index_in_block(const elf_internal_shdr *block, size_t count,
 }
 
 /// Once the scan is over the headers have moved into the records of their sections or into the
-/// handle's table records. The others still pointed at (the null header, and those of relocations,
-/// which their sections point at too) go, in index order, to the handle's pool, and the block read
-/// from the file is given back. Two slots may point at one header, and keep sharing it.
-void give_back_header_table(quv *file, elf_header_scan &scan) {
+/// handle's table records. The few others go, in index order, to the handle's pool, and the block
+/// read from the file is given back.
+void give_back_header_table(quv *file) {
   elf_obj_tdata &elf = *elf_tdata(file);
   const elf_internal_shdr *const block = elf.header_storage.get();
   if (block == nullptr) return;
   const size_t count = elf.elf_sect_ptr.size();
-  const auto mark = [&](const elf_internal_shdr *header) {
-    if (const size_t index = index_in_block(block, count, header); index != SIZE_MAX)
-      scan.headers[index].kept_at = 1;
-  };
-  for (const elf_internal_shdr *slot : elf.elf_sect_ptr) mark(slot);
-  for (const quv_section *section : quv_sections(file)) {
-    mark(elf_data(section)->rel_hdr);
-    mark(elf_data(section)->rel_hdr2);
-  }
   size_t kept = 0;
-  for (elf_header_scan::header_state &state : scan.headers) {
-    if (state.kept_at != 0) state.kept_at = ++kept;
-  }
+  for (const elf_internal_shdr *slot : elf.elf_sect_ptr)
+    kept += index_in_block(block, count, slot) != SIZE_MAX;
 
   // A new home rather than the old block shrunk, so that each header's new place is known as it
   // is copied.
   auto *const others = static_cast<elf_internal_shdr *>(
       kept != 0 ? file->memory.allocate(kept * sizeof(elf_internal_shdr)) : nullptr);
-  for (size_t index = 0; index < count; ++index) {
-    if (const unsigned place = scan.headers[index].kept_at) {
-      new (&others[place - 1]) elf_internal_shdr(block[index]);
-    }
+  size_t next = 0;
+  for (elf_internal_shdr *&slot : elf.elf_sect_ptr) {
+    if (index_in_block(block, count, slot) == SIZE_MAX) continue;
+    slot = new (&others[next++]) elf_internal_shdr(*slot);
   }
-  const auto move = [&](elf_internal_shdr *&header) {
-    if (const size_t index = index_in_block(block, count, header); index != SIZE_MAX)
-      header = &others[scan.headers[index].kept_at - 1];
-  };
-  for (elf_internal_shdr *&slot : elf.elf_sect_ptr) move(slot);
+  // A second relocation header is the one read for its index, whose slot has just moved.
   for (quv_section *section : quv_sections(file)) {
-    move(elf_data(section)->rel_hdr);
-    move(elf_data(section)->rel_hdr2);
+    elf_internal_shdr *&second = elf_data(section)->rel_hdr2;
+    if (second == nullptr) continue;
+    if (const size_t index = index_in_block(block, count, second); index != SIZE_MAX) {
+      second = elf.elf_sect_ptr[index];
+    }
   }
   elf.header_storage.reset();
 }
@@ -421,8 +409,11 @@ bool elf_read_section_header(quv *file, unsigned index) {
 }
 
 elf_header_scan::elf_header_scan(size_t count) {
-  if (count <= few_.size()) {
-    headers = std::span(few_).first(count);
+  static_assert(std::is_trivially_destructible_v<header_state>);
+  if (count <= few_headers) {
+    auto *const states = reinterpret_cast<header_state *>(few_);
+    for (size_t index = 0; index < count; ++index) new (&states[index]) header_state;
+    headers = std::span(std::launder(states), count);
   } else {
     many_.resize(count);
     headers = many_;
@@ -437,7 +428,7 @@ bool _quv_elf_make_sections(quv *file) {
   for (unsigned index = 1; index < elf_numsections(file); ++index) {
     if (!quv_section_from_shdr(file, index)) return false;
   }
-  give_back_header_table(file, scan);
+  give_back_header_table(file);
 
   bool ok = true;
   for (quv_section *section : quv_sections(file)) ok &= resolve_link_order(file, section);

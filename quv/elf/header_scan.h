@@ -4,7 +4,7 @@
 // string table those who use it, a group's member the symbol table. Each is handled once.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -32,8 +32,6 @@ struct elf_header_scan {
     /// next one that links to the same table. 0 ends the chain, which runs in index order.
     unsigned first_user = 0;
     unsigned next_user = 0;
-    /// Once the scan is over, for a header still pointed at: 1 + its place among those kept.
-    unsigned kept_at = 0;
   };
 
   /// A scan of `count` headers. Most inputs have a few dozen, whose states need no allocation.
@@ -55,7 +53,8 @@ struct elf_header_scan {
 
 private:
   static constexpr size_t few_headers = 64;
-  std::array<header_state, few_headers> few_;
+  /// Only the states of the headers there are are set up.
+  alignas(header_state) std::byte few_[few_headers * sizeof(header_state)];
   std::vector<header_state> many_;
 };
 

@@ -175,9 +175,9 @@ struct elf_section_output_data {
 
 struct elf_section_data {
   elf_internal_shdr this_hdr;
-  /// The header of its relocation section. Most sections of an input have none, so this points
-  /// at the header read for it, or at one made when first written to: read it through
-  /// `elf_rel_hdr`, write it through `elf_rel_hdr_to_write`.
+  /// The header of its relocation section, in the handle's pool: most sections of an input have
+  /// none, so it is made when read or first written to. Read it through `elf_rel_hdr`, fill it in
+  /// through `elf_rel_hdr_to_write`.
   elf_internal_shdr *rel_hdr = nullptr;
   elf_internal_shdr *rel_hdr2 = nullptr;  ///< When the section has relocations of both forms.
   unsigned this_idx = 0;
