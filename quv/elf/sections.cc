@@ -139,7 +139,9 @@ bool _quv_elf_make_section_from_shdr(quv *file, elf_internal_shdr &header, const
     if (!notes) return false;
     elf_parse_notes(file, *notes, header.sh_offset);
   }
-  if (flags & SEC_ALLOC) set_load_address(file, section, header);
+  // A relocatable input has no segments.
+  if ((flags & SEC_ALLOC) && !elf_tdata(file)->phdr.empty())
+    set_load_address(file, section, header);
   return true;
 }
 
@@ -189,7 +191,8 @@ bool _quv_elf_new_section_hook(quv *file, quv_section *section) {
       elf_section_flags(section) = special->flags;
     }
   }
-  return _quv_generic_new_section_hook(file, section);
+  // The generic hook adds nothing to a section being read.
+  return file->direction == read_direction || _quv_generic_new_section_hook(file, section);
 }
 
 unsigned elf_other_section_index(quv *file, const quv_section *section) {
