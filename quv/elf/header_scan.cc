@@ -208,6 +208,7 @@ bool header_reader::attach_relocations(quv_section *target) const {
     move_to(*data.rel_hdr);
   } else if (data.rel_hdr2 == nullptr) {
     data.rel_hdr2 = &header();
+    ++elf_.header_scan->second_reloc_tables;
   } else {
     // A section has room for two relocation sections, one of each form; a third would drop one.
     return false;
@@ -369,25 +370,18 @@ void give_back_header_table(quv *file) {
   const elf_internal_shdr *const block = elf.header_storage.get();
   if (block == nullptr) return;
   const size_t count = elf.elf_sect_ptr.size();
-  size_t kept = 0;
-  for (const elf_internal_shdr *slot : elf.elf_sect_ptr)
-    kept += index_in_block(block, count, slot) != SIZE_MAX;
-
-  // A new home rather than the old block shrunk, so that each header's new place is known as it
-  // is copied.
-  auto *const others = static_cast<elf_internal_shdr *>(
-      kept != 0 ? file->memory.allocate(kept * sizeof(elf_internal_shdr)) : nullptr);
-  size_t next = 0;
   for (elf_internal_shdr *&slot : elf.elf_sect_ptr) {
-    if (index_in_block(block, count, slot) == SIZE_MAX) continue;
-    slot = new (&others[next++]) elf_internal_shdr(*slot);
+    if (index_in_block(block, count, slot) != SIZE_MAX)
+      slot = quv_new<elf_internal_shdr>(file, *slot);
   }
   // A second relocation header is the one read for its index, whose slot has just moved.
-  for (quv_section *section : quv_sections(file)) {
-    elf_internal_shdr *&second = elf_data(section)->rel_hdr2;
-    if (second == nullptr) continue;
-    if (const size_t index = index_in_block(block, count, second); index != SIZE_MAX) {
-      second = elf.elf_sect_ptr[index];
+  if (elf.header_scan->second_reloc_tables != 0) {
+    for (quv_section *section : quv_sections(file)) {
+      elf_internal_shdr *&second = elf_data(section)->rel_hdr2;
+      if (second == nullptr) continue;
+      if (const size_t index = index_in_block(block, count, second); index != SIZE_MAX) {
+        second = elf.elf_sect_ptr[index];
+      }
     }
   }
   elf.header_storage.reset();

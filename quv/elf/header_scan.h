@@ -46,6 +46,8 @@ struct elf_header_scan {
   unsigned first_dynamic_symbol_table = 0;
   /// Headers of SHT_SYMTAB_SHNDX: a symbol table looks for its own among them.
   unsigned extended_index_table_count = 0;
+  /// Relocation sections that serve a section after another one, as its `rel_hdr2`.
+  unsigned second_reloc_tables = 0;
 
   bool groups_read = false;
   std::vector<elf_internal_group> groups;  ///< In index order.
