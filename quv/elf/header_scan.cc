@@ -202,16 +202,19 @@ bool header_reader::read_relocations() const {
 
 bool header_reader::attach_relocations(quv_section *target) const {
   elf_section_data &data = *elf_data(target);
-  if (elf_entry_count(data.rel_hdr) == 0) {
-    move_to(data.rel_hdr);
+  if (data.rel_hdr == nullptr) {
+    elf_.elf_sect_ptr[index_] = data.rel_hdr = quv_new<elf_internal_shdr>(file_, header());
+  } else if (elf_entry_count(*data.rel_hdr) == 0) {
+    move_to(*data.rel_hdr);
   } else if (data.rel_hdr2 == nullptr) {
     data.rel_hdr2 = &header();
+    ++elf_.header_scan->second_reloc_tables;
   } else {
     // A section has room for two relocation sections, one of each form; a third would drop one.
     return false;
   }
   target->reloc_count =
-      elf_entry_count(data.rel_hdr) + (data.rel_hdr2 ? elf_entry_count(*data.rel_hdr2) : 0);
+      elf_entry_count(*data.rel_hdr) + (data.rel_hdr2 ? elf_entry_count(*data.rel_hdr2) : 0);
   target->flags |= SEC_RELOC;
   target->rel_filepos = header().sh_offset;
   if (header().sh_size != 0) target->use_rela_p = header().sh_type == SHT_RELA;
@@ -272,7 +275,11 @@ public:
       }
       break;
     case SHT_REL:
-    case SHT_RELA: link_records_ += entries(header) * sizeof(elf_internal_rela); break;
+    case SHT_RELA:
+      // The header itself stays too, as that of its section's relocations.
+      link_records_ += entries(header) * sizeof(elf_internal_rela);
+      ++kept_headers_;
+      break;
     default: ++sections_;
     }
   }
@@ -287,10 +294,11 @@ public:
     if (symbol_strings_ != elf.elf_header.e_shstrndx && is_string_table(symbol_strings_)) {
       --sections;
     }
-    // Room too for the null header, which stays in the pool (see `give_back_header_table`), and
-    // for the few small records that a link hangs on each input.
+    // Room too for the null header, which stays in the pool (see `give_back_header_table`), for
+    // those of relocations, which their sections keep, and for the few small records that a link
+    // hangs on each input.
     constexpr size_t small_records = 256;
-    return sections * elf.section_pool_size + sizeof(elf_internal_shdr) +
+    return sections * elf.section_pool_size + (kept_headers_ + 1) * sizeof(elf_internal_shdr) +
            std::min(link_records_, objalloc::small_chunk_space) + small_records;
   }
 
@@ -302,6 +310,7 @@ private:
 
   size_t sections_ = 0;
   size_t link_records_ = 0;
+  size_t kept_headers_ = 0;
   unsigned symbol_strings_ = 0;
 };
 
@@ -361,25 +370,18 @@ void give_back_header_table(quv *file) {
   const elf_internal_shdr *const block = elf.header_storage.get();
   if (block == nullptr) return;
   const size_t count = elf.elf_sect_ptr.size();
-  size_t kept = 0;
-  for (const elf_internal_shdr *slot : elf.elf_sect_ptr)
-    kept += index_in_block(block, count, slot) != SIZE_MAX;
-
-  // A new home rather than the old block shrunk, so that each header's new place is known as it
-  // is copied.
-  auto *const others = static_cast<elf_internal_shdr *>(
-      kept != 0 ? file->memory.allocate(kept * sizeof(elf_internal_shdr)) : nullptr);
-  size_t next = 0;
   for (elf_internal_shdr *&slot : elf.elf_sect_ptr) {
-    if (index_in_block(block, count, slot) == SIZE_MAX) continue;
-    slot = new (&others[next++]) elf_internal_shdr(*slot);
+    if (index_in_block(block, count, slot) != SIZE_MAX)
+      slot = quv_new<elf_internal_shdr>(file, *slot);
   }
   // A second relocation header is the one read for its index, whose slot has just moved.
-  for (quv_section *section : quv_sections(file)) {
-    elf_internal_shdr *&second = elf_data(section)->rel_hdr2;
-    if (second == nullptr) continue;
-    if (const size_t index = index_in_block(block, count, second); index != SIZE_MAX) {
-      second = elf.elf_sect_ptr[index];
+  if (elf.header_scan->second_reloc_tables != 0) {
+    for (quv_section *section : quv_sections(file)) {
+      elf_internal_shdr *&second = elf_data(section)->rel_hdr2;
+      if (second == nullptr) continue;
+      if (const size_t index = index_in_block(block, count, second); index != SIZE_MAX) {
+        second = elf.elf_sect_ptr[index];
+      }
     }
   }
   elf.header_storage.reset();
@@ -401,8 +403,11 @@ bool elf_read_section_header(quv *file, unsigned index) {
 }
 
 elf_header_scan::elf_header_scan(size_t count) {
-  if (count <= few_.size()) {
-    headers = std::span(few_).first(count);
+  static_assert(std::is_trivially_destructible_v<header_state>);
+  if (count <= few_headers) {
+    auto *const states = reinterpret_cast<header_state *>(few_);
+    for (size_t index = 0; index < count; ++index) new (&states[index]) header_state;
+    headers = std::span(std::launder(states), count);
   } else {
     many_.resize(count);
     headers = many_;

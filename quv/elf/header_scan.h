@@ -4,7 +4,7 @@
 // string table those who use it, a group's member the symbol table. Each is handled once.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -46,6 +46,8 @@ struct elf_header_scan {
   unsigned first_dynamic_symbol_table = 0;
   /// Headers of SHT_SYMTAB_SHNDX: a symbol table looks for its own among them.
   unsigned extended_index_table_count = 0;
+  /// Relocation sections that serve a section after another one, as its `rel_hdr2`.
+  unsigned second_reloc_tables = 0;
 
   bool groups_read = false;
   std::vector<elf_internal_group> groups;  ///< In index order.
@@ -53,7 +55,8 @@ struct elf_header_scan {
 
 private:
   static constexpr size_t few_headers = 64;
-  std::array<header_state, few_headers> few_;
+  /// Only the states of the headers there are are set up.
+  alignas(header_state) std::byte few_[few_headers * sizeof(header_state)];
   std::vector<header_state> many_;
 };
 

@@ -175,7 +175,10 @@ struct elf_section_output_data {
 
 struct elf_section_data {
   elf_internal_shdr this_hdr;
-  elf_internal_shdr rel_hdr;
+  /// The header of its relocation section, in the handle's pool: most sections of an input have
+  /// none, so it is made when read or first written to. Read it through `elf_rel_hdr`, fill it in
+  /// through `elf_rel_hdr_to_write`.
+  elf_internal_shdr *rel_hdr = nullptr;
   elf_internal_shdr *rel_hdr2 = nullptr;  ///< When the section has relocations of both forms.
   unsigned this_idx = 0;
   unsigned rel_idx = 0;
@@ -223,6 +226,21 @@ inline const elf_section_output_data &elf_output_data(const quv_section *section
   static constexpr elf_section_output_data none;
   const elf_section_output_data *own = elf_data(section)->output;
   return own != nullptr ? *own : none;
+}
+
+/// The header of the section's relocations, all zero for a section that has none.
+inline const elf_internal_shdr &elf_rel_hdr(const quv_section *section) {
+  static constexpr elf_internal_shdr none;
+  const elf_internal_shdr *own = elf_data(section)->rel_hdr;
+  return own != nullptr ? *own : none;
+}
+
+elf_internal_shdr &elf_make_rel_hdr(quv_section *section);
+
+/// The same to fill in, made now if need be.
+inline elf_internal_shdr &elf_rel_hdr_to_write(quv_section *section) {
+  elf_internal_shdr *own = elf_data(section)->rel_hdr;
+  return own != nullptr ? *own : elf_make_rel_hdr(section);
 }
 
 inline uint32_t &elf_section_type(const quv_section *section) {

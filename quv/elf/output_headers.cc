@@ -105,7 +105,8 @@ void number_sections(quv *file, const quv_link_info *info) {
     if (!groups_first || data.this_hdr.sh_type != SHT_GROUP) {
       data.this_idx = append_header(elf, data.this_hdr);
     }
-    data.rel_idx = (section->flags & SEC_RELOC) ? append_header(elf, data.rel_hdr) : 0;
+    data.rel_idx =
+        (section->flags & SEC_RELOC) ? append_header(elf, elf_rel_hdr_to_write(section)) : 0;
     data.rel_idx2 = data.rel_hdr2 ? append_header(elf, *data.rel_hdr2) : 0;
   }
 
@@ -226,7 +227,7 @@ bool elf_fake_sections(quv *file, quv_section *section) {
   if (stays_empty) header.sh_type = SHT_NOBITS;
 
   if (section->flags & SEC_RELOC) {
-    _quv_elf_init_reloc_shdr(file, elf_data(section)->rel_hdr, section, section->use_rela_p);
+    _quv_elf_init_reloc_shdr(file, elf_rel_hdr_to_write(section), section, section->use_rela_p);
   }
   return true;
 }

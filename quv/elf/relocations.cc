@@ -39,8 +39,8 @@ std::vector<const elf_internal_shdr *> reloc_tables(const quv_section *section, 
   const elf_section_data &data = *elf_data(section);
   if (dynamic) return {&data.this_hdr};
   if (!(section->flags & SEC_RELOC) || section->reloc_count == 0) return {};
-  if (data.rel_hdr2 == nullptr) return {&data.rel_hdr};
-  return {&data.rel_hdr, data.rel_hdr2};
+  if (data.rel_hdr2 == nullptr) return {&elf_rel_hdr(section)};
+  return {&elf_rel_hdr(section), data.rel_hdr2};
 }
 
 bool read_reloc_table(quv *file, const elf_internal_shdr &table, quv_vma base,
@@ -196,7 +196,7 @@ std::optional<unsigned> elf_output_reloc_symbol(quv *file, arelent &reloc) {
 
 void elf_store_relocs(quv *file, quv_section *section, std::span<const elf_internal_rela> relocs) {
   const elf_size_info &sizes = elf_sizes(file);
-  elf_internal_shdr &table = elf_data(section)->rel_hdr;
+  elf_internal_shdr &table = elf_rel_hdr_to_write(section);
   if (!elf_is_reloc_header(table)) _quv_abort();
   const auto swap_out = table.sh_type == SHT_RELA ? sizes.swap_reloca_out : sizes.swap_reloc_out;
   const size_t records = relocs.size() / sizes.int_rels_per_ext_rel;

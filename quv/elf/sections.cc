@@ -139,7 +139,9 @@ bool _quv_elf_make_section_from_shdr(quv *file, elf_internal_shdr &header, const
     if (!notes) return false;
     elf_parse_notes(file, *notes, header.sh_offset);
   }
-  if (flags & SEC_ALLOC) set_load_address(file, section, header);
+  // A relocatable input has no segments.
+  if ((flags & SEC_ALLOC) && !elf_tdata(file)->phdr.empty())
+    set_load_address(file, section, header);
   return true;
 }
 
@@ -168,6 +170,10 @@ elf_section_output_data &elf_make_output_data(quv_section *section) {
   return *(elf_data(section)->output = quv_new<elf_section_output_data>(section->owner));
 }
 
+elf_internal_shdr &elf_make_rel_hdr(quv_section *section) {
+  return *(elf_data(section)->rel_hdr = quv_new<elf_internal_shdr>(section->owner));
+}
+
 bool _quv_elf_new_section_hook(quv *file, quv_section *section) {
   // The shared sections outlive every handle's pool.
   if (quv_is_const_section(section)) return true;
@@ -185,7 +191,8 @@ bool _quv_elf_new_section_hook(quv *file, quv_section *section) {
       elf_section_flags(section) = special->flags;
     }
   }
-  return _quv_generic_new_section_hook(file, section);
+  // The generic hook adds nothing to a section being read.
+  return file->direction == read_direction || _quv_generic_new_section_hook(file, section);
 }
 
 unsigned elf_other_section_index(quv *file, const quv_section *section) {

@@ -1,6 +1,8 @@
 // What the MIPS back end adds to a handle and to a section, and its operations on whole objects.
 #pragma once
 
+#include <memory>
+
 #include "quv/core/reloc.h"
 #include "quv/mips/abi.h"
 
@@ -13,22 +15,37 @@ struct mips_hi16 {
   quv *output;
 };
 
-struct mips_elf_obj_tdata : elf_obj_tdata {
-  /// One is made for every file opened, so they are carved from blocks and their storage kept.
-  static void *operator new(size_t size);
-  static void operator delete(void *record, size_t size);
-
+/// What a handle needs only to apply relocations outside a link, or for the stubs of local MIPS16
+/// functions. Most inputs of a link need neither, so this is a record of its own.
+struct mips_elf_rare_data {
   /// Those of the one section whose relocations are being applied.
   std::vector<mips_hi16> pending_high_parts;
   const quv_section *pending_section = nullptr;
-
-  mips_elf_find_line *find_line_info = nullptr;  ///< In the handle's pool.
 
   /// The MIPS16 stubs of an input's local functions, by symbol index; empty when it has none.
   std::vector<quv_section *> local_stubs;
   std::vector<quv_section *> local_call_stubs;
   /// How the input's ordinary sections refer to each local symbol; made for the first local stub.
   std::vector<uint8_t> local_stub_uses;
+};
+
+struct mips_elf_obj_tdata : elf_obj_tdata {
+  /// One is made for every file opened, so they are carved from blocks and their storage kept.
+  static void *operator new(size_t size);
+  static void operator delete(void *record, size_t size);
+
+  /// Made when first asked for; reads as empty until then.
+  mips_elf_rare_data &rare() {
+    if (!rare_) rare_ = std::make_unique<mips_elf_rare_data>();
+    return *rare_;
+  }
+  const mips_elf_rare_data &rare() const {
+    static const mips_elf_rare_data none;
+    return rare_ ? *rare_ : none;
+  }
+
+  mips_elf_find_line *find_line_info = nullptr;  ///< In the handle's pool.
+
   bool has_call_fp_stubs = false;
   /// Whether one of the input's stub sections serves a global function, and whether it defines a
   /// global symbol marked as PIC code: only then can its global symbols need stubs sized.
@@ -38,6 +55,9 @@ struct mips_elf_obj_tdata : elf_obj_tdata {
   /// Stand-ins for the sections of an IRIX shared object's symbols.
   quv_section *elf_text_section = nullptr;
   quv_section *elf_data_section = nullptr;
+
+private:
+  std::unique_ptr<mips_elf_rare_data> rare_;
 };
 
 struct mips_elf_section_data : elf_section_data {

@@ -101,11 +101,15 @@ std::optional<std::vector<size_t>> find_register_records(const quv *file, byte_s
 /// The register record of a .reginfo, which has been checked to hold exactly one.
 bool read_reginfo_gp_value(quv *file, const elf_internal_shdr &header) {
   std::array<quv_byte, MIPS_REGINFO32_SIZE> record;
-  if (!quv_file_holds(file, header.sh_offset, record.size()) ||
-      !quv_read_at(file, header.sh_offset, record)) {
+  if (!quv_file_holds(file, header.sh_offset, record.size())) return false;
+  // Most inputs are held whole by their streams, and need no copy.
+  byte_span bytes = record;
+  if (const auto held = quv_held_bytes(file, header.sh_offset, record.size())) {
+    bytes = *held;
+  } else if (!quv_read_at(file, header.sh_offset, record)) {
     return false;
   }
-  elf_tdata(file)->gp = quv_mips_elf32_swap_reginfo_in(file, record).ri_gp_value;
+  elf_tdata(file)->gp = quv_mips_elf32_swap_reginfo_in(file, bytes).ri_gp_value;
   return true;
 }
 
@@ -264,9 +268,12 @@ bool _quv_mips_elf_new_section_hook(quv *file, quv_section *section) {
 bool _quv_mips_elf_section_from_shdr(quv *file, elf_internal_shdr &header, const char *name,
                                      unsigned index) {
   const uint32_t type = header.sh_type;
+  // A type of MIPS's own needs the name that goes with it.
   const section_kind *named = kind_of_name(name);
-  const bool is_mips_type = std::ranges::count(section_kinds, type, &section_kind::type) != 0;
-  if (is_mips_type && (named == nullptr || named->type != type)) return false;
+  if ((named == nullptr || named->type != type) &&
+      std::ranges::find(section_kinds, type, &section_kind::type) != std::end(section_kinds)) {
+    return false;
+  }
   if (type == SHT_MIPS_REGINFO && !holds_one_register_record(header)) return false;
   if (!_quv_elf_make_section_from_shdr(file, header, name, index)) return false;
 

@@ -90,7 +90,7 @@ quv_reloc_status apply_generic(const relocation &r) {
 
 /// The section's list of waiting high parts. Those of another section have lost their bytes.
 std::vector<mips_hi16> &pending_high_parts(const quv_section *section) {
-  mips_elf_obj_tdata &mips = mips_tdata(section->owner);
+  mips_elf_rare_data &mips = mips_tdata(section->owner).rare();
   if (std::exchange(mips.pending_section, section) != section) mips.pending_high_parts.clear();
   return mips.pending_high_parts;
 }

@@ -43,3 +43,36 @@ only resemble those of stubs or procedure records are not exempt.
    100100e4 100000d0                             ....            
   Contents of section .mips16.fnx:
    100100e8 100000d0                             ....            
+
+A local MIPS16 function's stub serves the references of its own file the same way: the 32-bit
+call and the data word go to the stub (0x100000c0), the stub's word to the function (0x100000b1).
+
+  $ cat > local.s <<'END2'
+  > 	.set mips16
+  > 	.ent g
+  > g:
+  > 	jr $31
+  > 	nop
+  > 	.end g
+  > 	.set nomips16
+  > 	.section .mips16.fn.g,"ax",@progbits
+  > 	.word g
+  > 	.text
+  > 	.globl __start
+  > 	.set noreorder
+  > __start:
+  > 	jal g
+  > 	nop
+  > 	.data
+  > 	.word g
+  > END2
+  $ as -32 local.s -o local.o && jov -m elf32btsmip local.o -o l
+  $ vyn -n l | grep -e ' g$' -e __start
+  100000b0 t g
+  100000b6 T __start
+  $ kodrim -s -j .text -j .data l | tail -n +4
+  Contents of section .text:
+   100000b0 e8206500 65000c00 00300000 00000000  . e.e....0......
+   100000c0 100000b1                             ....            
+  Contents of section .data:
+   100100d0 100000c0 00000000 00000000 00000000  ................

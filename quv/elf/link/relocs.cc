@@ -158,7 +158,7 @@ elf_link_read_section_relocs(quv *input, quv_section *section,
     // The usual section, of one relocation section, is read straight into the file's pool.
     std::span<elf_internal_rela> relocs;
     const bool read =
-        elf_link_read_relocs_from_section(input, section, data->rel_hdr, [&](size_t count) {
+        elf_link_read_relocs_from_section(input, section, elf_rel_hdr(section), [&](size_t count) {
           // Left uninitialised: every record is made as it is read.
           void *storage = input->memory.allocate(count * sizeof(elf_internal_rela));
           relocs = {static_cast<elf_internal_rela *>(storage), count};
@@ -168,7 +168,8 @@ elf_link_read_section_relocs(quv *input, quv_section *section,
     return data->relocs = relocs;
   }
   buffer.clear();
-  for (const elf_internal_shdr *header : {&data->rel_hdr, data->rel_hdr2}) {
+  const elf_internal_shdr *const tables[] = {&elf_rel_hdr(section), data->rel_hdr2};
+  for (const elf_internal_shdr *header : tables) {
     if (header != nullptr && !elf_link_read_relocs_from_section(input, section, *header, buffer)) {
       return std::nullopt;
     }

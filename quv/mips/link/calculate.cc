@@ -1,6 +1,7 @@
 #include "quv/mips/link/calculate.h"
 
 #include <cstring>
+#include <utility>
 
 #include "quv/core/intl.h"
 #include "quv/elf/symbols.h"
@@ -151,7 +152,7 @@ mips_outcome calculator::handle_undefined_symbol() const {
 
 quv_section *calculator::call_stub() const {
   const mips_elf_obj_tdata &mips = mips_tdata(input());
-  if (global_ == nullptr) return stub_at(mips.local_call_stubs, reloc_.symbol_index);
+  if (global_ == nullptr) return stub_at(mips.rare().local_call_stubs, reloc_.symbol_index);
   const bool wants_fp = mips.has_call_fp_stubs || global_->call_stub_section == nullptr;
   return wants_fp && global_->call_fp_stub_section ? global_->call_fp_stub_section
                                                    : global_->call_stub_section;
@@ -163,7 +164,8 @@ void calculator::redirect_to_stub() {
     if (!target_is_mips16_) stub = call_stub();
   } else if (!context_.is_stub_section) {
     stub = global_ ? global_->fn_stub_section
-                   : stub_at(mips_tdata(input()).local_stubs, reloc_.symbol_index);
+                   : stub_at(std::as_const(mips_tdata(input())).rare().local_stubs,
+                           reloc_.symbol_index);
   }
 
   if (stub != nullptr) {

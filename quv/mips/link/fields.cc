@@ -42,8 +42,9 @@ mips_section_relocs::mips_section_relocs(const quv_section *section,
     : input_(section->owner), sizes_(elf_sizes(input_)), is_64_(sizes_.arch_size != 32),
       relocs_per_record_(sizes_.int_rels_per_ext_rel), relocs_(relocs) {
   const elf_section_data &data = *elf_data(section);
-  first_table_size_ = elf_entry_count(data.rel_hdr) * sizes_.int_rels_per_ext_rel;
-  first_is_rel_ = data.rel_hdr.sh_entsize == sizes_.sizeof_rel;
+  const elf_internal_shdr &first = elf_rel_hdr(section);
+  first_table_size_ = elf_entry_count(first) * sizes_.int_rels_per_ext_rel;
+  first_is_rel_ = first.sh_entsize == sizes_.sizeof_rel;
   second_is_rel_ = data.rel_hdr2 != nullptr && data.rel_hdr2->sh_entsize == sizes_.sizeof_rel;
 }
 

@@ -1,5 +1,7 @@
 #include "quv/mips/link/stubs.h"
 
+#include <utility>
+
 #include "pallum/text.h"
 #include "quv/core/intl.h"
 #include "quv/elf/link/relocs.h"
@@ -30,7 +32,7 @@ size_t mips16_stub_symndx(const quv *input, std::span<const elf_internal_rela> r
 }
 
 bool find_local_stub_uses(quv *input, const quv_link_info &info) {
-  std::vector<uint8_t> &uses = mips_tdata(input).local_stub_uses;
+  std::vector<uint8_t> &uses = mips_tdata(input).rare().local_stub_uses;
   if (!uses.empty()) return true;
   uses.resize(elf_local_symbol_count(input));
   const elf_size_info &sizes = elf_sizes(input);
@@ -51,8 +53,9 @@ bool find_local_stub_uses(quv *input, const quv_link_info &info) {
 
 /// Where a local function's stub is kept; null when nothing needs it.
 quv_section **local_stub_slot(const quv *input, size_t index, stub_use use) {
-  mips_elf_obj_tdata &mips = mips_tdata(input);
-  if (index >= mips.local_stub_uses.size() || !(mips.local_stub_uses[index] & use)) return nullptr;
+  const std::vector<uint8_t> &uses = std::as_const(mips_tdata(input)).rare().local_stub_uses;
+  if (index >= uses.size() || !(uses[index] & use)) return nullptr;
+  mips_elf_rare_data &mips = mips_tdata(input).rare();
   std::vector<quv_section *> &stubs =
       use == wants_fn_stub ? mips.local_stubs : mips.local_call_stubs;
   stubs.resize(mips.local_stub_uses.size());

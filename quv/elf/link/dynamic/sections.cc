@@ -53,7 +53,7 @@ flagword plt_flags(const elf_backend_data &backend) {
 
 const char *dynamic_reloc_section_name(quv *input, const quv_section *section, bool is_rela) {
   const char *name = quv_elf_string_from_elf_section(input, elf_header(input).e_shstrndx,
-                                                     elf_data(section)->rel_hdr.sh_name);
+                                                     elf_rel_hdr(section).sh_name);
   if (name == nullptr || name == concat(is_rela ? ".rela" : ".rel", section->name)) return name;
   static bool reported = false;
   if (!std::exchange(reported, true)) {

@@ -14,9 +14,10 @@ class reloc_table {
 public:
   reloc_table(quv *output, quv_section *section, bool second)
       : output_(output), sizes_(elf_sizes(output)), data_(*elf_data(section)),
-        written_(elf_output_data(section)), header_(second ? *data_.rel_hdr2 : data_.rel_hdr),
+        written_(elf_output_data(section)),
+        header_(second ? *data_.rel_hdr2 : elf_rel_hdr_to_write(section)),
         count_(second ? written_.rel_count2 : written_.rel_count),
-        first_slot_(second ? elf_entry_count(data_.rel_hdr) : 0) {}
+        first_slot_(second ? elf_entry_count(elf_rel_hdr(section)) : 0) {}
 
   bool has_addends() const { return header_.sh_entsize == sizes_.sizeof_rela; }
   bool has_room(size_t count) const { return count_ + count <= elf_entry_count(header_); }
@@ -69,9 +70,9 @@ void count_input_relocs(elf_final_link_state &state, quv_section *section, quv_s
   const elf_section_data *input = elf_data(piece);
   if (!state.keeps_relocs()) {
     if (backend.count_relocs != nullptr)
-      add(input->rel_hdr, backend.count_relocs(state.info, piece));
+      add(elf_rel_hdr(piece), backend.count_relocs(state.info, piece));
   } else if ((piece->flags & SEC_RELOC) && piece->reloc_count != 0) {
-    add(input->rel_hdr, elf_entry_count(input->rel_hdr));
+    add(elf_rel_hdr(piece), elf_entry_count(elf_rel_hdr(piece)));
     if (input->rel_hdr2 != nullptr) add(*input->rel_hdr2, elf_entry_count(*input->rel_hdr2));
   }
 }
@@ -132,7 +133,7 @@ struct reloc_translator {
       reloc.r_addend -= placed->vma;
     }
     if (elf_backend(state.output).rela_normal &&
-        elf_data(section)->rel_hdr.sh_entsize == elf_sizes(state.output).sizeof_rela) {
+        elf_rel_hdr(section).sh_entsize == elf_sizes(state.output).sizeof_rela) {
       reloc.r_addend += target->output_offset;
     }
     if (quv_is_abs_section(placed)) return STN_UNDEF;
@@ -174,7 +175,7 @@ void _quv_elf_link_size_reloc_section(quv *output, quv_section *section) {
   };
   elf_section_data *data = elf_data(section);
   elf_section_output_data &written = elf_output_data(section);
-  allocate(data->rel_hdr, written.rel_count);
+  allocate(elf_rel_hdr_to_write(section), written.rel_count);
   if (data->rel_hdr2 != nullptr) allocate(*data->rel_hdr2, written.rel_count2);
   written.rel_hashes = quv_new_array<elf_link_hash_entry *>(output, section->reloc_count);
   written.rel_count = written.rel_count2 = 0;
@@ -191,8 +192,8 @@ bool elf_link_carry_relocs(elf_final_link_state &state, elf_input_locals &locals
     if (!translator.translate(relocs.subspan(i * parts, parts), entries[i])) return false;
   }
   size_t done = 0;
-  for (const elf_internal_shdr *header :
-       {&elf_data(section)->rel_hdr, elf_data(section)->rel_hdr2}) {
+  const elf_internal_shdr *const tables[] = {&elf_rel_hdr(section), elf_data(section)->rel_hdr2};
+  for (const elf_internal_shdr *header : tables) {
     const size_t count = header != nullptr ? elf_entry_count(*header) : 0;
     if (count != 0 && !backend.emit_relocs(state.output, section, *header,
                                            relocs.subspan(done * parts, count * parts),
@@ -209,7 +210,8 @@ bool _quv_elf_link_output_relocs(quv *output, quv_section *input_section,
                                  std::span<elf_internal_rela> relocs,
                                  std::span<elf_link_hash_entry *> rel_hashes) {
   const elf_section_data *data = elf_data(input_section->output_section);
-  const bool second = data->rel_hdr.sh_entsize != input_rel_hdr.sh_entsize;
+  const bool second =
+      elf_rel_hdr(input_section->output_section).sh_entsize != input_rel_hdr.sh_entsize;
   if (second &&
       (data->rel_hdr2 == nullptr || data->rel_hdr2->sh_entsize != input_rel_hdr.sh_entsize)) {
     _quv_error_handler(_("%B: relocation size mismatch in %B section %A"), output,
