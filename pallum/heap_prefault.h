@@ -28,8 +28,10 @@ struct heap_prefault_settings {
   /// free, and every rise is populated anew.
   std::size_t trim_threshold = std::size_t{64} << 20;
   /// The wait after a growth; each look that finds no growth doubles it, up to the longest.
-  std::chrono::microseconds first_wait{200};
-  std::chrono::microseconds longest_wait{800};
+  /// The program touches the start of each growth at once, so every page it reaches before the
+  /// thread wakes is a fault of its own: the waits are short, and cost only the spare processor.
+  std::chrono::microseconds first_wait{50};
+  std::chrono::microseconds longest_wait{200};
   /// The thread stops when the break has not moved for this long.
   std::chrono::milliseconds idle_limit{400};
 };
