@@ -1,0 +1,121 @@
+#include "pallum/heap_prefault.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <ctime>
+#include <malloc.h>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
+namespace {
+
+// Only trivially destructible state: the thread may still be running while the process exits
+// and runs its destructors.
+std::atomic<bool> started{false};
+std::atomic<bool> running{false};
+std::atomic<std::size_t> populated{0};
+
+struct watch_plan {
+  long first_wait_ns;
+  long longest_wait_ns;
+  long idle_limit_ns;
+  std::uintptr_t first_break;
+};
+// Written before the thread starts, read only by it.
+watch_plan plan;
+
+std::uintptr_t current_break() {
+  // The kernel's own record: the allocator's copy of the break is not ours to read.
+  return static_cast<std::uintptr_t>(syscall(SYS_brk, 0));
+}
+
+std::uintptr_t page_floor(std::uintptr_t address) {
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  return address & ~(page - 1);
+}
+
+void pause_for(long nanoseconds) {
+  timespec wait{.tv_sec = nanoseconds / 1'000'000'000, .tv_nsec = nanoseconds % 1'000'000'000};
+  while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+}
+
+/// Whether the kernel populated [from, to) or refused for a reason that may pass (the range
+/// trimmed away meanwhile, memory short). A kernel that does not know the advice, or forbids
+/// it, will never populate anything.
+bool populate(std::uintptr_t from, std::uintptr_t to) {
+  if (madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE) == 0) {
+    populated.fetch_add(to - from, std::memory_order_relaxed);
+    return true;
+  }
+  return errno != EINVAL && errno != EPERM && errno != ENOSYS;
+}
+
+void *watch_break(void *) {
+  std::uintptr_t seen = page_floor(plan.first_break);
+  long wait = plan.first_wait_ns;
+  long idle = 0;
+  while (idle < plan.idle_limit_ns) {
+    const std::uintptr_t top = current_break();
+    if (top > seen) {
+      if (!populate(seen, top)) break;
+      seen = top;
+      wait = plan.first_wait_ns;
+      idle = 0;
+      continue;
+    }
+    // A trimmed heap: what grows next starts at the lower break.
+    if (top < seen) seen = page_floor(top);
+    pause_for(wait);
+    idle += wait;
+    wait = std::min(wait * 2, plan.longest_wait_ns);
+  }
+  running.store(false, std::memory_order_release);
+  return nullptr;
+}
+
+}  // namespace
+
+void start_heap_prefault(const heap_prefault_settings &settings) {
+  if (started.exchange(true)) return;
+  plan = {.first_wait_ns = static_cast<long>(settings.first_wait.count()) * 1000,
+          .longest_wait_ns = static_cast<long>(settings.longest_wait.count()) * 1000,
+          .idle_limit_ns = static_cast<long>(settings.idle_limit.count()) * 1'000'000,
+          .first_break = current_break()};
+  mallopt(M_TOP_PAD, static_cast<int>(settings.pad));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(settings.trim_threshold));
+  running.store(true, std::memory_order_release);
+  pthread_atfork(nullptr, nullptr, [] { running.store(false, std::memory_order_relaxed); });
+
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  // The watcher needs little stack: a small one keeps its own pages out of the peak.
+  pthread_attr_setstacksize(&attributes, 64 * 1024);
+  // The thread inherits a mask of every signal, so that each stays with the threads that take
+  // it now (a debugger's interrupt must reach the thread that waits on its input).
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  pthread_t thread;
+  if (pthread_create(&thread, &attributes, watch_break, nullptr) != 0) {
+    running.store(false, std::memory_order_release);
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+heap_prefault_status current_heap_prefault_status() {
+  return {.started = started.load(),
+          .running = running.load(std::memory_order_acquire),
+          .populated = populated.load(std::memory_order_relaxed)};
+}
