@@ -134,13 +134,15 @@ bool scan_relocations(quv *input, quv_link_info &info) {
     return true;
   }
   std::vector<elf_internal_rela> buffer;
+  std::optional<elf_input_reloc_reader> reader;
   for (quv_section *section : quv_sections(input)) {
     if (!(section->flags & SEC_RELOC) || section->reloc_count == 0 ||
         ((section->flags & SEC_DEBUGGING) && quv_link_strips_debugging(info)) ||
         quv_is_abs_section(section->output_section)) {
       continue;
     }
-    const auto relocs = _quv_elf_link_read_relocs(input, section, buffer, info.keep_memory);
+    if (!reader) reader.emplace(input);
+    const auto relocs = _quv_elf_link_read_relocs(*reader, section, buffer, info.keep_memory);
     if (!relocs || !backend.check_relocs(input, info, section, *relocs)) return false;
   }
   return true;
