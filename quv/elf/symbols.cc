@@ -275,6 +275,26 @@ bool quv_elf_read_elf_syms(quv *file, const elf_internal_shdr &symtab, size_t co
                          [&](size_t i) -> elf_internal_sym & { return symbols[i]; });
 }
 
+bool quv_elf_read_whole_symtab(quv *file, std::vector<elf_internal_sym> &symbols) {
+  if (!quv_is_elf(file)) return false;
+  const elf_obj_tdata &elf = *elf_tdata(file);
+  const elf_internal_shdr &symtab = elf.symtab_hdr;
+  const size_t count = symtab.sh_size / elf_sizes(file).sizeof_sym;
+  if (count == 0 || elf.symtab_shndx_hdr().sh_size != 0) return false;
+  const quv_error_type earlier_error = quv_get_error();
+  const auto read = [&] {
+    const auto run = find_entries(file, symtab, elf_sizes(file).sizeof_sym, 0, count);
+    const auto records = run ? read_run(file, *run) : std::nullopt;
+    if (!records || !elf_string_table_fits(file, symtab.sh_link)) return false;
+    if (symbols.size() < count) symbols.resize(count);
+    const auto place_of = [&](size_t i) -> elf_internal_sym & { return symbols[i]; };
+    return swap_records_in(file, records->bytes(), {}, count, place_of) == count;
+  };
+  if (read()) return true;
+  quv_set_error(earlier_error);
+  return false;
+}
+
 const char *quv_elf_sym_name(quv *file, const elf_internal_shdr &symtab,
                              const elf_internal_sym &sym, const quv_section *section) {
   unsigned table = symtab.sh_link;

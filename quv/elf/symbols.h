@@ -14,6 +14,12 @@ quv_elf_get_elf_syms(quv *file, const elf_internal_shdr &symtab, size_t count, s
 bool quv_elf_read_elf_syms(quv *file, const elf_internal_shdr &symtab, size_t count, size_t first,
                            std::vector<elf_internal_sym> &symbols);
 
+/// The same for every symbol of the file's .symtab, for a reader that wants the locals as well as
+/// the globals. False, with nothing reported and the error left as it was, where any part of the
+/// table cannot be read or it has extended section indexes: its parts, read apart, then give the
+/// reports that each of them calls for.
+bool quv_elf_read_whole_symtab(quv *file, std::vector<elf_internal_sym> &symbols);
+
 /// Never null. A symbol without a name takes that of `section`, if one is given.
 const char *quv_elf_sym_name(quv *file, const elf_internal_shdr &symtab,
                              const elf_internal_sym &sym, const quv_section *section);

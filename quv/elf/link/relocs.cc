@@ -92,90 +92,94 @@ class_records_swapper class_swapper_for(reloc_swapper swap, const quv *input, si
   return class_swapper_for<uint64_t>(swap, order);
 }
 
+}  // namespace
+
+elf_input_reloc_reader::elf_input_reloc_reader(quv *input)
+    : input_(input), sizes_(&elf_sizes(input)),
+      index_limit_(std::max<size_t>(symbol_count(input), 1)),
+      rel_swapper_(class_swapper_for(sizes_->swap_reloc_in, input, sizes_->int_rels_per_ext_rel)),
+      rela_swapper_(
+          class_swapper_for(sizes_->swap_reloca_in, input, sizes_->int_rels_per_ext_rel)) {}
+
 /// Reads the relocations of one relocation section into `relocs`, which `allocate(count)` makes:
 /// after the section's bytes are known to be in the file. Records of the class's own layout are
 /// read into the end of the block that they are made into, which saves a buffer for them.
 template <class Allocator>
-bool elf_link_read_relocs_from_section(quv *input, quv_section *section,
-                                       const elf_internal_shdr &header, Allocator allocate) {
-  const elf_size_info &sizes = elf_sizes(input);
+bool elf_input_reloc_reader::read_table(quv_section *section, const elf_internal_shdr &header,
+                                        Allocator allocate) const {
+  quv *input = input_;
+  const elf_size_info &sizes = *sizes_;
   // Bytes that the stream holds are swapped from where they are, and are in the file.
   const std::optional<byte_span> held = quv_held_bytes(input, header.sh_offset, header.sh_size);
   if (!held && !quv_file_holds(input, header.sh_offset, header.sh_size)) return false;
   if (header.sh_entsize != sizes.sizeof_rel && header.sh_entsize != sizes.sizeof_rela) {
     return quv_fail(quv_error_wrong_format);
   }
-  const auto swap_in =
-      header.sh_entsize == sizes.sizeof_rel ? sizes.swap_reloc_in : sizes.swap_reloca_in;
-  const size_t index_limit = std::max<size_t>(symbol_count(input), 1);
+  const bool is_rel = header.sh_entsize == sizes.sizeof_rel;
+  const auto swap_in = is_rel ? sizes.swap_reloc_in : sizes.swap_reloca_in;
   const size_t count = elf_entry_count(header);
   const size_t stride = sizes.int_rels_per_ext_rel;
   elf_internal_rela *relocs = allocate(count * stride);
   size_t good = 0;
-  if (const auto swapper = class_swapper_for(swap_in, input, stride);
+  if (const auto swapper = is_rel ? rel_swapper_ : rela_swapper_;
       swapper != nullptr && header.sh_entsize <= sizeof(elf_internal_rela)) {
     const size_t size = count * header.sh_entsize;
     if (held) {
-      good = swapper(held->first(size), header.sh_entsize, count, relocs, index_limit);
+      good = swapper(held->first(size), header.sh_entsize, count, relocs, index_limit_);
     } else {
       const mutable_byte_span bytes(
           reinterpret_cast<quv_byte *>(relocs) + count * sizeof(elf_internal_rela) - size, size);
       if (size != 0 && !quv_read_at(input, header.sh_offset, bytes)) return false;
-      good = swapper(bytes, header.sh_entsize, count, relocs, index_limit);
+      good = swapper(bytes, header.sh_entsize, count, relocs, index_limit_);
     }
   } else if (held) {
     std::uninitialized_value_construct_n(relocs, count * stride);
-    good = swap_each(swap_in, input, *held, header.sh_entsize, count, stride, relocs, index_limit);
+    good = swap_each(swap_in, input, *held, header.sh_entsize, count, stride, relocs, index_limit_);
   } else {
     const auto read = quv_read_transient_bytes(input, header.sh_offset, header.sh_size);
     if (!read) return false;
     std::uninitialized_value_construct_n(relocs, count * stride);
     good = swap_each(swap_in, input, read->bytes(), header.sh_entsize, count, stride, relocs,
-                     index_limit);
+                     index_limit_);
   }
   if (good != count) return report_bad_symbol_index(input, section, relocs[good * stride]);
   return true;
 }
 
-/// Appends the relocations of one relocation section to `relocs`.
-bool elf_link_read_relocs_from_section(quv *input, quv_section *section,
-                                       const elf_internal_shdr &header,
-                                       std::vector<elf_internal_rela> &relocs) {
-  return elf_link_read_relocs_from_section(input, section, header, [&](size_t count) {
-    const size_t first = relocs.size();
-    relocs.resize(first + count);
-    return relocs.data() + first;
-  });
-}
-
-}  // namespace
-
 std::optional<std::span<elf_internal_rela>>
-elf_link_read_section_relocs(quv *input, quv_section *section,
-                             std::vector<elf_internal_rela> &buffer, bool keep_memory) {
+elf_input_reloc_reader::read(quv_section *section, std::vector<elf_internal_rela> &buffer,
+                             bool keep_memory) const {
   elf_section_data *data = elf_data(section);
   if (keep_memory && data->rel_hdr2 == nullptr) {
     // The usual section, of one relocation section, is read straight into the file's pool.
     std::span<elf_internal_rela> relocs;
-    const bool read =
-        elf_link_read_relocs_from_section(input, section, elf_rel_hdr(section), [&](size_t count) {
-          // Left uninitialised: every record is made as it is read.
-          void *storage = input->memory.allocate(count * sizeof(elf_internal_rela));
-          relocs = {static_cast<elf_internal_rela *>(storage), count};
-          return relocs.data();
-        });
+    const bool read = read_table(section, elf_rel_hdr(section), [&](size_t count) {
+      // Left uninitialised: every record is made as it is read.
+      void *storage = input_->memory.allocate(count * sizeof(elf_internal_rela));
+      relocs = {static_cast<elf_internal_rela *>(storage), count};
+      return relocs.data();
+    });
     if (!read) return std::nullopt;
     return data->relocs = relocs;
   }
   buffer.clear();
   const elf_internal_shdr *const tables[] = {&elf_rel_hdr(section), data->rel_hdr2};
   for (const elf_internal_shdr *header : tables) {
-    if (header != nullptr && !elf_link_read_relocs_from_section(input, section, *header, buffer)) {
-      return std::nullopt;
-    }
+    const auto append = [&](size_t count) {
+      const size_t first = buffer.size();
+      buffer.resize(first + count);
+      return buffer.data() + first;
+    };
+    if (header != nullptr && !read_table(section, *header, append)) return std::nullopt;
   }
   if (!keep_memory) return buffer;
-  return data->relocs = input->memory.copy_array(buffer);
+  return data->relocs = input_->memory.copy_array(buffer);
+}
+
+std::optional<std::span<elf_internal_rela>>
+elf_link_read_section_relocs(quv *input, quv_section *section,
+                             std::vector<elf_internal_rela> &buffer, bool keep_memory) {
+  return elf_input_reloc_reader(input).read(section, buffer, keep_memory);
 }
 
 std::optional<std::span<elf_internal_rela>> _quv_elf_link_read_relocs(quv *input,

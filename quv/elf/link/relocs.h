@@ -10,6 +10,31 @@
 #include "quv/core/reloc.h"
 #include "quv/elf/link/hash_table.h"
 
+/// Reads the relocations of one input's sections, with what holds for all of them found once:
+/// for a pass that reads those of section after section.
+class elf_input_reloc_reader {
+public:
+  explicit elf_input_reloc_reader(quv *input);
+
+  /// The relocations of a section that keeps none, read as `_quv_elf_link_read_relocs` reads them.
+  std::optional<std::span<elf_internal_rela>>
+  read(quv_section *section, std::vector<elf_internal_rela> &buffer, bool keep_memory) const;
+
+private:
+  using table_swapper = size_t (*)(byte_span bytes, size_t size, size_t count,
+                                   elf_internal_rela *relocs, size_t index_limit);
+
+  template <class Allocator>
+  bool read_table(quv_section *section, const elf_internal_shdr &header, Allocator allocate) const;
+
+  quv *input_;
+  const elf_size_info *sizes_;
+  size_t index_limit_;  ///< Symbol indexes from here on are bad.
+  /// Converters of whole tables of the class's own REL and RELA records; null where there are none.
+  table_swapper rel_swapper_;
+  table_swapper rela_swapper_;
+};
+
 /// The relocations of a section that keeps none, read as `_quv_elf_link_read_relocs` reads them.
 std::optional<std::span<elf_internal_rela>>
 elf_link_read_section_relocs(quv *input, quv_section *section,
@@ -24,6 +49,15 @@ _quv_elf_link_read_relocs(quv *input, quv_section *section, std::vector<elf_inte
   const elf_section_data *data = elf_data(section);
   if (!data->relocs.empty() || section->reloc_count == 0) return data->relocs;
   return elf_link_read_section_relocs(input, section, buffer, keep_memory);
+}
+
+/// The same, with a reader prepared for the section's input.
+inline std::optional<std::span<elf_internal_rela>>
+_quv_elf_link_read_relocs(const elf_input_reloc_reader &reader, quv_section *section,
+                          std::vector<elf_internal_rela> &buffer, bool keep_memory) {
+  const elf_section_data *data = elf_data(section);
+  if (!data->relocs.empty() || section->reloc_count == 0) return data->relocs;
+  return reader.read(section, buffer, keep_memory);
 }
 
 /// The same, always keeping them.

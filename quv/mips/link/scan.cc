@@ -29,13 +29,30 @@ bool uses_got(unsigned type) {
   }
 }
 
+// What a plain relocation (see `reloc_scanner::scan_plainly`) does to its symbol, but for a word
+// that may become dynamic.
+
+void require_plain_static_resolution(mips_elf_link_hash_entry &symbol, unsigned type) {
+  symbol.needs_static_resolution = true;
+  if (type != R_MIPS_26) symbol.address_equality_needed = true;
+}
+
+void mark_plain_reference(mips_elf_link_hash_entry &symbol, unsigned type, bool is_pic,
+                          bool is_stub_section) {
+  if (type == R_MIPS_26 && !is_pic) symbol.nonpic_branch_reference = true;
+  symbol.non_call_reference = true;
+  if (!is_stub_section) symbol.needs_mips16_fn_stub = true;
+}
+
 class reloc_scanner {
 public:
   reloc_scanner(quv *input, quv_link_info &info, quv_section *section,
                 std::span<const elf_internal_rela> relocs, bool is_stub_section)
       : input_(input), info_(info), table_(mips_hash_table(info)), section_(section),
-        records_(relocs), relocs_(section, relocs), symbols_(input),
+        records_(relocs), symbols_(input),
         symbol_count_(elf_entry_count(elf_tdata(input)->symtab_hdr)),
+        is_64_(elf_sizes(input).arch_size != 32),
+        has_single_records_(elf_sizes(input).int_rels_per_ext_rel == 1),
         is_stub_section_(is_stub_section), has_compact_forms_(mips_sgi_compat(input)),
         is_pic_(mips_is_pic(input)),
         may_be_plain_(!info.shared && !table_.vxworks_mode && !has_compact_forms_ &&
@@ -44,7 +61,8 @@ public:
                                     !prefers_copy()) {}
 
   bool scan_all() {
-    for (position_ = 0; position_ < relocs_.size(); ++position_) {
+    if (may_be_plain_ && has_single_records_) return scan_all_plainly_where_possible();
+    for (position_ = 0; position_ < records_.size(); ++position_) {
       if (!scan()) return false;
     }
     return true;
@@ -57,7 +75,14 @@ private:
     return {.input = input_, .symbol_index = index_, .addend = record().r_addend};
   }
   bool names(std::string_view name) const { return symbol_ != nullptr && name == symbol_->key(); }
+  /// What the general way asks of the section's relocations, made on first need: most sections
+  /// need none of it.
+  mips_section_relocs &relocs() {
+    if (!relocs_) relocs_.emplace(section_, records_);
+    return *relocs_;
+  }
 
+  bool scan_all_plainly_where_possible();
   bool scan();
   bool scan_plainly();
   bool scan_by_type();
@@ -78,9 +103,11 @@ private:
   mips_elf_link_hash_table &table_;
   quv_section *section_;
   std::span<const elf_internal_rela> records_;
-  mips_section_relocs relocs_;
+  std::optional<mips_section_relocs> relocs_;
   const elf_link_symbol_finder symbols_;
   size_t symbol_count_;
+  bool is_64_;
+  bool has_single_records_;  ///< Each record of the file is one relocation, as outside n64.
   bool is_stub_section_;
   bool has_compact_forms_;  ///< The output keeps a compact copy of some relocations.
   bool is_pic_;
@@ -96,9 +123,47 @@ private:
   mips_elf_link_hash_entry *symbol_ = nullptr;  ///< Null for a local one.
 };
 
+/// The loop of `scan_all` where each record is one relocation and the plain way may apply: a
+/// relocation that `scan` would hand to `scan_plainly` is taken here as that takes it, with what
+/// holds for the whole section kept at hand, and the rest go to `scan`.
+bool reloc_scanner::scan_all_plainly_where_possible() {
+  const std::span<const elf_internal_rela> records = records_;
+  const elf_link_symbol_finder symbols = symbols_;
+  const size_t symbol_count = symbol_count_;
+  const bool is_64 = is_64_;
+  const bool words_may_be_dynamic = plain_words_may_be_dynamic_;
+  const bool is_pic = is_pic_;
+  const bool is_stub_section = is_stub_section_;
+  for (size_t position = 0; position < records.size(); ++position) {
+    const quv_vma info = records[position].r_info;
+    const unsigned type = is_64 ? elf64_r_type(info) : elf32_r_type(info);
+    const size_t index = is_64 ? elf64_r_sym(info) : elf32_r_sym(info);
+    mips_elf_link_hash_entry *symbol =
+        mips_is_plain_type(type) && index != STN_UNDEF && index < symbol_count
+            ? mips_entry(symbols(index))
+            : nullptr;
+    if (symbol == nullptr) {
+      position_ = position;
+      if (!scan()) return false;
+      continue;
+    }
+    if (type == R_MIPS_32 && words_may_be_dynamic && symbol->key() != "__gnu_local_gp") {
+      position_ = position;
+      type_ = type;
+      index_ = index;
+      symbol_ = symbol;
+      if (!scan_address_word()) return false;
+    } else {
+      require_plain_static_resolution(*symbol, type);
+    }
+    mark_plain_reference(*symbol, type, is_pic, is_stub_section);
+  }
+  return true;
+}
+
 bool reloc_scanner::scan() {
-  type_ = relocs_.type(position_);
-  index_ = relocs_.symbol_index(position_);
+  type_ = relocs().type(position_);
+  index_ = relocs().symbol_index(position_);
   if (index_ != STN_UNDEF && index_ >= symbol_count_) {
     _quv_error_handler(_("%B: Malformed reloc detected for section %s"), input_, section_->name);
     return quv_fail(quv_error_bad_value);
@@ -123,12 +188,9 @@ bool reloc_scanner::scan_plainly() {
   if (type_ == R_MIPS_32 && plain_words_may_be_dynamic_ && !names("__gnu_local_gp")) {
     if (!scan_address_word()) return false;
   } else {
-    symbol_->needs_static_resolution = true;
-    if (type_ != R_MIPS_26) symbol_->address_equality_needed = true;
+    require_plain_static_resolution(*symbol_, type_);
   }
-  if (type_ == R_MIPS_26 && !is_pic_) symbol_->nonpic_branch_reference = true;
-  symbol_->non_call_reference = true;
-  if (!is_stub_section_) symbol_->needs_mips16_fn_stub = true;
+  mark_plain_reference(*symbol_, type_, is_pic_, is_stub_section_);
   return true;
 }
 
@@ -144,7 +206,7 @@ bool reloc_scanner::scan_by_type() {
   }
   if (type_ == R_MIPS_GNU_VTENTRY && symbol_ != nullptr) {
     // A record without an addend has the entry's offset in the place of its own.
-    const quv_vma entry = relocs_.is_rel(position_) ? record().r_offset : record().r_addend;
+    const quv_vma entry = relocs().is_rel(position_) ? record().r_offset : record().r_addend;
     return quv_elf_gc_record_vtentry(input_, section_, symbol_, entry);
   }
   return true;
@@ -216,7 +278,7 @@ bool reloc_scanner::record_tls(uint8_t kind) {
 
 bool reloc_scanner::record_page() {
   quv_signed_vma addend = record().r_addend;
-  if (relocs_.is_rel(position_)) {
+  if (relocs().is_rel(position_)) {
     const auto contents = mips_elf_get_section_contents(section_, contents_buffer_);
     const reloc_howto_struct *howto = mips_checked_howto(input_, type_, false);
     if (!contents || howto == nullptr) return false;
@@ -224,7 +286,8 @@ bool reloc_scanner::record_page() {
         mips_find_field(section_, *contents, record().r_offset, quv_get_reloc_size(howto));
     if (field == nullptr) return false;
     addend = mips_read_field(input_, *howto, field) & howto->src_mask;
-    const auto low = mips_is_got16(type_) ? relocs_.low_addend(position_, *contents) : std::nullopt;
+    const auto low =
+        mips_is_got16(type_) ? relocs().low_addend(position_, *contents) : std::nullopt;
     if (low) addend = (addend << 16) + *low;
   }
   mips_elf_record_got_page(got_needs(), index_, addend);

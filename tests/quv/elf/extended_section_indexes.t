@@ -46,3 +46,22 @@ whether the whole table is read or only its global part.
   le64.o: could not read symbols: Bad value
   [1]
 
+A bad local symbol does not keep the globals out: a link refuses it where it needs the locals,
+in its pass over relocations and in its final link, once in each.
+
+  $ cat > local.s <<'LOCAL_END'
+  > 	.text
+  > 	.globl	g
+  > g:	nop
+  > l:	nop
+  > 	.data
+  > 	.word	l
+  > LOCAL_END
+  $ as -32 local.s -o local32.o && python3 xindex.py local32.o l
+  4
+  $ jov -m elf32btsmip -e g -o x local32.o
+  jov: local32.o symbol number 4 references nonexistent SHT_SYMTAB_SHNDX section
+  jov: can not read symbols: Bad value
+  jov: local32.o symbol number 4 references nonexistent SHT_SYMTAB_SHNDX section
+  jov: final link failed: Bad value
+  [1]

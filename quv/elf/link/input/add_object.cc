@@ -95,9 +95,9 @@ bool take_back(quv *input, quv_link_info &info, link_hash_journal &journal,
 enum class entry_outcome { failed, entered, taken_back };
 
 entry_outcome enter_symbols(quv *input, quv_link_info &info, elf_input_progress &progress) {
-  auto globals = elf_read_global_symbols(input);
-  if (!globals) return entry_outcome::failed;
   const bool shared = elf_is_shared_object(input);
+  auto globals = elf_read_global_symbols(input, info.keep_memory && is_elf_hash_table(info));
+  if (!globals) return entry_outcome::failed;
   if (shared && !_quv_elf_slurp_version_tables(input, info.default_imported_symver)) {
     return entry_outcome::failed;
   }
@@ -134,13 +134,15 @@ bool scan_relocations(quv *input, quv_link_info &info) {
     return true;
   }
   std::vector<elf_internal_rela> buffer;
+  std::optional<elf_input_reloc_reader> reader;
   for (quv_section *section : quv_sections(input)) {
     if (!(section->flags & SEC_RELOC) || section->reloc_count == 0 ||
         ((section->flags & SEC_DEBUGGING) && quv_link_strips_debugging(info)) ||
         quv_is_abs_section(section->output_section)) {
       continue;
     }
-    const auto relocs = _quv_elf_link_read_relocs(input, section, buffer, info.keep_memory);
+    if (!reader) reader.emplace(input);
+    const auto relocs = _quv_elf_link_read_relocs(*reader, section, buffer, info.keep_memory);
     if (!relocs || !backend.check_relocs(input, info, section, *relocs)) return false;
   }
   return true;
@@ -255,9 +257,10 @@ std::vector<elf_internal_sym> &spare_symbols() {
 }  // namespace
 
 elf_global_symbols::elf_global_symbols(quv *input, const elf_internal_shdr &header, size_t first,
-                                       std::vector<elf_internal_sym> block, size_t count,
+                                       std::vector<elf_internal_sym> block,
+                                       std::span<elf_internal_sym> symbols,
                                        const elf_internal_shdr *strings)
-    : input(input), header(&header), first(first), symbols(block.data(), count), strings(strings),
+    : input(input), header(&header), first(first), symbols(symbols), strings(strings),
       block_(std::move(block)) {
   take_names();
 }
@@ -269,19 +272,42 @@ elf_global_symbols::~elf_global_symbols() {
   }
 }
 
-std::optional<elf_global_symbols> elf_read_global_symbols(quv *input) {
+namespace {
+
+/// Whether the locals that a link keeps for a pass over relocations can come with the globals: a
+/// regular object's, not yet read, before globals that the table sorts after them.
+bool may_read_locals_with_globals(const quv *input, const elf_internal_shdr &header, size_t first) {
   const elf_obj_tdata *data = elf_tdata(input);
+  return &header == &data->symtab_hdr && !elf_is_shared_object(input) && !data->bad_symtab &&
+         first != 0 && data->local_syms.empty();
+}
+
+}  // namespace
+
+std::optional<elf_global_symbols> elf_read_global_symbols(quv *input, bool keep_locals) {
+  elf_obj_tdata *data = elf_tdata(input);
   const elf_internal_shdr &header = elf_is_shared_object(input) && data->dynsymtab_section != 0
                                         ? data->dynsymtab_hdr()
                                         : data->symtab_hdr;
   const size_t count = header.sh_size / elf_sizes(input).sizeof_sym;
   const size_t first = data->bad_symtab ? 0 : std::min<size_t>(header.sh_info, count);
-  std::vector<elf_internal_sym> block = std::exchange(spare_symbols(), {});
-  if (!quv_elf_read_elf_syms(input, header, count - first, first, block)) return std::nullopt;
   const elf_internal_shdr *strings =
       header.sh_link < elf_numsections(input) ? data->elf_sect_ptr[header.sh_link] : nullptr;
+  std::vector<elf_internal_sym> block = std::exchange(spare_symbols(), {});
+  if (keep_locals && may_read_locals_with_globals(input, header, first) &&
+      quv_elf_read_whole_symtab(input, block)) {
+    const std::span<elf_internal_sym> all(block.data(), count);
+    // On the heap, as when they are read by themselves: the pool has room only for what its
+    // input's headers foretell.
+    data->local_syms = *quv_new<std::vector<elf_internal_sym>>(
+        input, all.begin(), all.begin() + static_cast<ptrdiff_t>(first));
+    return std::optional<elf_global_symbols>(std::in_place, input, header, first, std::move(block),
+                                             all.subspan(first), strings);
+  }
+  if (!quv_elf_read_elf_syms(input, header, count - first, first, block)) return std::nullopt;
+  const std::span<elf_internal_sym> globals(block.data(), count - first);
   return std::optional<elf_global_symbols>(std::in_place, input, header, first, std::move(block),
-                                           count - first, strings);
+                                           globals, strings);
 }
 
 std::optional<std::vector<uint16_t>> elf_read_symbol_versions(const elf_global_symbols &globals) {

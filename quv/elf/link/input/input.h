@@ -12,7 +12,7 @@
 /// after input does not allocate for each.
 struct elf_global_symbols {
   elf_global_symbols(quv *input, const elf_internal_shdr &header, size_t first,
-                     std::vector<elf_internal_sym> block, size_t count,
+                     std::vector<elf_internal_sym> block, std::span<elf_internal_sym> symbols,
                      const elf_internal_shdr *strings);
   elf_global_symbols(elf_global_symbols &&) = default;
   elf_global_symbols &operator=(elf_global_symbols &&) = default;
@@ -44,7 +44,9 @@ private:
   std::vector<elf_internal_sym> block_;  ///< Holds `symbols`, and may be larger.
 };
 
-std::optional<elf_global_symbols> elf_read_global_symbols(quv *input);
+/// With `keep_locals`, a regular object's local symbols are read with them and kept, as
+/// `elf_link_read_local_symbols` keeps them, where that can be done in the same reading.
+std::optional<elf_global_symbols> elf_read_global_symbols(quv *input, bool keep_locals = false);
 
 /// The version word of each of those symbols; empty when the input has none.
 std::optional<std::vector<uint16_t>> elf_read_symbol_versions(const elf_global_symbols &globals);
