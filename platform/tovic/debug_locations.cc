@@ -994,6 +994,12 @@ private:
     if (call == code_.call_origins.begin()) return false;
     --call;
     register_origins origins = call->second;
+    // A register loaded past the call from an argument word on the stack holds that argument.
+    auto function = code_.label_functions.find(*context.start);
+    if (function == code_.label_functions.end() || function->second >= code_.frame_sizes.size() ||
+        function->second >= code_.stack_stores.size())
+      return false;
+    std::optional<int64_t> frame_size = code_.frame_sizes[function->second];
     // A word that the code stores to past the call holds what the last such store put there.
     std::vector<spilled_argument> stores;
     for (size_t i = call->first + 1; i < start->second; ++i) {
@@ -1004,6 +1010,8 @@ private:
       if (std::optional<spilled_argument> store = stack_store_in(line, i, origins))
         stores.push_back(*store);
       follow_origins(line, slot_size_, origins);
+      follow_stack_argument_loads(line, slot_size_, code_.stack_stores[function->second],
+                                  frame_size, origins);
     }
     return std::ranges::all_of(*places, [&](const piece_place &place) {
       int8_t origin = origin_of(place, origins);

@@ -447,6 +447,40 @@ two long doubles traded after a call, whose entries all begin past it, are judge
   8 $1 = 315.75 $2 = 872
   24 $1 = <value optimized out> $2 = <value optimized out>
 
+A parameter that arrives on the stack, past the argument registers, is given its old value
+again past the call by the registers that the code loads its argument words into: the compiler
+names those for it, and such an entry is dropped too.
+
+  $ cat > stacked.c <<'SRC'
+  > volatile unsigned long long kept;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > __attribute__((noinline)) long double f(int a, int b, int c, long double p0, int p1, long double p2) {
+  >   double real = 0;
+  >   nudge(); { long double t = p0; p0 = p2; p2 = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     real = real * 0.5 + p0 * 1; real = real * 0.5 + p2 * 3 + a + b + c + p1;
+  >   }
+  >   kept = (unsigned long long)real;
+  >   return real;
+  > }
+  > int main(void) { return (int)f(1, 2, 3, 872.0L, 5, 315.75L) & 1; }
+  > SRC
+  $ for abi in n32 64; do
+  >   for float in -mhard-float -msoft-float; do
+  >     for order in -EB -EL; do
+  >       for level in -O0 -O1 -O2 -Os; do
+  >         yrc -g -mabi=$abi $order $level $float -T sim.lds stacked.c -o stacked
+  >         zox -nx -batch stacked -ex 'target sim' -ex load -ex 'break 8' -ex run -ex 'print p0' \
+  >           -ex 'print p2' 2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >         echo
+  >       done
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  8 $1 = 315.75 $2 = 872
+  24 $1 = <value optimized out> $2 = <value optimized out>
+
 A number split over two registers whose halves the code computes apart (the low half of a sum,
 then its carry into the high one) is half old and half new between the two: there it has no
 location, and where both are computed it has one again.  So where the low half moves to another
