@@ -432,18 +432,21 @@ two long doubles traded after a call, whose entries all begin past it, are judge
   > }
   > int main(void) { return (int)f(872.0L, 5, 315.75L, 7, 9) & 1; }
   > SRC
-  $ for abi in n32 64; do
-  >   for float in -mhard-float -msoft-float; do
-  >     for order in -EB -EL; do
-  >       for level in -O0 -O1 -O2 -Os; do
-  >         yrc -g -mabi=$abi $order $level $float -T sim.lds wide.c -o wide
-  >         zox -nx -batch wide -ex 'target sim' -ex load -ex 'break 8' -ex run -ex 'print p0' \
-  >           -ex 'print p2' 2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
-  >         echo
+  $ traded_wide() {
+  >   for abi in n32 64; do
+  >     for float in -mhard-float -msoft-float; do
+  >       for order in -EB -EL; do
+  >         for level in -O0 -O1 -O2 -Os; do
+  >           yrc -g -mabi=$abi $order $level $float -T sim.lds $1.c -o $1
+  >           zox -nx -batch $1 -ex 'target sim' -ex load -ex 'break 8' -ex run -ex 'print p0' \
+  >             -ex 'print p2' 2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >           echo
+  >         done
   >       done
   >     done
-  >   done
-  > done | sort | uniq -c | sed 's/^ *//'
+  >   done | sort | uniq -c | sed 's/^ *//'
+  > }
+  $ traded_wide wide
   8 $1 = 315.75 $2 = 872
   24 $1 = <value optimized out> $2 = <value optimized out>
 
@@ -466,18 +469,7 @@ names those for it, and such an entry is dropped too.
   > }
   > int main(void) { return (int)f(1, 2, 3, 872.0L, 5, 315.75L) & 1; }
   > SRC
-  $ for abi in n32 64; do
-  >   for float in -mhard-float -msoft-float; do
-  >     for order in -EB -EL; do
-  >       for level in -O0 -O1 -O2 -Os; do
-  >         yrc -g -mabi=$abi $order $level $float -T sim.lds stacked.c -o stacked
-  >         zox -nx -batch stacked -ex 'target sim' -ex load -ex 'break 8' -ex run -ex 'print p0' \
-  >           -ex 'print p2' 2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
-  >         echo
-  >       done
-  >     done
-  >   done
-  > done | sort | uniq -c | sed 's/^ *//'
+  $ traded_wide stacked
   8 $1 = 315.75 $2 = 872
   24 $1 = <value optimized out> $2 = <value optimized out>
 
