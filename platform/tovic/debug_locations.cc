@@ -911,7 +911,15 @@ private:
             [](std::string_view text) {
               return read_assembly_line(text).kind == line_kind::instruction;
             });
+    // A stack word that the code stores another value to within the range says nothing there.
+    std::vector<kept_item> location;
+    for (size_t i = 0; !kept && i < items->size(); ++i) location.push_back({.index = i});
+    const std::optional<int64_t> word = stack_word_of(kept ? kept->items : location, *items);
+    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
+    const bool overwritten =
+        word && range && stores_within(lines_, range->first, range->second, *word);
     if (((kept && !kept->describes_anything) || call_at_start || catching_up_throughout ||
+         overwritten ||
          ((!kept || kept->describes_anything) && context.trust.doubtful_past_calls &&
           holds_value_from_before_call(*items, context))) &&
         after_addresses) {

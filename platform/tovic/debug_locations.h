@@ -53,7 +53,10 @@
 // by the word's address, which is right on a little-endian target only: on a big-endian one such
 // a value is moved to the end of the word where the compiler's code moves the word whole, and a
 // member that cannot lie where it is said to, or a value in a word that the code moves at several
-// widths (an 8-byte spill and a 4-byte one of the same pointer), is left empty.
+// widths (an 8-byte spill and a 4-byte one of the same pointer), is left empty.  The compiler
+// may also give a spill slot to another value (a product computed once for a loop) and go on
+// describing the first by the slot: an entry in a stack word that its code reads and then
+// stores to before its last instruction is dropped.
 //
 // The compiler sometimes names, from a function's entry on, a register for a parameter that it
 // copies there only later; a register that the function has not touched on its way to an entry

@@ -363,6 +363,28 @@ size_t after_delay_slot(std::span<const std::string_view> lines, size_t call) {
   return call;
 }
 
+bool stores_within(std::span<const std::string_view> lines, size_t from, size_t to,
+                   int64_t offset) {
+  auto touches = [&](const assembly_line &line) {
+    const std::optional<int64_t> at = stack_offset(line.operands);
+    const unsigned width = access_width(line.word);
+    return at && width && *at <= offset && offset < *at + int64_t(width);
+  };
+  std::optional<size_t> store;  // the first past a load of the word
+  bool loaded = false, after_branch = false, last_after_branch = false;
+  size_t last = from;
+  for (size_t i = from; i < to && i < lines.size(); ++i) {
+    const assembly_line line = read_assembly_line(lines[i]);
+    if (line.kind != line_kind::instruction) continue;
+    if (touches(line) && !is_store(line.word)) loaded = true;
+    if (touches(line) && is_store(line.word) && loaded && !store) store = i;
+    last = i;
+    last_after_branch = after_branch;
+    after_branch = is_branch_or_jump(line.word);
+  }
+  return store && (*store != last || last_after_branch);
+}
+
 function_code read_function_code(std::span<const std::string_view> lines, unsigned slot_size) {
   function_code code;
   bool in_function = false;

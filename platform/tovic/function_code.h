@@ -114,6 +114,13 @@ std::optional<size_t> catching_up_write(std::span<const std::string_view> lines,
                                         const std::vector<unsigned> &previous,
                                         const std::vector<unsigned> &registers, unsigned slot_size);
 
+/// Whether the code of `lines` from `from` to `to` loads the stack word at `offset` from $sp and
+/// then stores to it before its last instruction, after which the word holds another value
+/// within the code: the compiler may give a spill slot to another value (one computed from the
+/// first) and go on describing the first by it.  A store last in the code counts too where it
+/// fills a branch's delay slot.
+bool stores_within(std::span<const std::string_view> lines, size_t from, size_t to, int64_t offset);
+
 /// The line of the first instruction after a line (the end of the text where there is none).
 size_t next_instruction(std::span<const std::string_view> lines, size_t line);
 
