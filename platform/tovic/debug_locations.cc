@@ -911,7 +911,15 @@ private:
             [](std::string_view text) {
               return read_assembly_line(text).kind == line_kind::instruction;
             });
+    // A stack word that the code stores another value to within the range says nothing there.
+    std::vector<kept_item> location;
+    for (size_t i = 0; !kept && i < items->size(); ++i) location.push_back({.index = i});
+    const std::optional<int64_t> word = stack_word_of(kept ? kept->items : location, *items);
+    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
+    const bool overwritten =
+        word && range && stores_within(lines_, range->first, range->second, *word);
     if (((kept && !kept->describes_anything) || call_at_start || catching_up_throughout ||
+         overwritten ||
          ((!kept || kept->describes_anything) && context.trust.doubtful_past_calls &&
           holds_value_from_before_call(*items, context))) &&
         after_addresses) {
@@ -994,6 +1002,12 @@ private:
     if (call == code_.call_origins.begin()) return false;
     --call;
     register_origins origins = call->second;
+    // A register loaded past the call from an argument word on the stack holds that argument.
+    auto function = code_.label_functions.find(*context.start);
+    if (function == code_.label_functions.end() || function->second >= code_.frame_sizes.size() ||
+        function->second >= code_.stack_stores.size())
+      return false;
+    std::optional<int64_t> frame_size = code_.frame_sizes[function->second];
     // A word that the code stores to past the call holds what the last such store put there.
     std::vector<spilled_argument> stores;
     for (size_t i = call->first + 1; i < start->second; ++i) {
@@ -1004,6 +1018,8 @@ private:
       if (std::optional<spilled_argument> store = stack_store_in(line, i, origins))
         stores.push_back(*store);
       follow_origins(line, slot_size_, origins);
+      follow_stack_argument_loads(line, slot_size_, code_.stack_stores[function->second],
+                                  frame_size, origins);
     }
     return std::ranges::all_of(*places, [&](const piece_place &place) {
       int8_t origin = origin_of(place, origins);

@@ -32,10 +32,12 @@
 // in registers or stack words that all still hold values that an earlier entry of the list named
 // before the call, or that the parameter arrived in (two parameters traded, one piece of each in
 // a register), is dropped; a stack word that the code stores a register in past the call holds
-// what the register held.  Part of a big-endian number in registers whose origins are
-// not followed where its entry begins (past a call), the rest undescribed, lies at an end of the
-// number that cannot be known, and has no location.  Under o32 a double in a pair of floating-point
-// registers lies whole in the even one, which has 64 bits, and is described as that register.
+// what the register held, and a register that it loads there from an argument word that the
+// caller left on the stack holds that argument.  Part of a big-endian number in registers whose
+// origins are not followed where its entry begins (past a call), the rest undescribed, lies at an
+// end of the number that cannot be known, and has no location.  Under o32 a double in a pair of
+// floating-point registers lies whole in the even one, which has 64 bits, and is described as that
+// register.
 //
 // A number that the code computes a piece at a time (the low half of a sum, then its carry into
 // the high half) the compiler goes on describing by both registers while only one holds its new
@@ -51,7 +53,10 @@
 // by the word's address, which is right on a little-endian target only: on a big-endian one such
 // a value is moved to the end of the word where the compiler's code moves the word whole, and a
 // member that cannot lie where it is said to, or a value in a word that the code moves at several
-// widths (an 8-byte spill and a 4-byte one of the same pointer), is left empty.
+// widths (an 8-byte spill and a 4-byte one of the same pointer), is left empty.  The compiler
+// may also give a spill slot to another value (a product computed once for a loop) and go on
+// describing the first by the slot: an entry in a stack word that its code reads and then
+// stores to before its last instruction is dropped.
 //
 // The compiler sometimes names, from a function's entry on, a register for a parameter that it
 // copies there only later; a register that the function has not touched on its way to an entry
@@ -87,7 +92,8 @@ struct parameter_changes {
   std::set<unsigned> before_first_instruction;  ///< Anything but their own arguments.
   std::set<unsigned> rearranged;                ///< Values made of its arguments' bits, anywhere.
   std::set<unsigned> after_call;                ///< Anything but their own arguments, after a call.
-  /// The general registers (by DWARF number) that parameters arrive in, where known.
+  /// Where parameters arrive, where known: the general registers (by DWARF number), or the
+  /// argument words on the stack past them (`first_stack_argument` on, `function_code.h`).
   std::map<unsigned, std::vector<unsigned>> own_registers;
   /// Whether any of its local variables (or parameters of functions inlined in it) is given a
   /// value made of arguments' bits; where none is, a local that lies in argument registers is

@@ -59,13 +59,20 @@ bool is_store(std::string_view mnemonic) {
 }
 
 /// The source of a copy of a whole register to another, with its destination.  `move`, `or`
-/// with $0 and, on 64-bit registers, `daddu` with $0 copy all of it; a 32-bit operation (`addu`,
-/// and `mov.s` on a 64-bit floating-point register) keeps only the low half, sign-extended or
-/// not, and is no copy of a value that fills the register.
+/// with $0 and, on 64-bit registers, `daddu` with $0 copy all of it, as `dmtc1` and `dmfc1` do
+/// between a general and a floating-point register; a 32-bit operation (`addu`, and `mov.s` on a
+/// 64-bit floating-point register) keeps only the low half, sign-extended or not, and is no copy
+/// of a value that fills the register.
 std::optional<std::pair<unsigned, unsigned>> copied_register(const assembly_line &line,
                                                              unsigned slot_size) {
   const bool wide_registers = slot_size == 8;
   std::vector<std::string_view> parts = split_operands(line.operands);
+  if (wide_registers && (line.word == "dmtc1" || line.word == "dmfc1") && parts.size() == 2) {
+    std::optional<unsigned> general = register_operand(parts[0]);
+    std::optional<unsigned> floating = register_operand(parts[1]);
+    if (!general || !floating || *general >= 32 || *floating < 32) return std::nullopt;
+    return line.word == "dmtc1" ? std::pair(*floating, *general) : std::pair(*general, *floating);
+  }
   const bool three =
       line.word == "or" || (line.word == "addu" && !wide_registers) || line.word == "daddu";
   const bool two =
@@ -216,6 +223,27 @@ std::optional<spilled_argument> stack_store_in(const assembly_line &line, size_t
   return spilled_argument{*offset, width, stored ? origins[*stored] : int8_t(-1), index};
 }
 
+void follow_stack_argument_loads(const assembly_line &line, unsigned slot_size,
+                                 std::span<const spilled_argument> stores,
+                                 std::optional<int64_t> &frame_size, register_origins &origins) {
+  if (line.kind != line_kind::instruction || is_store(line.word)) return;
+  const std::vector<std::string_view> parts = split_operands(line.operands);
+  const std::optional<unsigned> loaded = parts.empty() ? std::nullopt : register_operand(parts[0]);
+  if (loaded == 29u) frame_size.reset();
+  const std::optional<int64_t> offset = stack_offset(line.operands);
+  if (!frame_size || !loaded || *loaded >= origins.size() || !offset ||
+      access_width(line.word) != slot_size || *offset < *frame_size ||
+      (*offset - *frame_size) % slot_size != 0)
+    return;
+  // Under o32 the caller leaves room below the words it passes for the four argument registers.
+  const int64_t word = (*offset - *frame_size) / slot_size - (slot_size == 4 ? 4 : 0);
+  const bool stored = std::ranges::any_of(stores, [&](const spilled_argument &store) {
+    return store.offset < *offset + int64_t(slot_size) && *offset < store.offset + store.width;
+  });
+  if (word >= 0 && word < INT8_MAX - first_stack_argument && !stored)
+    origins[*loaded] = int8_t(first_stack_argument + word);
+}
+
 namespace {
 
 /// The registers among `registers` that the instruction writes.
@@ -335,6 +363,28 @@ size_t after_delay_slot(std::span<const std::string_view> lines, size_t call) {
   return call;
 }
 
+bool stores_within(std::span<const std::string_view> lines, size_t from, size_t to,
+                   int64_t offset) {
+  auto touches = [&](const assembly_line &line) {
+    const std::optional<int64_t> at = stack_offset(line.operands);
+    const unsigned width = access_width(line.word);
+    return at && width && *at <= offset && offset < *at + int64_t(width);
+  };
+  std::optional<size_t> store;  // the first past a load of the word
+  bool loaded = false, after_branch = false, last_after_branch = false;
+  size_t last = from;
+  for (size_t i = from; i < to && i < lines.size(); ++i) {
+    const assembly_line line = read_assembly_line(lines[i]);
+    if (line.kind != line_kind::instruction) continue;
+    if (touches(line) && !is_store(line.word)) loaded = true;
+    if (touches(line) && is_store(line.word) && loaded && !store) store = i;
+    last = i;
+    last_after_branch = after_branch;
+    after_branch = is_branch_or_jump(line.word);
+  }
+  return store && (*store != last || last_after_branch);
+}
+
 function_code read_function_code(std::span<const std::string_view> lines, unsigned slot_size) {
   function_code code;
   bool in_function = false;
@@ -356,6 +406,7 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
       if (in_function) {
         code.accesses.emplace_back();
         code.names.push_back(trim(line.operands));
+        code.frame_sizes.emplace_back();
       }
       untouched = non_argument_registers(slot_size);
       origins = entry_origins(slot_size);
@@ -374,6 +425,12 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
         code.label_untouched[label_name(line.text)] = untouched;
         code.label_origins[label_name(line.text)] = origins;
       }
+    } else if (line.kind == line_kind::directive && line.word == ".frame") {
+      std::vector<std::string_view> operands = split_operands(line.operands);
+      if (operands.size() == 3 && register_operand(operands[0]) == 29u)
+        if (std::optional<uint64_t> bytes = consume_number(operands[1]);
+            bytes && operands[1].empty() && *bytes <= 0x7fffffff)
+          code.frame_sizes[function] = int64_t(*bytes);
     } else if (line.kind == line_kind::directive && line.word == ".set") {
       std::vector<std::string_view> operands = split_operands(line.operands);
       if (operands.size() == 2) {

@@ -42,6 +42,10 @@ using untouched_registers = std::bitset<64>;  ///< By DWARF number: $0-$31, then
 /// value at the function's entry the register holds, or -1 where that is not known.
 using register_origins = std::array<int8_t, 64>;
 
+/// Origins from this one on are the argument words that the caller leaves on the stack, past
+/// those it passes in registers, in their order.
+constexpr int8_t first_stack_argument = 64;
+
 /// A stack word that holds an argument's value from the entry on, from the line that stores it.
 struct spilled_argument {
   int64_t offset;  ///< From $sp.
@@ -65,11 +69,22 @@ struct function_code {
   std::map<std::string_view, size_t> label_lines;  ///< Where each label is, in the text.
   /// By the line of a call that the straight run reaches, the registers' origins there.
   std::map<size_t, register_origins> call_origins;
+  /// For each function, how far below where the caller left it the prologue moves $sp, where
+  /// the function says so of $sp (`.frame`).
+  std::vector<std::optional<int64_t>> frame_sizes;
 };
 
 /// Follows what the instruction does to the registers' origins: a copy carries its source's,
 /// and any register that it may write has none.
 void follow_origins(const assembly_line &line, unsigned slot_size, register_origins &origins);
+
+/// Gives a register that the instruction loads a whole argument word into, one that the caller
+/// left on the stack, that word's origin (`first_stack_argument`).  `frame_size` is how far $sp
+/// lies below where the caller left it; an instruction that moves $sp makes that unknown.  A word
+/// that one of `stores` (the function's) writes holds no argument.
+void follow_stack_argument_loads(const assembly_line &line, unsigned slot_size,
+                                 std::span<const spilled_argument> stores,
+                                 std::optional<int64_t> &frame_size, register_origins &origins);
 
 /// The store to the stack that the instruction makes, with the origin of the register it stores
 /// (-1 where that is not known, or the store writes part of words about its address); nothing
@@ -98,6 +113,13 @@ std::optional<size_t> catching_up_write(std::span<const std::string_view> lines,
                                         size_t previous_from, size_t from, size_t to,
                                         const std::vector<unsigned> &previous,
                                         const std::vector<unsigned> &registers, unsigned slot_size);
+
+/// Whether the code of `lines` from `from` to `to` loads the stack word at `offset` from $sp and
+/// then stores to it before its last instruction, after which the word holds another value
+/// within the code: the compiler may give a spill slot to another value (one computed from the
+/// first) and go on describing the first by it.  A store last in the code counts too where it
+/// fills a branch's delay slot.
+bool stores_within(std::span<const std::string_view> lines, size_t from, size_t to, int64_t offset);
 
 /// The line of the first instruction after a line (the end of the text where there is none).
 size_t next_instruction(std::span<const std::string_view> lines, size_t line);

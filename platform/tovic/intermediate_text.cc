@@ -1,5 +1,6 @@
 #include "platform/tovic/intermediate_text.h"
 
+#include "platform/tovic/function_code.h"
 #include "platform/tovic/intermediate_line.h"
 
 #include "pallum/text.h"
@@ -117,10 +118,11 @@ bool constant_converts_to_i64(std::string_view line, size_t open) {
   return true;  // cut short: counted as the worst case
 }
 
-/// The general registers (by DWARF number) that each parameter of a `define` line arrives in,
-/// in the order of its parameters; none for one passed otherwise (in floating-point registers, on
-/// the stack).  Argument slots are 4 bytes (`word_slots`, o32) or 8; a parameter whose type
-/// is not a plain number or pointer ends the count, the places of those after it being unknown.
+/// Where each parameter of a `define` line arrives, in the order of its parameters: the general
+/// registers (by DWARF number), or past them the argument words on the stack (as origins from
+/// `first_stack_argument` on); none for one in floating-point registers.  Argument slots are 4
+/// bytes (`word_slots`, o32) or 8; a parameter whose type is not a plain number or pointer ends
+/// the count, the places of those after it being unknown.
 /// Without a floating-point unit (`soft_float`) a float, double or long double is passed as a
 /// number is.
 std::vector<std::vector<unsigned>> parameter_registers(std::string_view define, bool word_slots,
@@ -143,9 +145,11 @@ std::vector<std::vector<unsigned>> parameter_registers(std::string_view define, 
     const unsigned slots = (word_slots && (type == "double" || width == 64)) || wide ? 2 : 1;
     if (slots == 2) slot += slot % 2;
     std::vector<unsigned> own;
-    for (unsigned k = slot; (integer || soft_float) && k < slot + slots && k < argument_registers;
-         ++k)
-      own.push_back(4 + k);  // $a0 is register 4
+    for (unsigned k = slot; k < slot + slots; ++k)
+      if (k >= argument_registers)
+        own.push_back(unsigned(first_stack_argument) + k - argument_registers);
+      else if (integer || soft_float)
+        own.push_back(4 + k);  // $a0 is register 4
     registers.push_back(own);
     slot += slots;
   }

@@ -432,20 +432,77 @@ two long doubles traded after a call, whose entries all begin past it, are judge
   > }
   > int main(void) { return (int)f(872.0L, 5, 315.75L, 7, 9) & 1; }
   > SRC
-  $ for abi in n32 64; do
-  >   for float in -mhard-float -msoft-float; do
-  >     for order in -EB -EL; do
-  >       for level in -O0 -O1 -O2 -Os; do
-  >         yrc -g -mabi=$abi $order $level $float -T sim.lds wide.c -o wide
-  >         zox -nx -batch wide -ex 'target sim' -ex load -ex 'break 8' -ex run -ex 'print p0' \
-  >           -ex 'print p2' 2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
-  >         echo
+  $ traded_wide() {
+  >   for abi in n32 64; do
+  >     for float in -mhard-float -msoft-float; do
+  >       for order in -EB -EL; do
+  >         for level in -O0 -O1 -O2 -Os; do
+  >           yrc -g -mabi=$abi $order $level $float -T sim.lds $1.c -o $1
+  >           zox -nx -batch $1 -ex 'target sim' -ex load -ex 'break 8' -ex run -ex 'print p0' \
+  >             -ex 'print p2' 2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >           echo
+  >         done
   >       done
   >     done
-  >   done
-  > done | sort | uniq -c | sed 's/^ *//'
+  >   done | sort | uniq -c | sed 's/^ *//'
+  > }
+  $ traded_wide wide
   8 $1 = 315.75 $2 = 872
   24 $1 = <value optimized out> $2 = <value optimized out>
+
+A parameter that arrives on the stack, past the argument registers, is given its old value
+again past the call by the registers that the code loads its argument words into: the compiler
+names those for it, and such an entry is dropped too.
+
+  $ cat > stacked.c <<'SRC'
+  > volatile unsigned long long kept;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > __attribute__((noinline)) long double f(int a, int b, int c, long double p0, int p1, long double p2) {
+  >   double real = 0;
+  >   nudge(); { long double t = p0; p0 = p2; p2 = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     real = real * 0.5 + p0 * 1; real = real * 0.5 + p2 * 3 + a + b + c + p1;
+  >   }
+  >   kept = (unsigned long long)real;
+  >   return real;
+  > }
+  > int main(void) { return (int)f(1, 2, 3, 872.0L, 5, 315.75L) & 1; }
+  > SRC
+  $ traded_wide stacked
+  8 $1 = 315.75 $2 = 872
+  24 $1 = <value optimized out> $2 = <value optimized out>
+
+A stack word that the compiler gives a parameter's spill and then, inside the range where it
+still describes the parameter by that word, another value (here the product that the loop
+reuses) holds the parameter no longer: such an entry is dropped.
+
+  $ cat > reused.c <<'SRC'
+  > volatile unsigned long long kept;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > int g = 4;
+  > __attribute__((noinline)) unsigned long f(int q0, int q1, int q2, double q3, int q4, int q5, double q6, long double p0, char p1, int *p2, long double p3, double p4, unsigned long long p5) {
+  >   unsigned long long sum = 0; double real = 0;
+  >   nudge(); { long double t = p0; p0 = p3; p3 = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     sum = sum * 3u + (unsigned long long)q0; sum = sum * 5u + (unsigned long long)q1; sum = sum * 7u + (unsigned long long)q2; real = real * 0.5 + q3 * 4; sum = sum * 11u + (unsigned long long)q4; sum = sum * 13u + (unsigned long long)q5; real = real * 0.5 + q6 * 7; real = real * 0.5 + p0 * 8; sum = sum * 19u + (unsigned long long)p1; sum += (unsigned long long)(*p2 + i) * 21u; real = real * 0.5 + p3 * 11; real = real * 0.5 + p4 * 12; sum = sum * 27u + (unsigned long long)p5;
+  >   }
+  >   kept = sum;
+  >   return (unsigned long)(sum + (unsigned long long)(long long)real);
+  > }
+  > int main(void) { return (int)f(1, 2, 3, -673.5, 5, 6, 7.25, 8.5L, 9, &g, 10.5L, 11.25, 12) & 1; }
+  > SRC
+  $ for order in -EB -EL; do
+  >   for level in -O0 -O1 -O2 -Os; do
+  >     yrc -g -mabi=n32 $order $level -msoft-float -T sim.lds reused.c -o reused
+  >     zox -nx -batch reused -ex 'target sim' -ex load -ex 'break 9' -ex run -ex 'print q3' \
+  >       -ex 'print q6' 2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >     echo
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  2 $1 = -673.5 $2 = 7.25
+  6 $1 = <value optimized out> $2 = 7.25
 
 A number split over two registers whose halves the code computes apart (the low half of a sum,
 then its carry into the high one) is half old and half new between the two: there it has no
