@@ -67,7 +67,9 @@ void *watch_break(void *) {
   while (idle < plan.idle_limit_ns) {
     const std::uintptr_t top = current_break();
     if (top > seen) {
-      if (!populate(seen, top)) break;
+      // The kernel keeps the break where it was asked to, inside a page if need be; the
+      // advice wants a range that starts on a page.
+      if (!populate(page_floor(seen), top)) break;
       seen = top;
       wait = plan.first_wait_ns;
       idle = 0;
