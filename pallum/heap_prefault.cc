@@ -1,16 +1,19 @@
 #include "pallum/heap_prefault.h"
 
+#include "pallum/process.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <ctime>
 #include <malloc.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
@@ -60,14 +63,16 @@ bool populate(std::uintptr_t from, std::uintptr_t to) {
   return errno != EINVAL && errno != EPERM && errno != ENOSYS;
 }
 
-void *watch_break(void *) {
+void watch_break() {
   std::uintptr_t seen = page_floor(plan.first_break);
   long wait = plan.first_wait_ns;
   long idle = 0;
   while (idle < plan.idle_limit_ns) {
     const std::uintptr_t top = current_break();
     if (top > seen) {
-      if (!populate(seen, top)) break;
+      // The kernel keeps the break where it was asked to, inside a page if need be; the
+      // advice wants a range that starts on a page.
+      if (!populate(page_floor(seen), top)) break;
       seen = top;
       wait = plan.first_wait_ns;
       idle = 0;
@@ -80,7 +85,6 @@ void *watch_break(void *) {
     wait = std::min(wait * 2, plan.longest_wait_ns);
   }
   running.store(false, std::memory_order_release);
-  return nullptr;
 }
 
 }  // namespace
@@ -95,23 +99,12 @@ void start_heap_prefault(const heap_prefault_settings &settings) {
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(settings.trim_threshold));
   running.store(true, std::memory_order_release);
   pthread_atfork(nullptr, nullptr, [] { running.store(false, std::memory_order_relaxed); });
-
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-  // The watcher needs little stack: a small one keeps its own pages out of the peak.
-  pthread_attr_setstacksize(&attributes, 64 * 1024);
-  // The thread inherits a mask of every signal, so that each stays with the threads that take
-  // it now (a debugger's interrupt must reach the thread that waits on its input).
-  sigset_t all, before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &before);
-  pthread_t thread;
-  if (pthread_create(&thread, &attributes, watch_break, nullptr) != 0) {
-    running.store(false, std::memory_order_release);
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  pthread_attr_destroy(&attributes);
+  // Signals stay with the threads that take them now: a debugger's interrupt must reach the
+  // thread that waits on its input.
+  std::vector<std::thread> watcher =
+      start_threads_holding_signals(1, [](std::size_t) { watch_break(); });
+  if (watcher.empty()) running.store(false, std::memory_order_release);
+  for (std::thread &thread : watcher) thread.detach();
 }
 
 heap_prefault_status current_heap_prefault_status() {

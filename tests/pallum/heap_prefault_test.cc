@@ -61,6 +61,19 @@ TEST(heap_prefault, populates_each_growth_of_the_break_and_stops_when_it_ends) {
   EXPECT_EQ(resident_pages(from, grown), grown / page);
   for (std::size_t offset = 0; offset < grown; offset += page) ASSERT_EQ(from[offset], 0);
 
+  // A break left inside a page, as an odd request leaves it, is not the kernel refusing: the
+  // growth after it is populated too.
+  const std::size_t before_odd = current_heap_prefault_status().populated;
+  ASSERT_NE(sbrk(page / 2 + 1), reinterpret_cast<void *>(-1));
+  EXPECT_TRUE(eventually([&] { return current_heap_prefault_status().populated > before_odd; }));
+  const std::size_t before_next = current_heap_prefault_status().populated;
+  char *next = reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(sbrk(0)) + page - 1) &
+                                        ~(page - 1));
+  ASSERT_NE(sbrk(grown + page), reinterpret_cast<void *>(-1));
+  EXPECT_TRUE(
+      eventually([&] { return current_heap_prefault_status().populated >= before_next + grown; }));
+  EXPECT_EQ(resident_pages(next, grown), grown / page);
+
   // A child of `fork` has no watcher, and its own growth is its own.
   const pid_t child = fork();
   if (child == 0) _exit(current_heap_prefault_status().running ? 1 : 0);
