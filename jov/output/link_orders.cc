@@ -1,6 +1,7 @@
 #include "jov/output/link_orders.h"
 
 #include "jov/inputs/input_files.h"
+#include "jov/layout/placement.h"
 #include "jov/messages.h"
 #include "pallum/process.h"
 #include "quv/core/io.h"
@@ -70,26 +71,38 @@ void add_padding(const lang_padding_statement &pad) {
   }
 }
 
-/// In the order of the statements, each before those inside it.
-void build_link_orders(const lang_statement_list &list) {
+/// In the order of the statements, each before those inside it. `dropping_sections`: the
+/// statements of input sections are taken out of the lists as their orders are made, for nothing
+/// after this reads them.
+void build_link_orders(lang_statement_list &list, bool dropping_sections) {
   using enum lang_statement_kind;
-  for (lang_statement &statement : list) {
-    switch (statement.kind) {
-    case input_section: add_input_section(statement.as<lang_input_section>()); break;
-    case padding: add_padding(statement.as<lang_padding_statement>()); break;
+  for (statement_position at = list.head(); lang_statement *statement = *at;) {
+    switch (statement->kind) {
+    case input_section: {
+      const auto &input = statement->as<lang_input_section>();
+      add_input_section(input);
+      if (dropping_sections) {
+        input.section->userdata = nullptr;
+        list.remove(at);
+        continue;
+      }
+      break;
+    }
+    case padding: add_padding(statement->as<lang_padding_statement>()); break;
     // Those of a section whose ONLY_IF test failed have no place.
     case data:
-      if (const auto &data = statement.as<lang_data_statement>(); data.output_section)
+      if (const auto &data = statement->as<lang_data_statement>(); data.output_section)
         add_data(data);
       break;
     case reloc:
-      if (const auto &reloc = statement.as<lang_reloc_statement>(); reloc.output_section)
+      if (const auto &reloc = statement->as<lang_reloc_statement>(); reloc.output_section)
         add_reloc(reloc);
       break;
     default:
-      if (const lang_statement_list *children = children_of(statement))
-        build_link_orders(*children);
+      if (lang_statement_list *children = children_of(*statement))
+        build_link_orders(*children, dropping_sections);
     }
+    at = &statement->next;
   }
 }
 
@@ -99,7 +112,11 @@ void jovwrite() {
   quv *output = link_info.output_quv;
   output->flags = link_info.relocatable ? output->flags & ~EXEC_P : output->flags | EXEC_P;
   quv_set_error(quv_error_no_error);
-  build_link_orders(statement_list);
+  // Only the map reads the statements of input sections after this, and the final link can use
+  // their memory.
+  const bool dropping_sections = config.map_file == nullptr;
+  build_link_orders(statement_list, dropping_sections);
+  if (dropping_sections) release_input_section_statements();
   if (config.split_by_reloc || config.split_by_file) split_output_sections();
   // What the image's places held back is sent here, so that a write that fails is the link's
   // failure, as it is when the writes are not gathered.
