@@ -312,6 +312,9 @@ bool has_linker_created_input(const quv_section *output) {
 }  // namespace
 
 void map_input_to_output_sections(wild_section_index &index) {
+  // Most sections get a statement here. Made in one block, they are freed in one piece, which the
+  // heap need not take apart again.
+  input_section_pool().reserve(index.section_count() * sizeof(lang_input_section));
   section_mapper(index).map(statement_list, abs_output_section());
 }
 

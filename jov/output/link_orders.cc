@@ -72,19 +72,22 @@ void add_padding(const lang_padding_statement &pad) {
 }
 
 /// In the order of the statements, each before those inside it. `dropping_sections`: the
-/// statements of input sections are taken out of the lists as their orders are made, for nothing
-/// after this reads them.
-void build_link_orders(lang_statement_list &list, bool dropping_sections) {
+/// statements of input sections leave the tree as their orders are made, for nothing after this
+/// reads them; a pattern's list, which holds nothing else that is read, goes whole.
+template <bool dropping_sections, bool in_pattern = false>
+void build_link_orders(lang_statement_list &list) {
   using enum lang_statement_kind;
   for (statement_position at = list.head(); lang_statement *statement = *at;) {
     switch (statement->kind) {
     case input_section: {
       const auto &input = statement->as<lang_input_section>();
       add_input_section(input);
-      if (dropping_sections) {
+      if constexpr (dropping_sections) {
         input.section->userdata = nullptr;
-        list.remove(at);
-        continue;
+        if constexpr (!in_pattern) {
+          list.remove(at);
+          continue;
+        }
       }
       break;
     }
@@ -98,9 +101,15 @@ void build_link_orders(lang_statement_list &list, bool dropping_sections) {
       if (const auto &reloc = statement->as<lang_reloc_statement>(); reloc.output_section)
         add_reloc(reloc);
       break;
+    case wild: {
+      lang_statement_list &children = statement->as<lang_wild_statement>().children;
+      build_link_orders<dropping_sections, true>(children);
+      if constexpr (dropping_sections) children.clear();
+      break;
+    }
     default:
       if (lang_statement_list *children = children_of(*statement))
-        build_link_orders(*children, dropping_sections);
+        build_link_orders<dropping_sections>(*children);
     }
     at = &statement->next;
   }
@@ -115,8 +124,12 @@ void jovwrite() {
   // Only the map reads the statements of input sections after this, and the final link can use
   // their memory.
   const bool dropping_sections = config.map_file == nullptr;
-  build_link_orders(statement_list, dropping_sections);
-  if (dropping_sections) release_input_section_statements();
+  if (dropping_sections) {
+    build_link_orders<true>(statement_list);
+    release_input_section_statements();
+  } else {
+    build_link_orders<false>(statement_list);
+  }
   if (config.split_by_reloc || config.split_by_file) split_output_sections();
   // What the image's places held back is sent here, so that a write that fails is the link's
   // failure, as it is when the writes are not gathered.
