@@ -1,6 +1,7 @@
 #include "jov/layout/placement.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "jov/emulation/emulation.h"
 #include "jov/inputs/input_files.h"
@@ -127,6 +128,14 @@ bool attach_section(quv_section *section, const destination &to) {
   return true;
 }
 
+/// Kept apart from the other statements, which outlive them.
+objalloc &input_section_pool() {
+  static objalloc &pool = *std::make_unique<objalloc>().release();
+  return pool;
+}
+
+lang_input_section &new_input_section() { return *input_section_pool().make<lang_input_section>(); }
+
 /// `file` is the statement of the section's file, where the caller knows it.
 void bind_statement(lang_input_section &statement, lang_statement_list &list, quv_section *section,
                     const lang_input_statement *file = nullptr) {
@@ -139,7 +148,9 @@ void bind_statement(lang_input_section &statement, lang_statement_list &list, qu
 
 void append_statement(lang_statement_list &list, quv_section *section,
                       const lang_input_statement *file = nullptr) {
-  bind_statement(new_statement<lang_input_section>(list), list, section, file);
+  lang_input_section &statement = new_input_section();
+  list.append(statement);
+  bind_statement(statement, list, section, file);
 }
 
 class section_mapper {
@@ -301,6 +312,9 @@ bool has_linker_created_input(const quv_section *output) {
 }  // namespace
 
 void map_input_to_output_sections(wild_section_index &index) {
+  // Most sections get a statement here. Made in one block, they are freed in one piece, which the
+  // heap need not take apart again.
+  input_section_pool().reserve(index.section_count() * sizeof(lang_input_section));
   section_mapper(index).map(statement_list, abs_output_section());
 }
 
@@ -312,11 +326,13 @@ void lang_add_section_before(quv_section *placed, quv_section *section, output_s
   if (!attach_section(section, destination(os))) return;
   // A list has no links backwards: the new section takes over the statement of the other.
   auto &statement = *static_cast<lang_input_section *>(placed->userdata);
-  auto &following = *stat_alloc<lang_input_section>();
+  lang_input_section &following = new_input_section();
   statement.list->insert(&statement.next, following);
   bind_statement(following, *statement.list, placed);
   bind_statement(statement, *statement.list, section);
 }
+
+void release_input_section_statements() { input_section_pool().clear(); }
 
 void lang_place_orphans(const wild_section_index &index) {
   // Most names are taken whole by some pattern, so only the sections of the others are looked at.

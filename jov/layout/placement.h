@@ -20,6 +20,10 @@ void lang_add_section(lang_statement_list &list, quv_section *section,
 void lang_add_section_before(quv_section *placed, quv_section *section,
                              lang_output_section_statement &os);
 
+/// Frees the statements of all input sections, which must be in no list and no section's
+/// `userdata` by then.
+void release_input_section_statements();
+
 /// Finds a place for every section that no pattern has selected, in link order.
 void lang_place_orphans(const wild_section_index &index);
 

@@ -45,6 +45,9 @@ class wild_section_index {
 public:
   wild_section_index();
 
+  /// Of the files that are linked for more than their symbols.
+  size_t section_count() const { return section_count_; }
+
   /// In the order of the files, then of their sections, then of the statement's section patterns.
   std::vector<wild_match> select(const lang_wild_statement &wild) const;
 

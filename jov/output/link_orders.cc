@@ -1,6 +1,7 @@
 #include "jov/output/link_orders.h"
 
 #include "jov/inputs/input_files.h"
+#include "jov/layout/placement.h"
 #include "jov/messages.h"
 #include "pallum/process.h"
 #include "quv/core/io.h"
@@ -22,7 +23,7 @@ quv_link_order &add_order(quv_link_order_type type, const output_place &place, q
   return order;
 }
 
-void add_input_section(const lang_input_section &input) {
+inline void add_input_section(const lang_input_section &input) {
   quv_section *section = input.section;
   if ((section->flags & SEC_EXCLUDE) != 0 || input.of_symbols_file) return;
   const output_place place{section->output_section, section->output_offset};
@@ -70,26 +71,63 @@ void add_padding(const lang_padding_statement &pad) {
   }
 }
 
-/// In the order of the statements, each before those inside it.
-void build_link_orders(const lang_statement_list &list) {
+template <bool dropping_sections>
+void build_link_orders(lang_statement_list &list);
+
+/// The orders of a statement that is not an input section, and of those inside it.
+template <bool dropping_sections>
+void add_orders_of(lang_statement &statement) {
   using enum lang_statement_kind;
+  switch (statement.kind) {
+  case padding: add_padding(statement.as<lang_padding_statement>()); break;
+  // Those of a section whose ONLY_IF test failed have no place.
+  case data:
+    if (const auto &data = statement.as<lang_data_statement>(); data.output_section) add_data(data);
+    break;
+  case reloc:
+    if (const auto &reloc = statement.as<lang_reloc_statement>(); reloc.output_section)
+      add_reloc(reloc);
+    break;
+  default:
+    if (lang_statement_list *children = children_of(statement))
+      build_link_orders<dropping_sections>(*children);
+  }
+}
+
+/// A pattern's list: its sections and the padding between them, which nothing reads after this
+/// when `dropping_sections`, so that the list goes whole.
+template <bool dropping_sections>
+void build_pattern_orders(lang_statement_list &list) {
   for (lang_statement &statement : list) {
-    switch (statement.kind) {
-    case input_section: add_input_section(statement.as<lang_input_section>()); break;
-    case padding: add_padding(statement.as<lang_padding_statement>()); break;
-    // Those of a section whose ONLY_IF test failed have no place.
-    case data:
-      if (const auto &data = statement.as<lang_data_statement>(); data.output_section)
-        add_data(data);
-      break;
-    case reloc:
-      if (const auto &reloc = statement.as<lang_reloc_statement>(); reloc.output_section)
-        add_reloc(reloc);
-      break;
-    default:
-      if (const lang_statement_list *children = children_of(statement))
-        build_link_orders(*children);
+    if (auto *input = statement.get_if<lang_input_section>()) {
+      add_input_section(*input);
+      if constexpr (dropping_sections) input->section->userdata = nullptr;
+    } else {
+      add_orders_of<false>(statement);
     }
+  }
+  if constexpr (dropping_sections) list.clear();
+}
+
+/// In the order of the statements, each before those inside it. `dropping_sections`: the
+/// statements of input sections leave the tree as their orders are made, for nothing after this
+/// reads them.
+template <bool dropping_sections>
+void build_link_orders(lang_statement_list &list) {
+  for (statement_position at = list.head(); lang_statement *statement = *at;) {
+    if (auto *input = statement->get_if<lang_input_section>()) {
+      add_input_section(*input);
+      if constexpr (dropping_sections) {
+        input->section->userdata = nullptr;
+        list.remove(at);
+        continue;
+      }
+    } else if (auto *wild = statement->get_if<lang_wild_statement>()) {
+      build_pattern_orders<dropping_sections>(wild->children);
+    } else {
+      add_orders_of<dropping_sections>(*statement);
+    }
+    at = &statement->next;
   }
 }
 
@@ -99,7 +137,15 @@ void jovwrite() {
   quv *output = link_info.output_quv;
   output->flags = link_info.relocatable ? output->flags & ~EXEC_P : output->flags | EXEC_P;
   quv_set_error(quv_error_no_error);
-  build_link_orders(statement_list);
+  // Only the map reads the statements of input sections after this, and the final link can use
+  // their memory.
+  const bool dropping_sections = config.map_file == nullptr;
+  if (dropping_sections) {
+    build_link_orders<true>(statement_list);
+    release_input_section_statements();
+  } else {
+    build_link_orders<false>(statement_list);
+  }
   if (config.split_by_reloc || config.split_by_file) split_output_sections();
   // What the image's places held back is sent here, so that a write that fails is the link's
   // failure, as it is when the writes are not gathered.

@@ -27,6 +27,12 @@ void lang_statement_list::insert(statement_position position, lang_statement &st
   if (position == tail_) tail_ = &statement.next;
 }
 
+void lang_statement_list::remove(statement_position position) {
+  lang_statement &gone = **position;
+  *position = gone.next;
+  if (tail_ == &gone.next) tail_ = position;
+}
+
 statement_position lang_statement_list::splice(statement_position position,
                                                lang_statement_list &other) {
   if (other.empty()) return position;

@@ -88,6 +88,13 @@ public:
 
   void append(lang_statement &statement) { insert(tail_, statement); }
   void insert(statement_position position, lang_statement &statement);
+  /// Unlinks the statement at `position`.
+  void remove(statement_position position);
+  /// Unlinks all the statements.
+  void clear() {
+    head_ = nullptr;
+    tail_ = &head_;
+  }
   /// Moves all of `other` to `position`; returns the position after what was moved.
   statement_position splice(statement_position position, lang_statement_list &other);
   /// Moves the statements from `first` up to and including `last` to the end of `other`.
