@@ -51,6 +51,11 @@ struct quv {
   quv &operator=(const quv &) = delete;
   ~quv();
 
+  /// A link opens thousands of handles and closes them at its end: their room comes from blocks
+  /// kept for handles alone, which the general allocator would hand out dearly.
+  static void *operator new(size_t size);
+  static void operator delete(void *place, size_t size) noexcept;
+
   objalloc memory;  ///< First, so that it outlives every other member.
 
   unsigned id;
