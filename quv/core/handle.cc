@@ -3,9 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <mutex>
-#include <vector>
+#include <new>
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/asan_interface.h>
 #endif
@@ -80,64 +81,53 @@ bool finish_file(quv *file) {
 
 bool write_contents(quv *file) { return file->xvec->_quv_write_contents[file->format](file); }
 
-/// Room for handles, carved from large blocks and kept for the next handle once one is closed.
-/// Never given back, and never destroyed, since handles may be closed by exit handlers.
-class handle_room {
-public:
-  void *take() {
-    const std::lock_guard hold(lock_);
-    if (free_ != nullptr) {
-      slot *place = free_;
-      unpoison(place);
-      free_ = place->next;
-      return place;
-    }
-    if (blocks_.empty() || used_in_block_ == slots_a_block) {
-      blocks_.push_back(std::make_unique_for_overwrite<slot[]>(slots_a_block));
-      used_in_block_ = 0;
-    }
-    return &blocks_.back()[used_in_block_++];
-  }
-
-  void give_back(void *place) {
-    const std::lock_guard hold(lock_);
-    auto *freed = static_cast<slot *>(place);
-    freed->next = free_;
-    free_ = freed;
-    poison(freed);
-  }
-
-private:
-  union slot {
-    slot *next;
-    alignas(quv) std::byte bytes[sizeof(quv)];
-  };
-  static constexpr size_t slots_a_block = 128;
-
-  // A closed handle's room stays out of bounds for the address checker until it is taken again.
-  static void poison([[maybe_unused]] slot *place) {
-#ifdef __SANITIZE_ADDRESS__
-    __asan_poison_memory_region(place, sizeof(slot));
-#endif
-  }
-  static void unpoison([[maybe_unused]] slot *place) {
-#ifdef __SANITIZE_ADDRESS__
-    __asan_unpoison_memory_region(place, sizeof(slot));
-#endif
-  }
-
-  std::mutex lock_;
-  slot *free_ = nullptr;
-  std::vector<std::unique_ptr<slot[]>> blocks_;
-  size_t used_in_block_ = 0;
-};
-
-handle_room &room_for_handles() {
-  static auto *room = new handle_room;
+fixed_room &room_for_handles() {
+  static auto *room = new fixed_room(sizeof(quv), alignof(quv));
   return *room;
 }
 
 }  // namespace
+
+// A closed slot stays out of bounds for the address checker until it is taken again.
+namespace {
+void poison([[maybe_unused]] void *place, [[maybe_unused]] size_t size) {
+#ifdef __SANITIZE_ADDRESS__
+  __asan_poison_memory_region(place, size);
+#endif
+}
+void unpoison([[maybe_unused]] void *place, [[maybe_unused]] size_t size) {
+#ifdef __SANITIZE_ADDRESS__
+  __asan_unpoison_memory_region(place, size);
+#endif
+}
+}  // namespace
+
+fixed_room::fixed_room(size_t size, size_t alignment)
+    : slot_size_((std::max(size, sizeof(void *)) + alignment - 1) / alignment * alignment),
+      alignment_(std::max(alignment, alignof(void *))) {}
+
+void *fixed_room::take() {
+  const std::lock_guard hold(lock_);
+  if (free_ != nullptr) {
+    void *place = free_;
+    unpoison(place, slot_size_);
+    free_ = *static_cast<void **>(place);
+    return place;
+  }
+  if (blocks_.empty() || used_in_block_ == slots_a_block) {
+    blocks_.emplace_back(static_cast<std::byte *>(
+        ::operator new(slot_size_ *slots_a_block, std::align_val_t(alignment_))));
+    used_in_block_ = 0;
+  }
+  return blocks_.back() + slot_size_ * used_in_block_++;
+}
+
+void fixed_room::give_back(void *place) {
+  const std::lock_guard hold(lock_);
+  *static_cast<void **>(place) = free_;
+  free_ = place;
+  poison(place, slot_size_);
+}
 
 quv::quv() : id(next_handle_id++), arch_info(&quv_default_arch_struct) {}
 

@@ -7,10 +7,13 @@
 // a failed write or a killed program never leaves a partial file under the output's name.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pallum/objalloc.h"
 #include "quv/core/types.h"
@@ -43,6 +46,60 @@ inline constexpr flagword QUV_DETERMINISTIC_OUTPUT = 0x4000;
 /// The base of every format's private data.
 struct quv_format_data {
   virtual ~quv_format_data() = default;
+};
+
+/// Room for objects of one size that are made by the thousand and mostly live as long as the
+/// program: carved from large blocks, and kept for the next object once one is freed. The blocks
+/// are never given back, so a room is made once and never destroyed.
+class fixed_room {
+public:
+  fixed_room(size_t size, size_t alignment);
+  fixed_room(const fixed_room &) = delete;
+  fixed_room &operator=(const fixed_room &) = delete;
+
+  void *take();
+  void give_back(void *place);
+
+private:
+  static constexpr size_t slots_a_block = 128;
+  const size_t slot_size_;
+  const size_t alignment_;
+  std::mutex lock_;
+  void *free_ = nullptr;  ///< Each free slot begins with the address of the next.
+  std::vector<std::byte *> blocks_;
+  size_t used_in_block_ = 0;
+};
+
+/// An allocator of single objects from a room of their own, for those made by `allocate_shared`.
+template <class T>
+struct fixed_room_allocator {
+  using value_type = T;
+
+  fixed_room_allocator() = default;
+  template <class U>
+  fixed_room_allocator(const fixed_room_allocator<U> &) {}
+
+  T *allocate(size_t count) {
+    return count == 1 ? static_cast<T *>(room().take()) : std::allocator<T>().allocate(count);
+  }
+  void deallocate(T *place, size_t count) noexcept {
+    if (count == 1) {
+      room().give_back(place);
+    } else {
+      std::allocator<T>().deallocate(place, count);
+    }
+  }
+
+  template <class U>
+  bool operator==(const fixed_room_allocator<U> &) const {
+    return true;
+  }
+
+private:
+  static fixed_room &room() {
+    static auto *room = new fixed_room(sizeof(T), alignof(T));
+    return *room;
+  }
 };
 
 struct quv {
