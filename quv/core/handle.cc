@@ -139,7 +139,7 @@ void quv::operator delete(void *place, size_t size) noexcept {
   if (size == sizeof(quv)) {
     room_for_handles().give_back(place);
   } else {
-    ::operator delete(place, size);
+    ::operator delete(place);
   }
 }
 
