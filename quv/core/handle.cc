@@ -103,8 +103,15 @@ void unpoison([[maybe_unused]] void *place, [[maybe_unused]] size_t size) {
 }  // namespace
 
 fixed_room::fixed_room(size_t size, size_t alignment)
-    : slot_size_((std::max(size, sizeof(void *)) + alignment - 1) / alignment * alignment),
-      alignment_(std::max(alignment, alignof(void *))) {}
+    : alignment_(std::max(alignment, alignof(void *))),
+      slot_size_((std::max(size, sizeof(void *)) + alignment_ - 1) / alignment_ * alignment_) {}
+
+fixed_room::~fixed_room() {
+  for (std::byte *block : blocks_) {
+    unpoison(block, block_size());
+    ::operator delete(block, std::align_val_t(alignment_));
+  }
+}
 
 void *fixed_room::take() {
   const std::lock_guard hold(lock_);
@@ -115,8 +122,8 @@ void *fixed_room::take() {
     return place;
   }
   if (blocks_.empty() || used_in_block_ == slots_a_block) {
-    blocks_.emplace_back(static_cast<std::byte *>(
-        ::operator new(slot_size_ *slots_a_block, std::align_val_t(alignment_))));
+    blocks_.emplace_back(
+        static_cast<std::byte *>(::operator new(block_size(), std::align_val_t(alignment_))));
     used_in_block_ = 0;
   }
   return blocks_.back() + slot_size_ * used_in_block_++;

@@ -50,20 +50,23 @@ struct quv_format_data {
 
 /// Room for objects of one size that are made by the thousand and mostly live as long as the
 /// program: carved from large blocks, and kept for the next object once one is freed. The blocks
-/// are never given back, so a room is made once and never destroyed.
+/// go only with the room, and the rooms that objects are made in are never destroyed.
 class fixed_room {
 public:
   fixed_room(size_t size, size_t alignment);
   fixed_room(const fixed_room &) = delete;
   fixed_room &operator=(const fixed_room &) = delete;
+  ~fixed_room();
 
   void *take();
   void give_back(void *place);
 
 private:
   static constexpr size_t slots_a_block = 128;
-  const size_t slot_size_;
+  size_t block_size() const { return slots_a_block * slot_size_; }
+
   const size_t alignment_;
+  const size_t slot_size_;
   std::mutex lock_;
   void *free_ = nullptr;  ///< Each free slot begins with the address of the next.
   std::vector<std::byte *> blocks_;

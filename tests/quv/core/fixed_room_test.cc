@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -9,34 +10,41 @@
 
 namespace {
 
-// Slots come from several blocks, each aligned as asked and holding its own bytes however the
-// others are written; a slot given back is the next one taken, and the rest keep their bytes.
+// Slots come from several blocks, each aligned as asked (and for the link that a free slot holds)
+// and holding its own bytes however the others are written; a slot given back is the next one
+// taken, and the rest keep their bytes.
 TEST(fixed_room, slots_are_aligned_disjoint_and_reused) {
-  constexpr size_t size = 40;
-  constexpr size_t alignment = 32;
-  constexpr size_t count = 300;  // More than one block holds.
-  fixed_room room(size, alignment);
-  std::vector<unsigned char *> slots;
-  for (size_t i = 0; i < count; ++i) {
-    auto *slot = static_cast<unsigned char *>(room.take());
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(slot) % alignment, 0u) << i;
-    std::memset(slot, static_cast<int>(i & 0xff), size);
-    slots.push_back(slot);
-  }
-  const auto holds_its_own = [&](size_t i) {
-    for (size_t at = 0; at < size; ++at) {
-      if (slots[i][at] != (i & 0xff)) return false;
-    }
-    return true;
+  struct room_case {
+    size_t size;
+    size_t alignment;
   };
+  for (const room_case shape : {room_case{40, 32}, room_case{3, 1}}) {
+    const size_t alignment = std::max(shape.alignment, alignof(void *));
+    const size_t size = shape.size;
+    constexpr size_t count = 300;  // More than one block holds.
+    fixed_room room(size, shape.alignment);
+    std::vector<unsigned char *> slots;
+    for (size_t i = 0; i < count; ++i) {
+      auto *slot = static_cast<unsigned char *>(room.take());
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(slot) % alignment, 0u) << size << " " << i;
+      std::memset(slot, static_cast<int>(i & 0xff), size);
+      slots.push_back(slot);
+    }
+    const auto holds_its_own = [&](size_t i) {
+      for (size_t at = 0; at < size; ++at) {
+        if (slots[i][at] != (i & 0xff)) return false;
+      }
+      return true;
+    };
 
-  room.give_back(slots[7]);
-  room.give_back(slots[200]);
-  EXPECT_EQ(room.take(), slots[200]);
-  EXPECT_EQ(room.take(), slots[7]);
-  std::memset(slots[7], 7, size);
-  std::memset(slots[200], 200, size);
-  for (size_t i = 0; i < count; ++i) EXPECT_TRUE(holds_its_own(i)) << i;
+    room.give_back(slots[7]);
+    room.give_back(slots[200]);
+    EXPECT_EQ(room.take(), slots[200]);
+    EXPECT_EQ(room.take(), slots[7]);
+    std::memset(slots[7], 7, size);
+    std::memset(slots[200], 200, size);
+    for (size_t i = 0; i < count; ++i) EXPECT_TRUE(holds_its_own(i)) << size << " " << i;
+  }
 }
 
 struct counted {
