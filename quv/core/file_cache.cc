@@ -14,6 +14,7 @@
 #include "pallum/bytes.h"
 #include "pallum/files.h"
 #include "quv/core/error.h"
+#include "quv/core/handle.h"
 #include "quv/core/intl.h"
 #include "quv/core/read_ahead.h"
 #include "quv/core/streams.h"
@@ -100,7 +101,8 @@ public:
     const struct stat &status = read.status;
     if (file_rewritten_since(status.st_dev, status.st_ino, read.rewrites)) return nullptr;
     if (read.size + 1 >= window_size || kept_bytes() + read.size > kept_bytes_limit) return nullptr;
-    auto file = std::make_shared<cached_file>(path, unique_fd(), read_direction, true);
+    auto file = std::allocate_shared<cached_file>(fixed_room_allocator<cached_file>(), path,
+                                                  unique_fd(), read_direction, true);
     file->window_ = std::move(read.bytes);
     file->window_capacity_ = read.size + 1;
     file->window_length_ = read.size;
@@ -711,13 +713,15 @@ std::shared_ptr<quv_iovec> quv_open_file_stream(const std::string &path, int fla
     quv_set_error(quv_error_system_call);
     return nullptr;
   }
-  return std::make_shared<cached_file>(path, std::move(fd), direction, true);
+  return std::allocate_shared<cached_file>(fixed_room_allocator<cached_file>(), path, std::move(fd),
+                                           direction, true);
 }
 
 std::shared_ptr<quv_iovec> quv_adopt_file_stream(const std::string &path, unique_fd fd,
                                                  quv_direction direction) {
   make_room_for_a_descriptor();
-  return std::make_shared<cached_file>(path, std::move(fd), direction, false);
+  return std::allocate_shared<cached_file>(fixed_room_allocator<cached_file>(), path, std::move(fd),
+                                           direction, false);
 }
 
 bool quv_cache_close(quv *file) { return !file->iovec || file->iovec->suspend(); }

@@ -3,6 +3,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <mutex>
+#include <new>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "pallum/files.h"
 #include "quv/archive/archive_data.h"
 #include "quv/core/arch.h"
@@ -73,9 +81,74 @@ bool finish_file(quv *file) {
 
 bool write_contents(quv *file) { return file->xvec->_quv_write_contents[file->format](file); }
 
+fixed_room &room_for_handles() {
+  static auto *room = new fixed_room(sizeof(quv), alignof(quv));
+  return *room;
+}
+
 }  // namespace
 
+// A closed slot stays out of bounds for the address checker until it is taken again.
+namespace {
+void poison([[maybe_unused]] void *place, [[maybe_unused]] size_t size) {
+#ifdef __SANITIZE_ADDRESS__
+  __asan_poison_memory_region(place, size);
+#endif
+}
+void unpoison([[maybe_unused]] void *place, [[maybe_unused]] size_t size) {
+#ifdef __SANITIZE_ADDRESS__
+  __asan_unpoison_memory_region(place, size);
+#endif
+}
+}  // namespace
+
+fixed_room::fixed_room(size_t size, size_t alignment)
+    : alignment_(std::max(alignment, alignof(void *))),
+      slot_size_((std::max(size, sizeof(void *)) + alignment_ - 1) / alignment_ * alignment_) {}
+
+fixed_room::~fixed_room() {
+  for (std::byte *block : blocks_) {
+    unpoison(block, block_size());
+    ::operator delete(block, std::align_val_t(alignment_));
+  }
+}
+
+void *fixed_room::take() {
+  const std::lock_guard hold(lock_);
+  if (free_ != nullptr) {
+    void *place = free_;
+    unpoison(place, slot_size_);
+    free_ = *static_cast<void **>(place);
+    return place;
+  }
+  if (blocks_.empty() || used_in_block_ == slots_a_block) {
+    blocks_.emplace_back(
+        static_cast<std::byte *>(::operator new(block_size(), std::align_val_t(alignment_))));
+    used_in_block_ = 0;
+  }
+  return blocks_.back() + slot_size_ * used_in_block_++;
+}
+
+void fixed_room::give_back(void *place) {
+  const std::lock_guard hold(lock_);
+  *static_cast<void **>(place) = free_;
+  free_ = place;
+  poison(place, slot_size_);
+}
+
 quv::quv() : id(next_handle_id++), arch_info(&quv_default_arch_struct) {}
+
+void *quv::operator new(size_t size) {
+  return size == sizeof(quv) ? room_for_handles().take() : ::operator new(size);
+}
+
+void quv::operator delete(void *place, size_t size) noexcept {
+  if (size == sizeof(quv)) {
+    room_for_handles().give_back(place);
+  } else {
+    ::operator delete(place);
+  }
+}
 
 quv::~quv() {
   tdata.reset();

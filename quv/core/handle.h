@@ -7,10 +7,13 @@
 // a failed write or a killed program never leaves a partial file under the output's name.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pallum/objalloc.h"
 #include "quv/core/types.h"
@@ -45,11 +48,73 @@ struct quv_format_data {
   virtual ~quv_format_data() = default;
 };
 
+/// Room for objects of one size that are made by the thousand and mostly live as long as the
+/// program: carved from large blocks, and kept for the next object once one is freed. The blocks
+/// go only with the room, and the rooms that objects are made in are never destroyed.
+class fixed_room {
+public:
+  fixed_room(size_t size, size_t alignment);
+  fixed_room(const fixed_room &) = delete;
+  fixed_room &operator=(const fixed_room &) = delete;
+  ~fixed_room();
+
+  void *take();
+  void give_back(void *place);
+
+private:
+  static constexpr size_t slots_a_block = 128;
+  size_t block_size() const { return slots_a_block * slot_size_; }
+
+  const size_t alignment_;
+  const size_t slot_size_;
+  std::mutex lock_;
+  void *free_ = nullptr;  ///< Each free slot begins with the address of the next.
+  std::vector<std::byte *> blocks_;
+  size_t used_in_block_ = 0;
+};
+
+/// An allocator of single objects from a room of their own, for those made by `allocate_shared`.
+template <class T>
+struct fixed_room_allocator {
+  using value_type = T;
+
+  fixed_room_allocator() = default;
+  template <class U>
+  fixed_room_allocator(const fixed_room_allocator<U> &) {}
+
+  T *allocate(size_t count) {
+    return count == 1 ? static_cast<T *>(room().take()) : std::allocator<T>().allocate(count);
+  }
+  void deallocate(T *place, size_t count) noexcept {
+    if (count == 1) {
+      room().give_back(place);
+    } else {
+      std::allocator<T>().deallocate(place, count);
+    }
+  }
+
+  template <class U>
+  bool operator==(const fixed_room_allocator<U> &) const {
+    return true;
+  }
+
+private:
+  static fixed_room &room() {
+    static auto *room = new fixed_room(sizeof(T), alignof(T));
+    return *room;
+  }
+};
+
 struct quv {
   quv();
   quv(const quv &) = delete;
   quv &operator=(const quv &) = delete;
   ~quv();
+
+  /// A link opens thousands of handles and closes them at its end: their room comes from blocks
+  /// kept for handles alone, which the general allocator would hand out dearly.
+  static void *operator new(size_t size);
+  static void operator delete(void *place, size_t size) noexcept;
 
   objalloc memory;  ///< First, so that it outlives every other member.
 

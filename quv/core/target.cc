@@ -2,7 +2,9 @@
 
 #include <fnmatch.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 
 #include "pallum/files.h"
 #include "quv/core/arch.h"
@@ -51,9 +53,17 @@ constexpr triple_pattern quv_target_match[] = {
 
 const quv_target *default_vector = selectable_vectors[0];
 
+/// The vector that was last found by its own name: every input of a link names the same one.
+std::atomic<const quv_target *> last_found_by_name = nullptr;
+
 const quv_target *find_target(const char *name) {
+  const quv_target *last = last_found_by_name.load(std::memory_order_relaxed);
+  if (last != nullptr && std::strcmp(name, last->name) == 0) return last;
   for (const quv_target *vector : selectable_vectors) {
-    if (std::string_view(name) == vector->name) return vector;
+    if (std::string_view(name) == vector->name) {
+      last_found_by_name.store(vector, std::memory_order_relaxed);
+      return vector;
+    }
   }
   for (const auto &[pattern, vector] : quv_target_match) {
     if (fnmatch(pattern, name, 0) == 0) return vector;
