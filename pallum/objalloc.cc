@@ -2,6 +2,7 @@
 
 #include "pallum/process.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 struct objalloc::chunk {
@@ -26,8 +27,10 @@ void *objalloc::allocate_slowly(size_t size) {
   if (size == 0) return allocate(alignment);
   if (size > PTRDIFF_MAX) xmalloc_failed(size);
   if (size >= big_request) return add_chunk(size);
-  now_.next = add_chunk(small_chunk_space);
-  now_.space = small_chunk_space;
+  const size_t space = std::max(next_chunk_space_, align_up(size, alignment));
+  next_chunk_space_ = std::min(2 * next_chunk_space_, small_chunk_space);
+  now_.next = add_chunk(space);
+  now_.space = space;
   return allocate(size);
 }
 
@@ -37,6 +40,7 @@ void objalloc::reserve(size_t size) {
   size = align_up(size, alignment);
   now_.next = add_chunk(size);
   now_.space = size;
+  next_chunk_space_ = overflow_chunk_space;
 }
 
 void objalloc::release_to(const mark &earlier) {

@@ -21,6 +21,10 @@ public:
   /// What an ordinary chunk holds: a page, less room for the heap's own bookkeeping and the
   /// chunk's link.
   static constexpr size_t small_chunk_space = 4048;
+  /// What the first chunk after a reserved one holds: an owner that reserved has said what it
+  /// needs, so running over it is likely to take little more. Each further chunk holds twice the
+  /// last, up to `small_chunk_space`.
+  static constexpr size_t overflow_chunk_space = 120;
 
   /// A moment in the pool's life, to which it can be taken back.
   class mark {
@@ -33,9 +37,12 @@ public:
   };
 
   objalloc() = default;
-  objalloc(objalloc &&other) noexcept : now_(std::exchange(other.now_, {})) {}
+  objalloc(objalloc &&other) noexcept
+      : now_(std::exchange(other.now_, {})),
+        next_chunk_space_(std::exchange(other.next_chunk_space_, small_chunk_space)) {}
   objalloc &operator=(objalloc &&other) noexcept {
     std::swap(now_, other.now_);
+    std::swap(next_chunk_space_, other.next_chunk_space_);
     return *this;
   }
   ~objalloc() { clear(); }
@@ -93,7 +100,8 @@ public:
 
   /// Makes the current chunk hold at least `size` more bytes, starting a chunk of just that size
   /// when it does not. An owner that knows what it is about to keep asks first, and so takes one
-  /// block of what it needs instead of whole chunks whose ends go unused.
+  /// block of what it needs instead of whole chunks whose ends go unused; what runs over it takes
+  /// small chunks first (see `overflow_chunk_space`).
   void reserve(size_t size);
 
   mark position() const { return now_; }
@@ -131,4 +139,5 @@ private:
   }
 
   mark now_;
+  size_t next_chunk_space_ = small_chunk_space;  ///< Of the next chunk for small records.
 };

@@ -294,12 +294,11 @@ public:
     if (symbol_strings_ != elf.elf_header.e_shstrndx && is_string_table(symbol_strings_)) {
       --sections;
     }
-    // Room too for the null header, which stays in the pool (see `give_back_header_table`), for
-    // those of relocations, which their sections keep, and for the few small records that a link
-    // hangs on each input.
-    constexpr size_t small_records = 256;
+    // Room too for the null header, which stays in the pool (see `give_back_header_table`), and
+    // for those of relocations, which their sections keep. The few small records that a link
+    // hangs on each input have no size the headers tell: they run over into a small chunk.
     return sections * elf.section_pool_size + (kept_headers_ + 1) * sizeof(elf_internal_shdr) +
-           std::min(link_records_, objalloc::small_chunk_space) + small_records;
+           std::min(link_records_, objalloc::small_chunk_space);
   }
 
 private:

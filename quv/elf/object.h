@@ -167,6 +167,8 @@ private:
 struct elf_section_output_data {
   unsigned rel_count = 0;  ///< Output relocations written to each table so far.
   unsigned rel_count2 = 0;
+  unsigned rel_idx = 0;  ///< The header indexes of the section's relocation tables, or 0.
+  unsigned rel_idx2 = 0;
   int dynindx = 0;  ///< The section symbol's dynamic index, or 0.
   /// The link symbol of each relocation that is against a global one.
   std::span<elf_link_hash_entry *> rel_hashes;
@@ -181,8 +183,6 @@ struct elf_section_data {
   elf_internal_shdr *rel_hdr = nullptr;
   elf_internal_shdr *rel_hdr2 = nullptr;  ///< When the section has relocations of both forms.
   unsigned this_idx = 0;
-  unsigned rel_idx = 0;
-  unsigned rel_idx2 = 0;
   quv_section *linked_to = nullptr;  ///< What SHF_LINK_ORDER refers to.
   elf_section_output_data *output = nullptr;
   std::span<elf_internal_rela> relocs;  ///< An input's relocations, when they are kept.

@@ -1,5 +1,7 @@
 // The section headers of an output: their fields, their numbers and the links between them.
 
+#include <utility>
+
 #include "pallum/text.h"
 #include "quv/core/intl.h"
 #include "quv/elf/elf.h"
@@ -105,9 +107,10 @@ void number_sections(quv *file, const quv_link_info *info) {
     if (!groups_first || data.this_hdr.sh_type != SHT_GROUP) {
       data.this_idx = append_header(elf, data.this_hdr);
     }
-    data.rel_idx =
+    elf_section_output_data &written = elf_output_data(section);
+    written.rel_idx =
         (section->flags & SEC_RELOC) ? append_header(elf, elf_rel_hdr_to_write(section)) : 0;
-    data.rel_idx2 = data.rel_hdr2 ? append_header(elf, *data.rel_hdr2) : 0;
+    written.rel_idx2 = data.rel_hdr2 ? append_header(elf, *data.rel_hdr2) : 0;
   }
 
   elf.shstrtab_section = append_header(elf, elf.shstrtab_hdr);
@@ -243,7 +246,8 @@ bool elf_assign_section_numbers(quv *file, quv_link_info *info) {
 
   for (quv_section *section : quv_sections(file)) {
     const elf_section_data &data = *elf_data(section);
-    for (unsigned relocs : {data.rel_idx, data.rel_idx2}) {
+    const elf_section_output_data &written = elf_output_data(std::as_const(section));
+    for (unsigned relocs : {written.rel_idx, written.rel_idx2}) {
       if (relocs == 0) continue;
       elf.elf_sect_ptr[relocs]->sh_link = elf.symtab_section;
       elf.elf_sect_ptr[relocs]->sh_info = data.this_idx;

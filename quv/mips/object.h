@@ -62,7 +62,9 @@ private:
 
 struct mips_elf_section_data : elf_section_data {
   /// For an output's options, a copy of them; for an input's ".pdr", 1 for each dropped record.
-  mutable_byte_span private_bytes;
+  /// Few sections have any, so the span itself is in the handle's pool: read it through
+  /// `mips_private_bytes`, set it through `mips_set_private_bytes`.
+  mutable_byte_span *private_bytes = nullptr;
 };
 
 inline mips_elf_obj_tdata &mips_tdata(const quv *file) {
@@ -72,6 +74,14 @@ inline mips_elf_obj_tdata &mips_tdata(const quv *file) {
 inline mips_elf_section_data &mips_data(const quv_section *section) {
   return *static_cast<mips_elf_section_data *>(elf_data(section));
 }
+
+/// The section's private bytes, empty when it has none.
+inline mutable_byte_span mips_private_bytes(const quv_section *section) {
+  const mutable_byte_span *own = mips_data(section).private_bytes;
+  return own != nullptr ? *own : mutable_byte_span{};
+}
+
+void mips_set_private_bytes(quv_section *section, mutable_byte_span bytes);
 
 /// Whether a common symbol goes among the small data.
 bool mips_common_is_small(const quv *file, const elf_internal_sym &sym);

@@ -147,7 +147,7 @@ bool write_gp_values(quv *file, const elf_internal_shdr &header) {
     return write_gp_value(file, header.sh_offset + MIPS_REGINFO32_SIZE, sizeof(uint32_t));
   }
   if (header.sh_type != SHT_MIPS_OPTIONS) return true;
-  const auto records = find_register_records(file, mips_data(header.quv_section).private_bytes);
+  const auto records = find_register_records(file, mips_private_bytes(header.quv_section));
   if (!records) return quv_fail(quv_error_bad_value);
   return std::ranges::all_of(*records, [&](size_t offset) {
     return write_gp_value(file, header.sh_offset + offset + reginfo_size(file),
@@ -258,6 +258,12 @@ bool _quv_mips_elf_mkobject(quv *file) {
   return true;
 }
 
+void mips_set_private_bytes(quv_section *section, mutable_byte_span bytes) {
+  mutable_byte_span *&own = mips_data(section).private_bytes;
+  if (own == nullptr) own = quv_new<mutable_byte_span>(section->owner);
+  *own = bytes;
+}
+
 bool _quv_mips_elf_new_section_hook(quv *file, quv_section *section) {
   if (section->used_by_quv == nullptr && !quv_is_const_section(section)) {
     section->used_by_quv = static_cast<elf_section_data *>(quv_new<mips_elf_section_data>(file));
@@ -321,8 +327,11 @@ bool _quv_mips_elf_set_section_contents(quv *file, quv_section *section, byte_sp
     // A section that the file cannot describe, placed at a wild alignment, is never copied.
     const quv_size_type largest = elf_sizes(file).arch_size == 32 ? UINT32_MAX : INT64_MAX;
     if (section->size > largest) return quv_fail(quv_error_file_too_big);
-    mutable_byte_span &copy = mips_data(section).private_bytes;
-    if (copy.empty()) copy = quv_new_array<quv_byte>(file, section->size);
+    mutable_byte_span copy = mips_private_bytes(section);
+    if (copy.empty()) {
+      copy = quv_new_array<quv_byte>(file, section->size);
+      mips_set_private_bytes(section, copy);
+    }
     byte_writer out(copy, quv_byte_order(file));
     out.seek(offset);
     out.bytes(data);

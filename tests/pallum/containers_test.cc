@@ -126,6 +126,35 @@ TEST(objalloc, a_reserved_chunk_holds_just_what_was_asked) {
   EXPECT_EQ(pool.memory_used(), 0u);
 }
 
+TEST(objalloc, running_over_a_reservation_takes_small_chunks_that_grow) {
+  objalloc pool;
+  pool.reserve(1000);
+  pool.allocate(1000);
+  size_t used = pool.memory_used();
+  pool.allocate(64);
+  EXPECT_LE(pool.memory_used() - used, 2 * objalloc::overflow_chunk_space);
+
+  // Each further chunk is no smaller, up to an ordinary one, so a pool that keeps growing takes
+  // few.
+  size_t last_chunk = 0;
+  for (int i = 0; i < 200; ++i) {
+    used = pool.memory_used();
+    pool.allocate(100);
+    if (pool.memory_used() == used) continue;
+    const size_t chunk = pool.memory_used() - used;
+    EXPECT_GE(chunk, last_chunk);
+    last_chunk = chunk;
+  }
+  EXPECT_GE(last_chunk, objalloc::small_chunk_space);
+
+  // A request larger than the next small chunk still fits in the chunk made for it.
+  objalloc other;
+  other.reserve(8);
+  other.allocate(8);
+  auto *const record = static_cast<std::byte *>(other.allocate(400));
+  std::fill_n(record, 400, std::byte{1});
+}
+
 TEST(zeroed_buffer, grows_keeping_its_records_and_adding_zeros) {
   zeroed_buffer<uint32_t> buffer;
   EXPECT_TRUE(buffer.empty());

@@ -44,7 +44,7 @@ bool _quv_mips_elf_discard_info(quv *input, elf_reloc_cookie &cookie, quv_link_i
   if (info.relocatable || info.emit_relocs) return false;
   quv_section *section = quv_get_section_by_name(input, section_name);
   if (section == nullptr || section->size % MIPS_PDR_SIZE != 0 ||
-      quv_is_abs_section(section->output_section) || !mips_data(section).private_bytes.empty() ||
+      quv_is_abs_section(section->output_section) || !mips_private_bytes(section).empty() ||
       !(section->flags & SEC_HAS_CONTENTS) || !quv_section_size_is_sane(input, section) ||
       !cookie.select(section)) {
     return false;
@@ -55,7 +55,7 @@ bool _quv_mips_elf_discard_info(quv *input, elf_reloc_cookie &cookie, quv_link_i
   if (dropped.empty()) return false;
   const mutable_byte_span marks = quv_new_array<quv_byte>(input, record_count);
   for (const size_t record : dropped) marks[record] = true;
-  mips_data(section).private_bytes = marks;
+  mips_set_private_bytes(section, marks);
   section->rawsize = section->size;
   section->size -= dropped.size() * MIPS_PDR_SIZE;
   return true;
@@ -65,7 +65,7 @@ bool _quv_mips_elf_write_section(quv *output, quv_link_info &, quv_section *sect
                                  mutable_byte_span contents) {
   // Asked of every input section written: the marks, which only a shrunk ".pdr" has, go first.
   if (!is_mips_elf(section->owner)) return false;
-  const byte_span dropped = mips_data(section).private_bytes;
+  const byte_span dropped = mips_private_bytes(section);
   if (dropped.empty() || section->name != section_name) return false;
 
   size_t size = 0;
