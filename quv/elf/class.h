@@ -172,26 +172,31 @@ struct elf_class {
   template <typename Places>
   static size_t swap_symbols_in(const quv *file, byte_span records, byte_span indexes, size_t count,
                                 Places place_of) {
-    const bool sign_extend_vma = elf_backend(file).sign_extend_vma;
-    const auto swap_all = [&]<byte_order Order>() {
+    // The byte order and the sign extension are made constants of the loop, which then has no
+    // test of either for each record.
+    const auto swap_all = [&]<byte_order Order, bool SignExtendVma>() {
       const uint8_t *record = records.data();
       const auto in = [&] { return fields<Order, true>{{record, sizeof_sym}}; };
       if (indexes.empty()) {
         for (size_t i = 0; i < count; ++i, record += sizeof_sym) {
-          if (!symbol_in(sign_extend_vma, in(), {}, place_of(i))) return i;
+          if (!symbol_in(SignExtendVma, in(), {}, place_of(i))) return i;
         }
         return count;
       }
       for (size_t i = 0; i < count; ++i, record += sizeof_sym) {
         const byte_span index = indexes.subspan(std::min(i * SHNDX_ENTRY_SIZE, indexes.size()));
-        if (!symbol_in(sign_extend_vma, in(), index, place_of(i))) return i;
+        if (!symbol_in(SignExtendVma, in(), index, place_of(i))) return i;
       }
       return count;
     };
     if (records.size() / sizeof_sym < count) _quv_abort();
-    return quv_byte_order(file) == byte_order::big
-               ? swap_all.template operator()<byte_order::big>()
-               : swap_all.template operator()<byte_order::little>();
+    const bool big = quv_byte_order(file) == byte_order::big;
+    if (elf_backend(file).sign_extend_vma) {
+      return big ? swap_all.template operator()<byte_order::big, true>()
+                 : swap_all.template operator()<byte_order::little, true>();
+    }
+    return big ? swap_all.template operator()<byte_order::big, false>()
+               : swap_all.template operator()<byte_order::little, false>();
   }
 
   static void swap_symbol_out(const quv *file, const elf_internal_sym &sym,
