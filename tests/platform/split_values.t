@@ -473,6 +473,29 @@ names those for it, and such an entry is dropped too.
   8 $1 = 315.75 $2 = 872
   24 $1 = <value optimized out> $2 = <value optimized out>
 
+So it is where the code copies such a parameter's argument words to words of its own frame
+and loads them back past other calls (the long double arithmetic is calls, here): the words
+hold the argument, and so do the registers loaded from them.
+
+  $ cat > respilled.c <<'SRC'
+  > volatile unsigned long long kept;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > __attribute__((noinline)) long double f(long long a, long long b, long long c, long long d, long long e, long long g, long long h, long long k, long double p0, int p1, long double p2) {
+  >   double real = 0;
+  >   nudge(); { long double t = p0; p0 = p2; p2 = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     real = real * 0.5 + p0 * 1 + a + b + c + d; real = real * 0.5 + p2 * 3 + e + g + h + k + p1;
+  >   }
+  >   kept = (unsigned long long)real;
+  >   return real;
+  > }
+  > int main(void) { return (int)f(1, 2, 3, 4, 5, 6, 7, 8, 872.0L, 5, 315.75L) & 1; }
+  > SRC
+  $ traded_wide respilled
+  8 $1 = 315.75 $2 = 872
+  24 $1 = <value optimized out> $2 = <value optimized out>
+
 A stack word that the compiler gives a parameter's spill and then, inside the range where it
 still describes the parameter by that word, another value (here the product that the loop
 reuses) holds the parameter no longer: such an entry is dropped.
