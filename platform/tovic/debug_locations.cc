@@ -911,13 +911,19 @@ private:
             [](std::string_view text) {
               return read_assembly_line(text).kind == line_kind::instruction;
             });
-    // A stack word that the code stores another value to within the range says nothing there.
-    std::vector<kept_item> location;
-    for (size_t i = 0; !kept && i < items->size(); ++i) location.push_back({.index = i});
-    const std::optional<int64_t> word = stack_word_of(kept ? kept->items : location, *items);
+    // A stack word that the code stores another value to within the range says nothing there,
+    // nor does a location of several pieces one of whose words it is.
+    const std::optional<int64_t> word = kept ? stack_word_of(kept->items, *items) : std::nullopt;
+    const std::optional<std::vector<piece_place>> places = piece_places(*items);
     const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
+    auto stored = [&](int64_t at) {
+      return stores_within(lines_, range->first, range->second, at);
+    };
     const bool overwritten =
-        word && range && stores_within(lines_, range->first, range->second, *word);
+        range && ((word && stored(*word)) ||
+                  (places && std::ranges::any_of(*places, [&](const piece_place &place) {
+                     return !place.named && stored(place.word);
+                   })));
     if (((kept && !kept->describes_anything) || call_at_start || catching_up_throughout ||
          overwritten ||
          ((!kept || kept->describes_anything) && context.trust.doubtful_past_calls &&
