@@ -911,13 +911,19 @@ private:
             [](std::string_view text) {
               return read_assembly_line(text).kind == line_kind::instruction;
             });
-    // A stack word that the code stores another value to within the range says nothing there.
-    std::vector<kept_item> location;
-    for (size_t i = 0; !kept && i < items->size(); ++i) location.push_back({.index = i});
-    const std::optional<int64_t> word = stack_word_of(kept ? kept->items : location, *items);
+    // A stack word that the code stores another value to within the range says nothing there,
+    // nor does a location of several pieces one of whose words it is.
+    const std::optional<int64_t> word = kept ? stack_word_of(kept->items, *items) : std::nullopt;
+    const std::optional<std::vector<piece_place>> places = piece_places(*items);
     const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
+    auto stored = [&](int64_t at) {
+      return stores_within(lines_, range->first, range->second, at);
+    };
     const bool overwritten =
-        word && range && stores_within(lines_, range->first, range->second, *word);
+        range && ((word && stored(*word)) ||
+                  (places && std::ranges::any_of(*places, [&](const piece_place &place) {
+                     return !place.named && stored(place.word);
+                   })));
     if (((kept && !kept->describes_anything) || call_at_start || catching_up_throughout ||
          overwritten ||
          ((!kept || kept->describes_anything) && context.trust.doubtful_past_calls &&
@@ -998,18 +1004,20 @@ private:
       for (unsigned n : *context.trust.own_registers) old.insert(int8_t(n));
     auto start = code_.label_lines.find(*context.start);
     if (old.empty() || start == code_.label_lines.end()) return false;
-    auto call = code_.call_origins.lower_bound(start->second);
-    if (call == code_.call_origins.begin()) return false;
-    --call;
-    register_origins origins = call->second;
-    // A register loaded past the call from an argument word on the stack holds that argument.
     auto function = code_.label_functions.find(*context.start);
     if (function == code_.label_functions.end() || function->second >= code_.frame_sizes.size() ||
         function->second >= code_.stack_stores.size())
       return false;
+    auto call = code_.call_origins.upper_bound(code_.entry_lines[function->second]);
+    if (call == code_.call_origins.end() || call->first >= start->second) return false;
+    // From the function's first call on, past later calls too: a value traded after it may be
+    // spilled and reloaded around others.
+    register_origins origins = call->second;
+    // A register loaded past the call from an argument word on the stack holds that argument.
     std::optional<int64_t> frame_size = code_.frame_sizes[function->second];
     // A word that the code stores to past the call holds what the last such store put there.
     std::vector<spilled_argument> stores;
+    bool in_delay_slot = false;
     for (size_t i = call->first + 1; i < start->second; ++i) {
       const assembly_line line = read_assembly_line(lines_[i]);
       if (line.kind == line_kind::directive && (line.word == ".ent" || line.word == ".end"))
@@ -1020,6 +1028,9 @@ private:
       follow_origins(line, slot_size_, origins);
       follow_stack_argument_loads(line, slot_size_, code_.stack_stores[function->second],
                                   frame_size, origins);
+      follow_spill_loads(line, slot_size_, stores, origins);
+      if (std::exchange(in_delay_slot, is_linking(line.word)))
+        forget_past_call(slot_size_, origins, stores);
     }
     return std::ranges::all_of(*places, [&](const piece_place &place) {
       int8_t origin = origin_of(place, origins);

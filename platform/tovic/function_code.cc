@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <ranges>
 #include <set>
 
 namespace {
@@ -244,6 +245,39 @@ void follow_stack_argument_loads(const assembly_line &line, unsigned slot_size,
     origins[*loaded] = int8_t(first_stack_argument + word);
 }
 
+void follow_spill_loads(const assembly_line &line, unsigned slot_size,
+                        std::span<const spilled_argument> stores, register_origins &origins) {
+  if (line.kind != line_kind::instruction || is_store(line.word) ||
+      access_width(line.word) != slot_size)
+    return;
+  const std::vector<std::string_view> parts = split_operands(line.operands);
+  const std::optional<int64_t> offset = stack_offset(line.operands);
+  if (parts.empty() || !offset) return;
+  const unsigned loaded = register_operand(parts[0]).value_or(29);
+  if (loaded >= origins.size() || loaded == 29) return;
+  auto last =
+      std::ranges::find_if(stores | std::views::reverse, [&](const spilled_argument &store) {
+        return store.offset < *offset + int64_t(slot_size) && *offset < store.offset + store.width;
+      });
+  if (last != stores.rend() && last->offset == *offset && last->width == slot_size &&
+      last->origin >= 0)
+    origins[loaded] = last->origin;
+}
+
+void forget_past_call(unsigned slot_size, register_origins &origins,
+                      std::vector<spilled_argument> &stores) {
+  for (unsigned n = 0; n < origins.size(); ++n) {
+    // Kept by every callee: $s0-$s7, $gp, $sp, $fp; of the floating-point registers, $f20-$f31
+    // under o32 and, in both other ABIs, $f24, $f26, $f28 and $f30.
+    const bool kept = (n >= 16 && n <= 23) || (n >= 28 && n <= 30) ||
+                      (slot_size == 4 ? n >= 32 + 20 : n >= 32 + 24 && n % 2 == 0);
+    if (!kept) origins[n] = -1;
+  }
+  if (slot_size == 4)
+    for (spilled_argument &store : stores)
+      if (store.offset < 16) store.origin = -1;
+}
+
 namespace {
 
 /// The registers among `registers` that the instruction writes.
@@ -406,6 +440,7 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
       if (in_function) {
         code.accesses.emplace_back();
         code.names.push_back(trim(line.operands));
+        code.entry_lines.push_back(index);
         code.frame_sizes.emplace_back();
       }
       untouched = non_argument_registers(slot_size);

@@ -61,6 +61,7 @@ struct function_code {
   /// By label, on the same runs: where each register's value came from.
   std::map<std::string_view, register_origins> label_origins;
   std::vector<std::string_view> names;   ///< Of each function, in the order of the text.
+  std::vector<size_t> entry_lines;       ///< Of each function's `.ent`.
   std::vector<stack_accesses> accesses;  ///< For each function, in the order of the text.
   std::vector<std::vector<spilled_argument>> spills;  ///< For each function.
   /// For each function, every store to its stack words in the order of the text, with the
@@ -85,6 +86,16 @@ void follow_origins(const assembly_line &line, unsigned slot_size, register_orig
 void follow_stack_argument_loads(const assembly_line &line, unsigned slot_size,
                                  std::span<const spilled_argument> stores,
                                  std::optional<int64_t> &frame_size, register_origins &origins);
+
+/// Gives a register that the instruction loads a whole stack word into the origin of the
+/// register that the last of `stores` (in the order the code makes them) stored there whole.
+void follow_spill_loads(const assembly_line &line, unsigned slot_size,
+                        std::span<const spilled_argument> stores, register_origins &origins);
+
+/// Forgets what a call may change: the registers that a callee need not keep, and under o32
+/// the words below 16($sp), where the callee may keep its own arguments.
+void forget_past_call(unsigned slot_size, register_origins &origins,
+                      std::vector<spilled_argument> &stores);
 
 /// The store to the stack that the instruction makes, with the origin of the register it stores
 /// (-1 where that is not known, or the store writes part of words about its address); nothing

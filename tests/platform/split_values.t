@@ -473,6 +473,29 @@ names those for it, and such an entry is dropped too.
   8 $1 = 315.75 $2 = 872
   24 $1 = <value optimized out> $2 = <value optimized out>
 
+So it is where the code copies such a parameter's argument words to words of its own frame
+and loads them back past other calls (the long double arithmetic is calls, here): the words
+hold the argument, and so do the registers loaded from them.
+
+  $ cat > respilled.c <<'SRC'
+  > volatile unsigned long long kept;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > __attribute__((noinline)) long double f(long long a, long long b, long long c, long long d, long long e, long long g, long long h, long long k, long double p0, int p1, long double p2) {
+  >   double real = 0;
+  >   nudge(); { long double t = p0; p0 = p2; p2 = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     real = real * 0.5 + p0 * 1 + a + b + c + d; real = real * 0.5 + p2 * 3 + e + g + h + k + p1;
+  >   }
+  >   kept = (unsigned long long)real;
+  >   return real;
+  > }
+  > int main(void) { return (int)f(1, 2, 3, 4, 5, 6, 7, 8, 872.0L, 5, 315.75L) & 1; }
+  > SRC
+  $ traded_wide respilled
+  8 $1 = 315.75 $2 = 872
+  24 $1 = <value optimized out> $2 = <value optimized out>
+
 A stack word that the compiler gives a parameter's spill and then, inside the range where it
 still describes the parameter by that word, another value (here the product that the loop
 reuses) holds the parameter no longer: such an entry is dropped.
@@ -503,6 +526,38 @@ reuses) holds the parameter no longer: such an entry is dropped.
   > done | sort | uniq -c | sed 's/^ *//'
   2 $1 = -673.5 $2 = 7.25
   6 $1 = <value optimized out> $2 = 7.25
+
+So does a number in two stack words, where the code reloads it and stores another value
+(here the double that it converts it to) over either word: under o32, `a` lies in two spill
+words after the call, and the second takes the converted double before the loop.
+
+  $ cat > overwritten.c <<'SRC'
+  > volatile unsigned long long kept;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > struct pt { int x; short y; };
+  > int g = 4;
+  > __attribute__((noinline)) double f(long long a, long long b, long long c, long long d, long long e, long long h, long long k, long long m, long double p0, double p1, long long p2, int p3, float p4, int *p5, struct pt p6, long double p7, double p8, long long p9, int pa, float pb) {
+  >   double real = 0;
+  >   nudge(); { long double t = p0; p0 = p7; p7 = t; } { double t = p1; p1 = p8; p8 = t; } { long long t = p2; p2 = p9; p9 = t; } { int t = p3; p3 = pa; pa = t; } { float t = p4; p4 = pb; pb = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     real = real * 0.5 + p0 + p1 * 2 + p2 * 3 + p3 * 5 + p4 * 7 + *p5 + p6.x + p6.y + p7 * 11 + p8 * 13 + p9 * 17 + pa * 19 + pb * 23 + a + b + c + d + e + h + k + m;
+  >   }
+  >   kept = (unsigned long long)real;
+  >   return real;
+  > }
+  > int main(void) { struct pt s = {41, -7}; return (int)f(1, 2, 3, 4, 5, 6, 7, 8, 872.0L, 1.25, -0x123456789LL, -31, 2.5f, &g, s, 315.75L, -6.75, 0x7000000011LL, 77, -0.125f) & 1; }
+  > SRC
+  $ for order in -EB -EL; do
+  >   for level in -O1 -O2 -Os; do
+  >     for float in -mhard-float -msoft-float; do
+  >       yrc -g -mabi=32 $order $level $float -T sim.lds overwritten.c -o overwritten
+  >       zox -nx -batch overwritten -ex 'target sim' -ex load -ex 'break 10' -ex run -ex 'print a' \
+  >         2>&1 | grep '^\$'
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  12 $1 = <value optimized out>
 
 A number split over two registers whose halves the code computes apart (the low half of a sum,
 then its carry into the high one) is half old and half new between the two: there it has no
