@@ -104,21 +104,17 @@ bool mips_elf_create_shadow_symbol(quv_link_info &info, const elf_link_hash_entr
 }
 
 bool check_mips16_stubs(quv_link_info &info, mips_elf_link_hash_entry &symbol) {
+  mips_elf_rare_entry_data *stubs = symbol.made_rare();
+  if (stubs == nullptr) return true;
   // Other modules call by the standard convention, so the stub is what gets exported.
-  const mips_elf_rare_entry_data &stubs = symbol.rare();
-  if (stubs.fn_stub_section && symbol.has_dynamic_index() && symbol.is_defined()) {
+  if (stubs->fn_stub_section && symbol.has_dynamic_index() && symbol.is_defined()) {
     if (!mips_elf_create_shadow_symbol(info, symbol)) return false;
     symbol.needs_mips16_fn_stub = true;
   }
-  const bool drops_fn_stub = !symbol.needs_mips16_fn_stub && stubs.fn_stub_section;
-  const bool drops_call_stubs =
-      elf_st_is_mips16(symbol.st_other) && (stubs.call_stub_section || stubs.call_fp_stub_section);
-  if (!drops_fn_stub && !drops_call_stubs) return true;
-  mips_elf_rare_entry_data &kept = symbol.rare(mips_hash_table(info));
-  if (drops_fn_stub) drop_stub(kept.fn_stub_section);
-  if (drops_call_stubs) {
-    drop_stub(kept.call_stub_section);
-    drop_stub(kept.call_fp_stub_section);
+  if (!symbol.needs_mips16_fn_stub) drop_stub(stubs->fn_stub_section);
+  if (elf_st_is_mips16(symbol.st_other)) {
+    drop_stub(stubs->call_stub_section);
+    drop_stub(stubs->call_fp_stub_section);
   }
   return true;
 }

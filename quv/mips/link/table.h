@@ -57,6 +57,8 @@ struct mips_elf_link_hash_entry : elf_link_hash_entry {
   }
   /// The rare data to change, made on first use.
   mips_elf_rare_entry_data &rare(mips_elf_link_hash_table &table);
+  /// The rare data to change if the symbol has any.
+  mips_elf_rare_entry_data *made_rare() { return rare_; }
   /// Gives the symbol a fresh record holding `data`, leaving the old one as it was: an entry
   /// saved as bytes and put back then finds its own record unchanged.
   void replace_rare(mips_elf_link_hash_table &table, const mips_elf_rare_entry_data &data);
