@@ -153,9 +153,10 @@ mips_outcome calculator::handle_undefined_symbol() const {
 quv_section *calculator::call_stub() const {
   const mips_elf_obj_tdata &mips = mips_tdata(input());
   if (global_ == nullptr) return stub_at(mips.rare().local_call_stubs, reloc_.symbol_index);
-  const bool wants_fp = mips.has_call_fp_stubs || global_->call_stub_section == nullptr;
-  return wants_fp && global_->call_fp_stub_section ? global_->call_fp_stub_section
-                                                   : global_->call_stub_section;
+  const mips_elf_rare_entry_data &stubs = global_->rare();
+  const bool wants_fp = mips.has_call_fp_stubs || stubs.call_stub_section == nullptr;
+  return wants_fp && stubs.call_fp_stub_section ? stubs.call_fp_stub_section
+                                                : stubs.call_stub_section;
 }
 
 void calculator::redirect_to_stub() {
@@ -163,16 +164,17 @@ void calculator::redirect_to_stub() {
   if (type_ == R_MIPS16_26) {
     if (!target_is_mips16_) stub = call_stub();
   } else if (!context_.is_stub_section) {
-    stub = global_ ? global_->fn_stub_section
+    stub = global_ ? global_->rare().fn_stub_section
                    : stub_at(std::as_const(mips_tdata(input())).rare().local_stubs,
-                           reloc_.symbol_index);
+                             reloc_.symbol_index);
   }
 
   if (stub != nullptr) {
     symbol_ = address_of(stub);
     target_is_mips16_ = false;
-  } else if (global_ && global_->la25_stub && mips_elf_relocation_needs_la25_stub(input(), type_)) {
-    symbol_ = address_of(global_->la25_stub->stub_section) + global_->la25_stub->offset;
+  } else if (const mips_elf_la25_stub *la25 = global_ ? global_->rare().la25_stub : nullptr;
+             la25 && mips_elf_relocation_needs_la25_stub(input(), type_)) {
+    symbol_ = address_of(la25->stub_section) + la25->offset;
   }
 }
 

@@ -206,7 +206,8 @@ bool _quv_mips_elf_finish_dynamic_symbol(quv *, quv_link_info &info, elf_link_ha
   mips_elf_link_hash_entry &symbol = *mips_entry(entry);
   if (symbol.has_plt_offset() && !finish_call_code(info, symbol, sym)) return false;
 
-  if (const quv_section *stub = symbol.has_dynamic_index() ? symbol.fn_stub_section : nullptr) {
+  if (const quv_section *stub =
+          symbol.has_dynamic_index() ? symbol.rare().fn_stub_section : nullptr) {
     sym.st_value = quv_output_address(stub);
     sym.st_size = stub->size;
     sym.st_other = elf_st_visibility(sym.st_other);

@@ -114,7 +114,7 @@ bool mips_elf_output_extsym(mips_elf_link_hash_entry &given, extsym_info &walk) 
   if (entry->type == quv_link_hash_warning) entry = mips_entry(entry->ind.link);
   if (entry->output_index != elf_index_wanted && !is_wanted(*entry, walk.info)) return true;
 
-  ecoff_ext &record = entry->ecoff_external;
+  ecoff_ext &record = entry->rare(mips_hash_table(walk.info)).ecoff_external;
   if (record.ifd == mips_ecoff_ifd_unset) fill_blank_record(*entry, walk, record);
   set_value(*entry, walk, record);
   if (!quv_ecoff_debug_one_external(walk.output, walk.debug, walk.swap, entry->string, record))
@@ -200,12 +200,12 @@ private:
       while (found != nullptr && found->type == quv_link_hash_indirect) found = found->ind.link;
       if (found == nullptr) continue;
       mips_elf_link_hash_entry &entry = *mips_entry(found);
-      if (entry.ecoff_external.ifd != mips_ecoff_ifd_unset) continue;
+      if (entry.rare().ecoff_external.ifd != mips_ecoff_ifd_unset) continue;
       if (record.ifd != ifdNil) {
         if (record.ifd < 0 || record.ifd >= std::ssize(input_info.ifdmap)) continue;
         record.ifd = input_info.ifdmap[record.ifd];
       }
-      entry.ecoff_external = record;
+      entry.rare(mips_hash_table(info_)).ecoff_external = record;
     }
   }
 

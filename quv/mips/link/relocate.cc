@@ -356,7 +356,7 @@ bool section_relocator::is_plain_howto(plain_howto &row, unsigned type, bool is_
   if (symbol == nullptr || !symbol->is_defined() ||
       symbol->def.section->output_section == nullptr ||
       quv_is_discarded_section(symbol->def.section) || elf_st_is_mips16(symbol->st_other) ||
-      symbol->fn_stub_section != nullptr || symbol->la25_stub != nullptr ||
+      symbol->rare().fn_stub_section != nullptr || symbol->rare().la25_stub != nullptr ||
       mips_names_gp_symbol(symbol->string)) {
     return {};
   }

@@ -63,10 +63,12 @@ quv_section **local_stub_slot(const quv *input, size_t index, stub_use use) {
 }
 
 /// Where a global function's stub is kept; null when it already has one.
-quv_section **global_stub_slot(mips_elf_link_hash_entry &symbol, std::string_view name) {
-  quv_section **slot = name.starts_with(fn_stub_prefix)        ? &symbol.fn_stub_section
-                       : name.starts_with(call_fp_stub_prefix) ? &symbol.call_fp_stub_section
-                                                               : &symbol.call_stub_section;
+quv_section **global_stub_slot(quv_link_info &info, mips_elf_link_hash_entry &symbol,
+                               std::string_view name) {
+  mips_elf_rare_entry_data &stubs = symbol.rare(mips_hash_table(info));
+  quv_section **slot = name.starts_with(fn_stub_prefix)        ? &stubs.fn_stub_section
+                       : name.starts_with(call_fp_stub_prefix) ? &stubs.call_fp_stub_section
+                                                               : &stubs.call_stub_section;
   return *slot == nullptr ? slot : nullptr;
 }
 
@@ -102,15 +104,17 @@ bool mips_elf_create_shadow_symbol(quv_link_info &info, const elf_link_hash_entr
 }
 
 bool check_mips16_stubs(quv_link_info &info, mips_elf_link_hash_entry &symbol) {
+  mips_elf_rare_entry_data *stubs = symbol.made_rare();
+  if (stubs == nullptr) return true;
   // Other modules call by the standard convention, so the stub is what gets exported.
-  if (symbol.fn_stub_section && symbol.has_dynamic_index() && symbol.is_defined()) {
+  if (stubs->fn_stub_section && symbol.has_dynamic_index() && symbol.is_defined()) {
     if (!mips_elf_create_shadow_symbol(info, symbol)) return false;
     symbol.needs_mips16_fn_stub = true;
   }
-  if (!symbol.needs_mips16_fn_stub) drop_stub(symbol.fn_stub_section);
+  if (!symbol.needs_mips16_fn_stub) drop_stub(stubs->fn_stub_section);
   if (elf_st_is_mips16(symbol.st_other)) {
-    drop_stub(symbol.call_stub_section);
-    drop_stub(symbol.call_fp_stub_section);
+    drop_stub(stubs->call_stub_section);
+    drop_stub(stubs->call_fp_stub_section);
   }
   return true;
 }
@@ -155,7 +159,7 @@ bool add_la25_stub(quv_link_info &info, mips_elf_link_hash_entry &symbol) {
 
   const auto [found, is_new] = table.la25_stub_table.try_emplace({function->id, symbol.def.value});
   mips_elf_la25_stub &stub = found->second;
-  symbol.la25_stub = &stub;
+  symbol.rare(table).la25_stub = &stub;
   if (!is_new) return true;
 
   const bool is_trampoline =
@@ -195,7 +199,7 @@ bool mips16_register_stub(quv *input, quv_link_info &info, quv_section *section,
 
   quv_section **slot;
   if (elf_link_hash_entry *symbol = elf_global_symbol(input, index)) {
-    slot = global_stub_slot(*mips_entry(symbol), name);
+    slot = global_stub_slot(info, *mips_entry(symbol), name);
     mips_tdata(input).has_global_stubs |= slot != nullptr;
   } else {
     if (!find_local_stub_uses(input, info)) return false;

@@ -63,6 +63,21 @@ void move_stub(quv_section *&to, quv_section *&from) {
   if (from != nullptr) to = std::exchange(from, nullptr);
 }
 
+/// Both symbols get fresh records, so that taking back a library on trial, which puts the entries
+/// back as they were, finds their old records untouched.
+void move_stubs(mips_elf_link_hash_table &table, mips_elf_link_hash_entry &to,
+                mips_elf_link_hash_entry &from) {
+  const mips_elf_rare_entry_data &given = from.rare();
+  if (!given.fn_stub_section && !given.call_stub_section && !given.call_fp_stub_section) return;
+  mips_elf_rare_entry_data to_data = to.rare();
+  mips_elf_rare_entry_data from_data = given;
+  move_stub(to_data.fn_stub_section, from_data.fn_stub_section);
+  move_stub(to_data.call_stub_section, from_data.call_stub_section);
+  move_stub(to_data.call_fp_stub_section, from_data.call_fp_stub_section);
+  to.replace_rare(table, to_data);
+  from.replace_rare(table, from_data);
+}
+
 }  // namespace
 
 quv_link_hash_table *_quv_mips_elf_link_hash_table_create(quv *output) {
@@ -193,9 +208,7 @@ void _quv_mips_elf_copy_indirect_symbol(quv_link_info &info, elf_link_hash_entry
   to.has_readonly_dynamic_reloc |= from.has_readonly_dynamic_reloc;
   to.non_call_reference |= from.non_call_reference;
   to.nonpic_branch_reference |= from.nonpic_branch_reference;
-  move_stub(to.fn_stub_section, from.fn_stub_section);
-  move_stub(to.call_stub_section, from.call_stub_section);
-  move_stub(to.call_fp_stub_section, from.call_fp_stub_section);
+  move_stubs(mips_hash_table(info), to, from);
   to.needs_mips16_fn_stub |= from.needs_mips16_fn_stub;
   from.needs_mips16_fn_stub = false;
   to.got_area = std::min(to.got_area, std::exchange(from.got_area, got_area_none));

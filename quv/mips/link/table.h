@@ -1,6 +1,7 @@
 // The state of a MIPS link: what it keeps for each global symbol, and the sections it makes.
 #pragma once
 
+#include <deque>
 #include <map>
 
 #include "quv/ecoff/records.h"
@@ -30,7 +31,11 @@ enum mips_got_area : uint8_t {
 /// The file index of an ECOFF external record that nothing has filled yet.
 inline constexpr int64_t mips_ecoff_ifd_unset = -2;
 
-struct mips_elf_link_hash_entry : elf_link_hash_entry {
+struct mips_elf_link_hash_table;
+
+/// What only a few symbols of a link need: those with stubs, and every symbol of an output that
+/// has ".mdebug". Kept apart from the entry, which most links make by the hundred thousand.
+struct mips_elf_rare_entry_data {
   /// The symbol's record in the output's ".mdebug".
   ecoff_ext ecoff_external{.ifd = mips_ecoff_ifd_unset};
   const mips_elf_la25_stub *la25_stub = nullptr;
@@ -41,6 +46,22 @@ struct mips_elf_link_hash_entry : elf_link_hash_entry {
   quv_section *fn_stub_section = nullptr;
   quv_section *call_stub_section = nullptr;
   quv_section *call_fp_stub_section = nullptr;
+};
+
+/// The answers of a symbol that has no rare data.
+inline constexpr mips_elf_rare_entry_data mips_no_rare_entry_data{};
+
+struct mips_elf_link_hash_entry : elf_link_hash_entry {
+  const mips_elf_rare_entry_data &rare() const {
+    return rare_ != nullptr ? *rare_ : mips_no_rare_entry_data;
+  }
+  /// The rare data to change, made on first use.
+  mips_elf_rare_entry_data &rare(mips_elf_link_hash_table &table);
+  /// The rare data to change if the symbol has any.
+  mips_elf_rare_entry_data *made_rare() { return rare_; }
+  /// Gives the symbol a fresh record holding `data`, leaving the old one as it was: an entry
+  /// saved as bytes and put back then finds its own record unchanged.
+  void replace_rare(mips_elf_link_hash_table &table, const mips_elf_rare_entry_data &data);
 
   unsigned dynamic_reloc_count = 0;  ///< Word relocations that may be left to the loader.
   uint8_t tls_kinds = 0;
@@ -56,6 +77,9 @@ struct mips_elf_link_hash_entry : elf_link_hash_entry {
   bool is_invisible_undefweak() const {
     return type == quv_link_hash_undefweak && visibility() != STV_DEFAULT;
   }
+
+private:
+  mips_elf_rare_entry_data *rare_ = nullptr;
 };
 
 struct mips_elf_link_hash_table : elf_typed_link_hash_table<mips_elf_link_hash_entry> {
@@ -87,7 +111,20 @@ struct mips_elf_link_hash_table : elf_typed_link_hash_table<mips_elf_link_hash_e
   quv_size_type rtproc_count = 0;
   quv_size_type compact_rel_size = 0;
   bool rld_obj_head_seen = false;
+
+  /// The rare data of the symbols, never moved once made.
+  std::deque<mips_elf_rare_entry_data> rare_entry_data;
 };
+
+inline mips_elf_rare_entry_data &mips_elf_link_hash_entry::rare(mips_elf_link_hash_table &table) {
+  if (rare_ == nullptr) rare_ = &table.rare_entry_data.emplace_back();
+  return *rare_;
+}
+
+inline void mips_elf_link_hash_entry::replace_rare(mips_elf_link_hash_table &table,
+                                                   const mips_elf_rare_entry_data &data) {
+  rare_ = &table.rare_entry_data.emplace_back(data);
+}
 
 inline mips_elf_link_hash_table &mips_hash_table(const quv_link_info &info) {
   return *static_cast<mips_elf_link_hash_table *>(info.hash);
