@@ -35,6 +35,47 @@ constexpr size_t kept_bytes_limit = 64 << 20;
 
 class cached_file;
 
+/// What a file's status is asked for: its identity and size, its times of change, and its mode and
+/// owners; kept for every input of a link, so none of the rest.
+struct file_status {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified = {};
+  timespec changed = {};
+  mode_t mode = 0;
+  uid_t user = 0;
+  gid_t group = 0;
+
+  static file_status of(const struct stat &status) {
+    return {.device = status.st_dev,
+            .inode = status.st_ino,
+            .size = status.st_size,
+            .modified = status.st_mtim,
+            .changed = status.st_ctim,
+            .mode = status.st_mode,
+            .user = status.st_uid,
+            .group = status.st_gid};
+  }
+
+  struct stat as_stat() const {
+    struct stat status = {};
+    status.st_dev = device;
+    status.st_ino = inode;
+    status.st_size = size;
+    status.st_mtim = modified;
+    status.st_ctim = changed;
+    status.st_mode = mode;
+    status.st_uid = user;
+    status.st_gid = group;
+    return status;
+  }
+};
+
+bool same_time(const timespec &a, const timespec &b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 /// What the files share. Never destroyed, since handles may be closed by exit handlers.
 struct shared_files {
   /// The files that hold a descriptor.
@@ -107,7 +148,7 @@ public:
     file->window_capacity_ = read.size + 1;
     file->window_length_ = read.size;
     file->set_kept_whole(true);
-    file->status_ = file->read_as_ = status;
+    file->status_ = file->read_as_ = file_status::of(status);
     file->rewrites_when_read_ = read.rewrites;
     file->known_size_ = read.size;
     file->parts_only_ = read.use == quv_read_ahead_use::laid_out_parts;
@@ -137,12 +178,10 @@ public:
   bool is_current() const {
     struct stat now;
     if (!kept_whole_ || !status_ || ::stat(path_.c_str(), &now) != 0) return false;
-    const struct stat &then = *status_;
-    if (file_rewritten_since(then.st_dev, then.st_ino, rewrites_when_read_)) return false;
-    return now.st_dev == then.st_dev && now.st_ino == then.st_ino && now.st_size == then.st_size &&
-           now.st_mtim.tv_sec == then.st_mtim.tv_sec &&
-           now.st_mtim.tv_nsec == then.st_mtim.tv_nsec &&
-           now.st_ctim.tv_sec == then.st_ctim.tv_sec && now.st_ctim.tv_nsec == then.st_ctim.tv_nsec;
+    const file_status &then = *status_;
+    if (file_rewritten_since(then.device, then.inode, rewrites_when_read_)) return false;
+    return now.st_dev == then.device && now.st_ino == then.inode && now.st_size == then.size &&
+           same_time(now.st_mtim, then.modified) && same_time(now.st_ctim, then.changed);
   }
 
   bool cacheable() const { return cacheable_; }
@@ -268,16 +307,16 @@ public:
 
   bool stat(struct stat &status) override {
     if (kept_whole_ && status_) {
-      status = *status_;
+      status = status_->as_stat();
       return true;
     }
     if (!flush() || !use()) return false;
     if (fstat(fd_.get(), &status) != 0) return quv_fail(quv_error_system_call);
-    status_ = status;
+    status_ = file_status::of(status);
     // Taken before the first window is read, the status serves to date it.
     if (direction_ == read_direction && !window_ && !read_as_) {
       rewrites_when_read_ = file_rewrites();
-      read_as_ = status;
+      read_as_ = status_;
       dated_ahead_ = true;
     }
     return true;
@@ -439,7 +478,7 @@ private:
     rewrites_when_read_ = file_rewrites();
     struct stat status;
     if (fstat(fd_.get(), &status) == 0) {
-      read_as_ = status;
+      read_as_ = file_status::of(status);
     } else {
       read_as_.reset();
     }
@@ -461,9 +500,9 @@ private:
   /// A first window that ends where the status taken before it said the file ends gives the
   /// file's size, with no need to ask for its status again.
   void learn_size_from_first_window() {
-    if (!read_as_ || !S_ISREG(read_as_->st_mode) || window_start_ != 0) return;
+    if (!read_as_ || !S_ISREG(read_as_->mode) || window_start_ != 0) return;
     if (window_length_ < window_capacity_ &&
-        window_length_ == static_cast<ufile_ptr>(read_as_->st_size)) {
+        window_length_ == static_cast<ufile_ptr>(read_as_->size)) {
       known_size_ = window_length_;
     }
   }
@@ -480,8 +519,8 @@ private:
   /// A window of the file's size, and one byte more to see that it has not grown since, for a
   /// small file whose size is known: it can be kept as it is. A whole window for any other.
   size_t first_window_capacity() const {
-    if (!read_as_ || !S_ISREG(read_as_->st_mode)) return window_size;
-    const auto size = static_cast<ufile_ptr>(std::max<off_t>(read_as_->st_size, 0));
+    if (!read_as_ || !S_ISREG(read_as_->mode)) return window_size;
+    const auto size = static_cast<ufile_ptr>(std::max<off_t>(read_as_->size, 0));
     return size + 1 < window_size ? size + 1 : window_size;
   }
 
@@ -641,8 +680,8 @@ private:
   unique_fd fd_;
   quv_direction direction_;
   bool cacheable_;
-  std::optional<struct stat> status_;
-  std::optional<struct stat> read_as_;  ///< Taken just before the window at the start was read.
+  std::optional<file_status> status_;
+  std::optional<file_status> read_as_;  ///< Taken just before the window at the start was read.
   uint64_t rewrites_when_read_ = 0;     ///< The process's count of rewrites at the same moment.
   bool dated_ahead_ = false;            ///< `read_as_` was taken before any window was read.
   /// The window holds the whole file, and outlives the descriptor; but for the `gap_size_` bytes

@@ -1,4 +1,6 @@
 #include <gmock/gmock.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <ranges>
@@ -64,6 +66,38 @@ TEST_F(files, small_inputs_that_give_up_their_descriptors_are_not_opened_again) 
   }
   ASSERT_EQ(quv_seek(large.get(), 40'000, SEEK_SET), 0);
   EXPECT_EQ(read_text(large.get(), 3), "");
+}
+
+TEST_F(files, a_small_file_kept_without_its_descriptor_reports_the_status_it_was_read_with) {
+  // Kept after it was read, and read ahead by a thread: its place, size, mode, owners and times
+  // are those of the file as it was read.
+  put_file("kept", "abc");
+  put_file("ahead", "abcd");
+  ASSERT_EQ(chmod("kept", 0640), 0);
+  ASSERT_EQ(chmod("ahead", 0604), 0);
+  const timespec times[2] = {{.tv_sec = 1'000'000, .tv_nsec = 5},
+                             {.tv_sec = 2'000'000, .tv_nsec = 7}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "kept", times, 0), 0);
+  quv_read_ahead ahead({"ahead"}, 1);
+  ahead.finish();
+  for (const char *name : {"kept", "ahead"}) {
+    struct stat then;
+    ASSERT_EQ(stat(name, &then), 0);
+    const quv_ptr input(quv_openr(name, nullptr));
+    EXPECT_EQ(read_text(input.get(), 9).size(), static_cast<size_t>(then.st_size));
+    ASSERT_TRUE(quv_cache_close(input.get()));
+    std::filesystem::remove(name);
+    const std::optional<struct stat> kept = quv_stat(input.get());
+    ASSERT_TRUE(kept) << name;
+    EXPECT_EQ(std::tie(kept->st_dev, kept->st_ino, kept->st_size, kept->st_mode, kept->st_uid,
+                       kept->st_gid, kept->st_mtim.tv_sec, kept->st_mtim.tv_nsec,
+                       kept->st_ctim.tv_sec, kept->st_ctim.tv_nsec),
+              std::tie(then.st_dev, then.st_ino, then.st_size, then.st_mode, then.st_uid,
+                       then.st_gid, then.st_mtim.tv_sec, then.st_mtim.tv_nsec, then.st_ctim.tv_sec,
+                       then.st_ctim.tv_nsec))
+        << name;
+    EXPECT_EQ(quv_get_mtime(input.get()), then.st_mtime) << name;
+  }
 }
 
 TEST_F(files, a_small_file_opened_again_after_closing_is_read_as_it_now_is) {
