@@ -7,8 +7,21 @@
 #include <cstddef>
 #include <mutex>
 #include <new>
-#ifdef __SANITIZE_ADDRESS__
+
+// Both compilers' spellings of a build for the address checker.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUV_ADDRESS_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUV_ADDRESS_CHECKER 1
+#endif
+#endif
+#ifdef QUV_ADDRESS_CHECKER
 #include <sanitizer/asan_interface.h>
+#endif
+#if __has_include(<valgrind/memcheck.h>)
+#include <valgrind/memcheck.h>
+#define QUV_MEMORY_CHECKER 1
 #endif
 
 #include "pallum/files.h"
@@ -88,16 +101,30 @@ fixed_room &room_for_handles() {
 
 }  // namespace
 
-// A closed slot stays out of bounds for the address checker until it is taken again.
+// A closed slot stays out of bounds for the address checker and the memory checker until it is
+// taken again, as a freed object of the general allocator would.
 namespace {
 void poison([[maybe_unused]] void *place, [[maybe_unused]] size_t size) {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef QUV_ADDRESS_CHECKER
   __asan_poison_memory_region(place, size);
+#endif
+#ifdef QUV_MEMORY_CHECKER
+  VALGRIND_MAKE_MEM_NOACCESS(place, size);
 #endif
 }
 void unpoison([[maybe_unused]] void *place, [[maybe_unused]] size_t size) {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef QUV_ADDRESS_CHECKER
   __asan_unpoison_memory_region(place, size);
+#endif
+#ifdef QUV_MEMORY_CHECKER
+  VALGRIND_MAKE_MEM_DEFINED(place, size);
+#endif
+}
+/// A slot taken again holds nothing its new object may read before writing, as the general
+/// allocator's fresh memory does not.
+void forget_contents([[maybe_unused]] void *place, [[maybe_unused]] size_t size) {
+#ifdef QUV_MEMORY_CHECKER
+  VALGRIND_MAKE_MEM_UNDEFINED(place, size);
 #endif
 }
 }  // namespace
@@ -119,6 +146,7 @@ void *fixed_room::take() {
     void *place = free_;
     unpoison(place, slot_size_);
     free_ = *static_cast<void **>(place);
+    forget_contents(place, slot_size_);
     return place;
   }
   if (blocks_.empty() || used_in_block_ == slots_a_block) {

@@ -8,6 +8,21 @@
 
 #include "quv/core/handle.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ROOM_TEST_ADDRESS_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ROOM_TEST_ADDRESS_CHECKER 1
+#endif
+#endif
+#ifdef ROOM_TEST_ADDRESS_CHECKER
+#include <sanitizer/asan_interface.h>
+#endif
+#if __has_include(<valgrind/memcheck.h>)
+#include <valgrind/memcheck.h>
+#define ROOM_TEST_MEMORY_CHECKER 1
+#endif
+
 namespace {
 
 // Slots come from several blocks, each aligned as asked (and for the link that a free slot holds)
@@ -45,6 +60,49 @@ TEST(fixed_room, slots_are_aligned_disjoint_and_reused) {
     std::memset(slots[200], 200, size);
     for (size_t i = 0; i < count; ++i) EXPECT_TRUE(holds_its_own(i)) << size << " " << i;
   }
+}
+
+#ifdef ROOM_TEST_MEMORY_CHECKER
+/// What the memory checker answers when asked for the validity of a slot's bytes: 1 when they
+/// may be read, 3 when they are out of bounds.
+int addressable(const unsigned char *slot) {
+  unsigned char bits[48];
+  return VALGRIND_GET_VBITS(slot, bits, sizeof bits);
+}
+#endif
+
+// A slot given back is out of bounds for the memory checkers until it is taken again, so that a
+// handle or stream used after it is freed is caught as it would be in the general allocator.
+TEST(fixed_room, slots_given_back_are_out_of_bounds_for_the_checkers) {
+  bool checked = false;
+  fixed_room room(48, 16);
+  auto *slot = static_cast<unsigned char *>(room.take());
+  auto *neighbour = static_cast<unsigned char *>(room.take());
+  room.give_back(slot);
+#ifdef ROOM_TEST_ADDRESS_CHECKER
+  checked = true;
+  EXPECT_TRUE(__asan_address_is_poisoned(slot));
+  EXPECT_TRUE(__asan_address_is_poisoned(slot + 47));
+  EXPECT_FALSE(__asan_address_is_poisoned(neighbour));
+#endif
+#ifdef ROOM_TEST_MEMORY_CHECKER
+  if (RUNNING_ON_VALGRIND) {
+    checked = true;
+    EXPECT_EQ(addressable(slot), 3) << "the checker's code for bytes out of bounds";
+    EXPECT_EQ(addressable(neighbour), 1);
+  }
+#endif
+  EXPECT_EQ(room.take(), slot);
+#ifdef ROOM_TEST_ADDRESS_CHECKER
+  EXPECT_FALSE(__asan_address_is_poisoned(slot));
+#endif
+#ifdef ROOM_TEST_MEMORY_CHECKER
+  if (RUNNING_ON_VALGRIND) {
+    EXPECT_EQ(addressable(slot), 1);
+  }
+#endif
+  slot[47] = 1;
+  if (!checked) GTEST_SKIP() << "no memory checker watches this run";
 }
 
 struct counted {
