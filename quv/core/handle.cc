@@ -8,15 +8,8 @@
 #include <mutex>
 #include <new>
 
-// Both compilers' spellings of a build for the address checker.
-#if defined(__SANITIZE_ADDRESS__)
-#define QUV_ADDRESS_CHECKER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUV_ADDRESS_CHECKER 1
-#endif
-#endif
-#ifdef QUV_ADDRESS_CHECKER
+#include "pallum/checkers.h"
+#ifdef PALLUM_ADDRESS_CHECKER
 #include <sanitizer/asan_interface.h>
 #endif
 #if __has_include(<valgrind/memcheck.h>)
@@ -105,7 +98,7 @@ fixed_room &room_for_handles() {
 // taken again, as a freed object of the general allocator would.
 namespace {
 void poison([[maybe_unused]] void *place, [[maybe_unused]] size_t size) {
-#ifdef QUV_ADDRESS_CHECKER
+#ifdef PALLUM_ADDRESS_CHECKER
   __asan_poison_memory_region(place, size);
 #endif
 #ifdef QUV_MEMORY_CHECKER
@@ -113,7 +106,7 @@ void poison([[maybe_unused]] void *place, [[maybe_unused]] size_t size) {
 #endif
 }
 void unpoison([[maybe_unused]] void *place, [[maybe_unused]] size_t size) {
-#ifdef QUV_ADDRESS_CHECKER
+#ifdef PALLUM_ADDRESS_CHECKER
   __asan_unpoison_memory_region(place, size);
 #endif
 #ifdef QUV_MEMORY_CHECKER

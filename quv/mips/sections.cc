@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pallum/byte_writer.h"
+#include "pallum/checkers.h"
 #include "pallum/text.h"
 #include "quv/core/intl.h"
 #include "quv/elf/elf.h"
@@ -227,7 +228,7 @@ struct tdata_storage {
   }
 };
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(PALLUM_ADDRESS_CHECKER) || defined(PALLUM_THREAD_CHECKER)
 // Under the sanitizers each record has storage of its own, so that misuse of one is caught.
 constexpr bool pooled_tdata = false;
 #else

@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "pallum/checkers.h"
+
 #include "zox/cli/registration.h"
 #include "zox/remote/packet.h"
 #include "zox/remote/stop_reply.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef PALLUM_ADDRESS_CHECKER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -18,11 +20,11 @@ extern "C" const char *__lsan_default_suppressions() { return "leak:libpython"; 
 
 /// Start-up makes what lives as long as the debugger: only what the tests leave behind counts.
 void start_debugger() {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef PALLUM_ADDRESS_CHECKER
   __lsan_disable();
 #endif
   zox_init();
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef PALLUM_ADDRESS_CHECKER
   __lsan_enable();
 #endif
 }
