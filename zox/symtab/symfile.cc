@@ -149,6 +149,8 @@ void syms_from_objfile(objfile *file, const section_addr_info *addrs,
   objfile_guard guard(file);
   file->sf = find_sym_fns(file->oquv);
   if (!file->sf) {
+    // A format without symbols still has sections, at the addresses the file gives them.
+    file->section_offsets.assign(quv_count_sections(file->oquv), 0);
     guard.dismiss();
     return;
   }

@@ -15,6 +15,13 @@ A file in a format without symbols, such as S-records, becomes an objfile with n
   
   No symbol table is loaded.  Use the "file" command.
 
+Its sections still lie at their addresses, unmoved: asking what is at one of them finds nothing.
+
+  $ printf 'S00600004844521B\nS107000001020304EE\nS9030000FC\n' > data.srec
+  $ zox -nx -batch -ex 'symbol-file data.srec' -ex 'info symbol 0x2' -ex 'info line *0x2' 2>&1
+  No symbol matches 0x2.
+  No line number information available for address 0x2
+
 "add-symbol-file" needs a file and the address of its text; the words after them are options or
 section and address pairs.
 
