@@ -190,11 +190,12 @@ std::vector<wild_match> select_from_matching_files(const lang_wild_statement &wi
 
 /// Where each run of matches in link order begins, and where the last ends; none when there are
 /// more than `most` runs.
-std::optional<std::vector<size_t>> run_starts(std::span<const positioned_match> found,
+template <typename Found, typename Position>
+std::optional<std::vector<size_t>> run_starts(std::span<const Found> found, Position position,
                                               size_t most) {
   std::vector<size_t> starts{0};
   for (size_t at = 1; at < found.size(); ++at) {
-    if (found[at].position >= found[at - 1].position) continue;
+    if (position(found[at]) >= position(found[at - 1])) continue;
     if (starts.size() == most) return std::nullopt;
     starts.push_back(at);
   }
@@ -206,41 +207,42 @@ std::optional<std::vector<size_t>> run_starts(std::span<const positioned_match> 
 /// found them. Each pattern mostly finds its sections in order, so a few runs are merged; for more,
 /// counting over the span of places costs less than sorting unless the pattern takes only a few
 /// sections of that span.
-std::vector<wild_match> in_link_order(std::vector<positioned_match> &found) {
+template <typename Found, typename Position, typename Match>
+std::vector<wild_match> in_link_order(std::vector<Found> &found, Position position, Match match) {
   constexpr size_t most_runs_merged = 4;
   std::vector<wild_match> matches;
   matches.reserve(found.size());
-  if (const auto starts = run_starts(found, most_runs_merged)) {
+  if (const auto starts = run_starts(std::span<const Found>(found), position, most_runs_merged)) {
     // A stable merge keeps the earlier run's match first where two have one place. All but the
     // last run are merged where they lie, and the last into the result.
     const size_t last_run = starts->size() - 2;
     for (size_t run = 2; run <= last_run; ++run) {
       std::ranges::inplace_merge(found.begin(), found.begin() + (*starts)[run - 1],
-                                 found.begin() + (*starts)[run], {}, &positioned_match::position);
+                                 found.begin() + (*starts)[run], {}, position);
     }
     const auto middle = found.begin() + (*starts)[last_run];
     matches.resize(found.size());
     auto out = matches.begin();
     auto earlier = found.begin(), later = middle;
     while (earlier != middle && later != found.end())
-      *out++ = (later->position < earlier->position ? later++ : earlier++)->match;
-    for (; earlier != middle; ++earlier) *out++ = earlier->match;
-    for (; later != found.end(); ++later) *out++ = later->match;
+      *out++ = match(*(position(*later) < position(*earlier) ? later++ : earlier++));
+    for (; earlier != middle; ++earlier) *out++ = match(*earlier);
+    for (; later != found.end(); ++later) *out++ = match(*later);
     return matches;
   }
-  const auto [lowest, highest] = std::ranges::minmax(found, {}, &positioned_match::position);
-  const size_t span = highest.position - lowest.position + 1;
+  const auto [lowest, highest] = std::ranges::minmax(found, {}, position);
+  const size_t base = position(lowest);
+  const size_t span = position(highest) - base + 1;
   if (span > 16 * found.size() + 1024) {
-    std::ranges::stable_sort(found, {}, &positioned_match::position);
-    for (const positioned_match &each : found) matches.push_back(each.match);
+    std::ranges::stable_sort(found, {}, position);
+    for (const Found &each : found) matches.push_back(match(each));
     return matches;
   }
-  const size_t base = lowest.position;
   std::vector<uint32_t> next(span + 1);
-  for (const positioned_match &each : found) ++next[each.position - base + 1];
+  for (const Found &each : found) ++next[position(each) - base + 1];
   std::partial_sum(next.begin(), next.end(), next.begin());
   matches.resize(found.size());
-  for (const positioned_match &each : found) matches[next[each.position - base]++] = each.match;
+  for (const Found &each : found) matches[next[position(each) - base]++] = match(each);
   return matches;
 }
 
@@ -320,14 +322,18 @@ uint32_t wild_section_index::numbering::number_of(std::string_view name) {
   }
 }
 
-std::optional<uint32_t> wild_section_index::numbering::find(std::string_view name) const {
+template <typename Name_of>
+std::optional<uint32_t> wild_section_index::numbering::find(std::string_view name,
+                                                            Name_of name_of) const {
   const size_t mask = slots_.size() - 1;
   for (size_t at = hash_of_name(name) & mask;; at = (at + 1) & mask) {
     const uint32_t slot = slots_[at];
     if (slot == 0) return std::nullopt;
-    if (names_[slot - 1] == name) return slot - 1;
+    if (name_of(slot - 1) == name) return slot - 1;
   }
 }
+
+void wild_section_index::numbering::forget_names() { std::vector<std::string_view>().swap(names_); }
 
 void wild_section_index::numbering::grow() {
   slots_.assign(2 * slots_.size(), 0);
@@ -397,6 +403,8 @@ void wild_section_index::group_by_name(std::span<const uint32_t> number_at,
     groups_[number].first = first;
     first += std::exchange(groups_[number].count, 0);
   }
+  // The groups hold the names from here on.
+  numbers_.forget_names();
   sections_.resize(number_at.size());
   size_t position = 0;
   for (const file_run &run : files) {
@@ -513,10 +521,14 @@ void wild_section_index::sort_by_name(std::vector<entry> &entries) {
   }
 }
 
+std::optional<uint32_t> wild_section_index::find_name(std::string_view name) const {
+  return numbers_.find(name, [this](uint32_t number) { return groups_[number].name; });
+}
+
 template <typename Visit>
 void wild_section_index::for_each_candidate(const std::string &pattern, Visit visit) const {
   if (!has_wildcards(pattern)) {
-    if (const std::optional<uint32_t> number = numbers_.find(pattern)) visit(groups_[*number]);
+    if (const std::optional<uint32_t> number = find_name(pattern)) visit(groups_[*number]);
     return;
   }
   const std::string_view prefix = literal_prefix(pattern);
@@ -582,7 +594,7 @@ std::optional<std::vector<quv_section *>>
 wild_section_index::first_sections_named(std::string_view name) const {
   if (!is_current()) return std::nullopt;
   std::vector<quv_section *> sections;
-  const std::optional<uint32_t> number = numbers_.find(name);
+  const std::optional<uint32_t> number = find_name(name);
   if (!number) return sections;
   // An input's sections of one name come together, in its order.
   for (const indexed_section &each : sections_of(groups_[*number])) {
@@ -609,7 +621,7 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
     return select_from_matching_files(wild);
   }
 
-  std::vector<positioned_match> &found = found_;
+  std::vector<found_section> &found = found_;
   found.clear();
   if (found.capacity() == 0) found.reserve(sections_.size());
   for (const wildcard_spec &spec : wild.section_list) {
@@ -622,9 +634,13 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
       if (spec.exclude_name_list.empty()) taken_whole_.push_back(&group - groups_.data());
       for (const indexed_section &candidate : sections_of(group)) {
         if (spec.exclude_name_list.empty() || !is_excluded(spec, *candidate.file))
-          found.push_back({candidate.position, {candidate.section, candidate.file, spec.sorted}});
+          found.push_back({&candidate, static_cast<uint32_t>(candidate.position), spec.sorted});
       }
     });
   }
-  return in_link_order(found);
+  return in_link_order(
+      found, [](const found_section &each) { return each.position; },
+      [](const found_section &each) {
+        return wild_match{each.candidate->section, each.candidate->file, each.sorted};
+      });
 }

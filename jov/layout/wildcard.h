@@ -30,12 +30,6 @@ struct wild_match {
   sort_type sorted;  ///< As the section pattern that selected it asks.
 };
 
-/// A match with its place in the link.
-struct positioned_match {
-  size_t position;
-  wild_match match;
-};
-
 /// The sections that the inputs have when the index is made.
 ///
 /// Sections of one name are kept together in link order. A link has thousands of ".text" sections
@@ -96,8 +90,12 @@ private:
   public:
     explicit numbering(size_t expected);
     uint32_t number_of(std::string_view name);
-    std::optional<uint32_t> find(std::string_view name) const;
+    /// Reads the names through `name_of`, which gives that of a number: they may be forgotten.
+    template <typename Name_of>
+    std::optional<uint32_t> find(std::string_view name, Name_of name_of) const;
     size_t size() const { return names_.size(); }
+    /// Gives up the room of the names, once the caller holds them by number.
+    void forget_names();
     std::string_view operator[](uint32_t number) const { return names_[number]; }
 
   private:
@@ -115,6 +113,7 @@ private:
                      std::span<quv_section *const> in_link_order, std::span<const file_run> files);
   /// Sorted by their bytes, which few stems make cheap.
   void gather_stems();
+  std::optional<uint32_t> find_name(std::string_view name) const;
 
   /// Calls `visit` for each group whose name may match the pattern: all those that begin with its
   /// literal start.
@@ -134,8 +133,15 @@ private:
   std::vector<stem> stems_;         ///< By their bytes.
   std::vector<indexed_section> sections_;
   size_t section_count_ = 0;
+  /// A section that a selection has found, with its place in the link: a pattern may take most of
+  /// the sections of the link, which are put in order from these.
+  struct found_section {
+    const indexed_section *candidate;
+    uint32_t position;
+    sort_type sorted;
+  };
   /// What one selection has found, kept for the next.
-  mutable std::vector<positioned_match> found_;
+  mutable std::vector<found_section> found_;
   /// The names of which the last selection took every section, by number.
   mutable std::vector<uint32_t> taken_whole_;
   /// By number: whether every section of the name has been given a place.
