@@ -27,7 +27,9 @@
 #endif
 
 /* Marks an end of the plain entries of a table of constructors or destructors: an empty piece of
-   the table, aligned as its entries, with a hidden label. */
+   the table, aligned as its entries, with a hidden label. Assembly, which the formatter does not
+   read. */
+/* clang-format off */
 	.macro	TABLE_BOUND table, kind, label
 	.section	\table, "aw", \kind
 	.p2align	PTR_ALIGN
