@@ -196,11 +196,11 @@ template <class Symbol>
 
 /// A regular object's mention; answers whether the symbol now has to be dynamic. `executable` is
 /// the link's, which the plain way knows to be true.
-bool record_regular_mention(bool executable, elf_link_hash_entry *entry,
-                            const elf_internal_sym &sym, bool definition) {
+bool record_regular_mention(bool executable, elf_link_hash_entry *entry, bool weak,
+                            bool definition) {
   if (!definition) {
     entry->referenced_regular = true;
-    entry->referenced_regular_nonweak |= elf_st_bind(sym.st_info) != STB_WEAK;
+    entry->referenced_regular_nonweak |= !weak;
   } else {
     entry->defined_regular = true;
     if (entry->defined_dynamic) {
@@ -265,17 +265,20 @@ enum class plain_outcome { failed, entered, general };
 /// Enters a plain symbol when its entry is new or meets it plainly, as nearly every one does: a
 /// regular object's definition or reference then meets a regular object's, so no common, version,
 /// library or dynamic list has a part in it, and of the general way only these steps are left.
-/// Answers `general`, having changed nothing but the table, for any other meeting.
+/// Answers `general`, having changed nothing but the table, for any other meeting, and then notes
+/// in `hooked` (the symbol as `interpret_plainly` made it) the entry that it met.
 [[gnu::always_inline]] inline plain_outcome enter_plainly(const input_facts &facts,
                                                           elf_internal_sym &sym,
                                                           hooked_symbol &hooked,
                                                           elf_link_hash_entry *&slot) {
   quv_link_info &info = facts.info;
+  const char *name = hooked.name;
+  quv_section *section = hooked.section;
+  const quv_vma value = hooked.value;
   // Without a journal, as a plain input ensures, the link's lookup is the table's own.
-  auto *found = elf_entry(static_cast<quv_link_hash_entry *>(info.hash->lookup(hooked.name, true)));
+  auto *found = elf_entry(static_cast<quv_link_hash_entry *>(info.hash->lookup(name, true)));
   elf_link_hash_entry *entry = quv_link_follow(found);
-  plain_symbol symbol{facts.input,    sym,          hooked.name,
-                      hooked.section, hooked.value, facts.backend.type_change_ok};
+  plain_symbol symbol{facts.input, sym, name, section, value, facts.backend.type_change_ok};
   quv *old_definer = nullptr;
   if (entry->type == quv_link_hash_new) {
     entry->seen_non_elf = false;
@@ -287,18 +290,20 @@ enum class plain_outcome { failed, entered, general };
     return plain_outcome::general;
   }
   slot = found;
-  if (!quv_generic_link_add_plain_symbol_inline(info, facts.input, hooked.section, hooked.value,
+  if (!quv_generic_link_add_plain_symbol_inline(info, facts.input, section, value,
                                                 facts.backend.collect, found)) {
     return plain_outcome::failed;
   }
   slot = entry = quv_link_follow(found);
-  const bool definition = !quv_is_und_section(hooked.section);
+  const bool definition = !quv_is_und_section(section);
   entry->unique_binding = false;
   update_size(info, entry, symbol, definition, old_definer);
   update_type(entry, symbol, definition, false);
   merge_plain_attribute(facts.backend, entry, sym, definition);
-  bool make_dynamic = record_regular_mention(/*executable=*/true, entry, sym, definition) &&
-                      may_be_dynamic(info, hooked.section, definition);
+  // A plain symbol is global, never weak.
+  bool make_dynamic =
+      record_regular_mention(/*executable=*/true, entry, /*weak=*/false, definition) &&
+      may_be_dynamic(info, section, definition);
   return add_version_aliases(info, symbol, entry, definition, false, facts.progress,
                              make_dynamic) &&
                  update_dynamic_state(info, facts.backend, entry, make_dynamic)
@@ -473,7 +478,10 @@ private:
 
   /// Answers whether the symbol now has to be dynamic.
   bool record_mention() {
-    if (!shared_) return record_regular_mention(info_.executable, entry_, sym_, definition_);
+    if (!shared_) {
+      return record_regular_mention(info_.executable, entry_, elf_st_bind(sym_.st_info) == STB_WEAK,
+                                    definition_);
+    }
     entry_->defined_dynamic |= definition_;
     entry_->referenced_dynamic |= !definition_;
     return entry_->defined_regular || entry_->referenced_regular ||
