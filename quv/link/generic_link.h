@@ -31,6 +31,38 @@ bool _quv_generic_link_add_one_symbol(quv_link_info &info, quv *input, const cha
 bool _quv_generic_link_add_plain_symbol(quv_link_info &info, quv *input, quv_section *section,
                                         quv_vma value, bool collect, quv_link_hash_entry *entry);
 
+/// `_quv_generic_link_add_plain_symbol`, with the meetings that nearly every symbol of a plain
+/// input has taken in line: a reference to what is new, undefined or defined, and a definition of
+/// what is new or undefined by a name that cannot be a constructor's. The rest are left to it.
+inline bool quv_generic_link_add_plain_symbol_inline(quv_link_info &info, quv *input,
+                                                     quv_section *section, quv_vma value,
+                                                     bool collect, quv_link_hash_entry *entry) {
+  if (!info.hash->takes_general_way) {
+    const bool reference = quv_is_und_section(section);
+    switch (entry->type) {
+    case quv_link_hash_new:
+      if (reference) {
+        entry->make_undefined(input);
+        quv_link_add_undef(info.hash, entry);
+        return true;
+      }
+      [[fallthrough]];
+    case quv_link_hash_undefined:
+      if (reference) return true;
+      // Only a name that begins with '_' can be a constructor's.
+      if (collect && entry->string[0] == '_') break;
+      entry->define(section, value);
+      return true;
+    case quv_link_hash_defined:
+      if (!reference) break;
+      if (!info.hash->is_referenced(entry)) entry->next_undef = entry;
+      return true;
+    default: break;
+    }
+  }
+  return _quv_generic_link_add_plain_symbol(info, input, section, value, collect, entry);
+}
+
 /// Turns an entry into a common symbol of that size, allocated in `input`.
 void quv_link_make_common(quv_link_hash_entry *entry, quv *input, quv_section *section,
                           quv_size_type size);

@@ -6,6 +6,9 @@
 #include "quv/core/target.h"
 #include "quv/link/generic_link.h"
 
+// A link makes one for each input section that it writes.
+static_assert(sizeof(void *) != 8 || sizeof(quv_link_order) <= 64);
+
 namespace {
 
 /// A long fill is written in blocks of this many copies of its pattern.

@@ -14,11 +14,12 @@ enum quv_link_order_type {
   quv_symbol_reloc_link_order,   ///< A relocation against a named symbol.
 };
 
+/// Plain data, to share an order's room: whoever makes one gives every member.
 struct quv_link_order_reloc {
-  quv_reloc_code_real reloc = QUV_RELOC_UNUSED;
-  quv_section *section = nullptr;
-  const char *name = nullptr;
-  quv_vma addend = 0;
+  quv_reloc_code_real reloc;
+  quv_section *section;  ///< Of a relocation against a section.
+  const char *name;      ///< Of a relocation against a named symbol.
+  quv_vma addend;
 };
 
 struct quv_link_order {
@@ -27,10 +28,15 @@ struct quv_link_order {
   quv_vma offset = 0;  ///< In the output section.
   quv_size_type size = 0;
 
-  quv_section *section = nullptr;  ///< Of an indirect order.
-  /// Of a data order: repeated or cut to make `size` bytes, and zeros when empty. Not owned.
-  std::span<const quv_byte> data = {};
-  quv_link_order_reloc reloc = {};
+  // An order has the member of its type alone, so they share their room: a link makes an order
+  // for every input section it writes. Readers ask the type first (`is_indirect`, `is_reloc`).
+  union {
+    quv_section *section;  ///< Of an indirect order.
+    /// Of a data order: repeated or cut to make `size` bytes, and zeros when empty (as a new order
+    /// is). Not owned.
+    std::span<const quv_byte> data = {};
+    quv_link_order_reloc reloc;  ///< Of a relocation order.
+  };
 
   bool is_indirect() const { return type == quv_indirect_link_order; }
   bool is_reloc() const {

@@ -164,8 +164,9 @@ elf_incoming_symbol whole(const plain_symbol &symbol) {
 // symbol, where the call costs more than the step.
 
 template <class Symbol>
-void update_size(const quv_link_info &info, elf_link_hash_entry *entry, const Symbol &symbol,
-                 bool definition, quv *old_definer) {
+[[gnu::always_inline]] inline void update_size(const quv_link_info &info,
+                                               elf_link_hash_entry *entry, const Symbol &symbol,
+                                               bool definition, quv *old_definer) {
   const elf_internal_sym &sym = symbol.sym;
   const quv_size_type old_size = entry->symbol_size;
   if (sym.st_size != 0 && sym.st_shndx != SHN_UNDEF && (definition || old_size == 0)) {
@@ -195,11 +196,11 @@ template <class Symbol>
 
 /// A regular object's mention; answers whether the symbol now has to be dynamic. `executable` is
 /// the link's, which the plain way knows to be true.
-bool record_regular_mention(bool executable, elf_link_hash_entry *entry,
-                            const elf_internal_sym &sym, bool definition) {
+bool record_regular_mention(bool executable, elf_link_hash_entry *entry, bool weak,
+                            bool definition) {
   if (!definition) {
     entry->referenced_regular = true;
-    entry->referenced_regular_nonweak |= elf_st_bind(sym.st_info) != STB_WEAK;
+    entry->referenced_regular_nonweak |= !weak;
   } else {
     entry->defined_regular = true;
     if (entry->defined_dynamic) {
@@ -264,15 +265,20 @@ enum class plain_outcome { failed, entered, general };
 /// Enters a plain symbol when its entry is new or meets it plainly, as nearly every one does: a
 /// regular object's definition or reference then meets a regular object's, so no common, version,
 /// library or dynamic list has a part in it, and of the general way only these steps are left.
-/// Answers `general`, having changed nothing but the table, for any other meeting.
-plain_outcome enter_plainly(const input_facts &facts, elf_internal_sym &sym, hooked_symbol &hooked,
-                            elf_link_hash_entry *&slot) {
+/// Answers `general`, having changed nothing but the table, for any other meeting, and then notes
+/// in `hooked` (the symbol as `interpret_plainly` made it) the entry that it met.
+[[gnu::always_inline]] inline plain_outcome enter_plainly(const input_facts &facts,
+                                                          elf_internal_sym &sym,
+                                                          hooked_symbol &hooked,
+                                                          elf_link_hash_entry *&slot) {
   quv_link_info &info = facts.info;
+  const char *name = hooked.name;
+  quv_section *section = hooked.section;
+  const quv_vma value = hooked.value;
   // Without a journal, as a plain input ensures, the link's lookup is the table's own.
-  auto *found = elf_entry(static_cast<quv_link_hash_entry *>(info.hash->lookup(hooked.name, true)));
+  auto *found = elf_entry(static_cast<quv_link_hash_entry *>(info.hash->lookup(name, true)));
   elf_link_hash_entry *entry = quv_link_follow(found);
-  plain_symbol symbol{facts.input,    sym,          hooked.name,
-                      hooked.section, hooked.value, facts.backend.type_change_ok};
+  plain_symbol symbol{facts.input, sym, name, section, value, facts.backend.type_change_ok};
   quv *old_definer = nullptr;
   if (entry->type == quv_link_hash_new) {
     entry->seen_non_elf = false;
@@ -284,18 +290,20 @@ plain_outcome enter_plainly(const input_facts &facts, elf_internal_sym &sym, hoo
     return plain_outcome::general;
   }
   slot = found;
-  if (!_quv_generic_link_add_plain_symbol(info, facts.input, hooked.section, hooked.value,
-                                          facts.backend.collect, found)) {
+  if (!quv_generic_link_add_plain_symbol_inline(info, facts.input, section, value,
+                                                facts.backend.collect, found)) {
     return plain_outcome::failed;
   }
   slot = entry = quv_link_follow(found);
-  const bool definition = !quv_is_und_section(hooked.section);
+  const bool definition = !quv_is_und_section(section);
   entry->unique_binding = false;
   update_size(info, entry, symbol, definition, old_definer);
   update_type(entry, symbol, definition, false);
   merge_plain_attribute(facts.backend, entry, sym, definition);
-  bool make_dynamic = record_regular_mention(/*executable=*/true, entry, sym, definition) &&
-                      may_be_dynamic(info, hooked.section, definition);
+  // A plain symbol is global, never weak.
+  bool make_dynamic =
+      record_regular_mention(/*executable=*/true, entry, /*weak=*/false, definition) &&
+      may_be_dynamic(info, section, definition);
   return add_version_aliases(info, symbol, entry, definition, false, facts.progress,
                              make_dynamic) &&
                  update_dynamic_state(info, facts.backend, entry, make_dynamic)
@@ -470,7 +478,10 @@ private:
 
   /// Answers whether the symbol now has to be dynamic.
   bool record_mention() {
-    if (!shared_) return record_regular_mention(info_.executable, entry_, sym_, definition_);
+    if (!shared_) {
+      return record_regular_mention(info_.executable, entry_, elf_st_bind(sym_.st_info) == STB_WEAK,
+                                    definition_);
+    }
     entry_->defined_dynamic |= definition_;
     entry_->referenced_dynamic |= !definition_;
     return entry_->defined_regular || entry_->referenced_regular ||
@@ -520,6 +531,66 @@ private:
 
 }  // namespace
 
+namespace {
+
+/// One symbol, by whichever way fits it.
+[[gnu::noinline]] bool enter_symbol(const input_facts &facts, elf_internal_sym &sym,
+                                    const char *name, uint16_t version,
+                                    elf_link_hash_entry *&slot) {
+  hooked_symbol hooked{name, sym.st_value};
+  bool plain = false;
+  if (facts.plain && interpret_plainly(facts, sym, hooked)) {
+    plain = !quv_is_com_section(hooked.section);
+  } else {
+    if (!interpret(facts, sym, hooked)) return false;
+    if (hooked.name == nullptr) return true;
+    if (hooked.section == nullptr) return quv_fail(quv_error_bad_value);
+    plain = is_plain(facts, sym, hooked);
+  }
+  if (plain) {
+    const plain_outcome outcome = enter_plainly(facts, sym, hooked, slot);
+    if (outcome != plain_outcome::general) return outcome == plain_outcome::entered;
+  }
+  return symbol_entry(facts, sym, hooked, version).run(slot);
+}
+
+/// The general way for a plain symbol that has failed to meet its entry plainly.
+[[gnu::noinline]] bool enter_after_plain_meeting(const input_facts &facts, elf_internal_sym &sym,
+                                                 const hooked_symbol &hooked,
+                                                 elf_link_hash_entry *&slot) {
+  return symbol_entry(facts, sym, hooked, VER_NDX_LOCAL).run(slot);
+}
+
+/// The symbols of a plain input, in a loop of their own: what `enter_symbol` does for a plain
+/// global that the back end's hook does not ask to see is done here in line, and only the rest
+/// are handed to it. A plain input has no versions, and its default one is local.
+bool enter_plain_input(const input_facts &facts, elf_global_symbols &globals,
+                       std::span<elf_link_hash_entry *> slots) {
+  const std::span<elf_internal_sym> symbols = globals.symbols;
+  for (size_t i = 0; i < symbols.size(); ++i) {
+    elf_internal_sym &sym = symbols[i];
+    if (elf_st_bind(sym.st_info) == STB_LOCAL) continue;
+    const char *name = globals.name(sym);
+    if (name == nullptr) return quv_fail(quv_error_bad_value);
+    elf_link_hash_entry *&slot = slots[i];
+    hooked_symbol hooked{name, sym.st_value};
+    if (!interpret_plainly(facts, sym, hooked)) {
+      if (!enter_symbol(facts, sym, name, VER_NDX_LOCAL, slot)) return false;
+      continue;
+    }
+    switch (enter_plainly(facts, sym, hooked, slot)) {
+    case plain_outcome::failed: return false;
+    case plain_outcome::entered: continue;
+    case plain_outcome::general:
+      if (!enter_after_plain_meeting(facts, sym, hooked, slot)) return false;
+      break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool elf_enter_symbols(quv_link_info &info, elf_global_symbols &globals,
                        std::span<const uint16_t> versions, elf_input_progress &progress) {
   quv *input = globals.input;
@@ -533,33 +604,17 @@ bool elf_enter_symbols(quv_link_info &info, elf_global_symbols &globals,
                           elf_is_shared_object(input),
                           versions.empty() &&
                               takes_symbols_plainly(info, input, progress.needed, default_version)};
+  if (facts.plain) return enter_plain_input(facts, globals, data->sym_hashes);
   for (size_t i = 0; i < globals.symbols.size(); ++i) {
     elf_internal_sym &sym = globals.symbols[i];
     if (elf_st_bind(sym.st_info) == STB_LOCAL) continue;
     const char *name = globals.name(sym);
     if (name == nullptr) return quv_fail(quv_error_bad_value);
-    const bool was_undefined = sym.st_shndx == SHN_UNDEF;
-    elf_link_hash_entry *&slot = data->sym_hashes[i];
-    hooked_symbol hooked{name, sym.st_value};
-    bool plain = false;
-    if (facts.plain && interpret_plainly(facts, sym, hooked)) {
-      plain = !quv_is_com_section(hooked.section);
-    } else {
-      if (!interpret(facts, sym, hooked)) return false;
-      if (hooked.name == nullptr) continue;
-      if (hooked.section == nullptr) return quv_fail(quv_error_bad_value);
-      plain = is_plain(facts, sym, hooked);
-    }
-    if (plain) {
-      const plain_outcome outcome = enter_plainly(facts, sym, hooked, slot);
-      if (outcome == plain_outcome::failed) return false;
-      if (outcome == plain_outcome::entered) continue;
-    }
     // The stand-in version is one that the input defines, so it cannot serve a reference.
-    const uint16_t version = !versions.empty() ? versions[i]
-                             : was_undefined   ? VER_NDX_LOCAL
-                                               : default_version;
-    if (!symbol_entry(facts, sym, hooked, version).run(slot)) return false;
+    const uint16_t version = !versions.empty()           ? versions[i]
+                             : sym.st_shndx == SHN_UNDEF ? VER_NDX_LOCAL
+                                                         : default_version;
+    if (!enter_symbol(facts, sym, name, version, data->sym_hashes[i])) return false;
   }
   return true;
 }

@@ -88,7 +88,8 @@ inline bool elf_is_plain_global(const elf_internal_sym &sym) {
 /// that it is expanded in line: nearly every symbol of a plain input that meets an entry comes
 /// here, where a call costs more than the test.
 template <class Symbol>
-bool elf_meet_plainly(Symbol &symbol, const elf_link_hash_entry *entry) {
+[[gnu::always_inline]] inline bool elf_meet_plainly(Symbol &symbol,
+                                                    const elf_link_hash_entry *entry) {
   const elf_internal_sym &sym = symbol.sym;
   const bool was_undefined = entry->type == quv_link_hash_undefined;
   if ((!was_undefined && entry->type != quv_link_hash_defined) || entry->symbol_type == STT_TLS) {
