@@ -63,7 +63,18 @@ public:
   /// Room for `size` bytes at `offset` of an output section, if they can be gathered: there only
   /// when a direct write of them would succeed as far as can be told before it is made, so that a
   /// write fails where it always has. The room is the run's once `keep` is called.
-  std::optional<mutable_byte_span> room(quv_section *section, file_ptr offset, size_t size);
+  std::optional<mutable_byte_span> room(quv_section *section, file_ptr offset, size_t size) {
+    // Nearly every section continues the run of the one before it in its output section.
+    for (run &candidate : runs_) {
+      if (candidate.section != section) continue;
+      if (candidate.start + static_cast<file_ptr>(candidate.size) == offset &&
+          candidate.size + size <= run_capacity && range_fits(offset, size, section->size)) {
+        return give(candidate, size);
+      }
+      break;
+    }
+    return room_slowly(section, offset, size);
+  }
 
   /// Whether a run could not be written when its room was needed.
   bool failed() const { return failed_; }
@@ -83,7 +94,15 @@ private:
     std::unique_ptr<quv_byte[]> bytes;
   };
 
+  /// What one run gathers before it is written: as much as a write the file cache sends by itself.
+  static constexpr size_t run_capacity = 64 * 1024;
+
+  std::optional<mutable_byte_span> room_slowly(quv_section *section, file_ptr offset, size_t size);
   bool send(run &run);
+  mutable_byte_span give(run &run, size_t size) {
+    pending_ = &run;
+    return {run.bytes.get() + run.size, size};
+  }
 
   quv *output_;
   std::array<run, 4> runs_;

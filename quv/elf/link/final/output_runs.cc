@@ -1,56 +1,44 @@
+// The runs of input sections' bytes on their way to the output.
+
 #include <algorithm>
 #include <cstdint>
 
 #include "quv/core/handle.h"
 #include "quv/elf/link/final/final_link.h"
 
-namespace {
-
-/// What one run gathers before it is written: as much as a write the file cache sends by itself.
-constexpr size_t run_capacity = 64 * 1024;
-
-}  // namespace
-
-std::optional<mutable_byte_span> elf_output_runs::room(quv_section *section, file_ptr offset,
-                                                       size_t size) {
+std::optional<mutable_byte_span> elf_output_runs::room_slowly(quv_section *section, file_ptr offset,
+                                                              size_t size) {
   pending_ = nullptr;
+  if (size > run_capacity || !range_fits(offset, size, section->size)) return std::nullopt;
+  const auto same = std::ranges::find(runs_, section, &run::section);
   // A section held in memory takes each write as it comes, and its back end may watch for some.
   // Runs are kept far from any size that a back end could refuse.
   constexpr quv_size_type largest_gathered = INT32_MAX;
-  if (size > run_capacity || section->contents != nullptr || section->size > largest_gathered ||
-      (section->flags & SEC_HAS_CONTENTS) == 0 || !range_fits(offset, size, section->size) ||
-      !quv_write_p(output_) || !output_->output_has_begun) {
+  if (section->contents != nullptr || section->size > largest_gathered ||
+      (section->flags & SEC_HAS_CONTENTS) == 0 || !quv_write_p(output_) ||
+      !output_->output_has_begun) {
     return std::nullopt;
   }
-  const auto continued = std::ranges::find_if(runs_, [&](const run &candidate) {
-    return candidate.section == section &&
-           candidate.start + static_cast<file_ptr>(candidate.size) == offset &&
-           candidate.size + size <= run_capacity;
-  });
-  run *chosen = continued != runs_.end() ? &*continued : nullptr;
+  // A run of the section that this does not continue is done with; otherwise one that is empty,
+  // or the next in turn.
+  run *chosen = same != runs_.end() ? &*same : nullptr;
   if (chosen == nullptr) {
-    // A run of the section that this does not continue is done with; otherwise one that is empty,
-    // or the next in turn.
-    const auto same = std::ranges::find(runs_, section, &run::section);
     const auto empty = std::ranges::find(runs_, nullptr, &run::section);
-    if (same != runs_.end()) {
-      chosen = &*same;
-    } else if (empty != runs_.end()) {
+    if (empty != runs_.end()) {
       chosen = &*empty;
     } else {
       chosen = &runs_[next_victim_];
       next_victim_ = (next_victim_ + 1) % runs_.size();
     }
-    if (!send(*chosen)) {
-      failed_ = true;
-      return std::nullopt;
-    }
-    chosen->section = section;
-    chosen->start = offset;
-    if (!chosen->bytes) chosen->bytes = std::make_unique_for_overwrite<quv_byte[]>(run_capacity);
   }
-  pending_ = chosen;
-  return mutable_byte_span(chosen->bytes.get() + chosen->size, size);
+  if (!send(*chosen)) {
+    failed_ = true;
+    return std::nullopt;
+  }
+  chosen->section = section;
+  chosen->start = offset;
+  if (!chosen->bytes) chosen->bytes = std::make_unique_for_overwrite<quv_byte[]>(run_capacity);
+  return give(*chosen, size);
 }
 
 bool elf_output_runs::send(run &run) {
