@@ -4,6 +4,7 @@
 
 #include "pallum/byte_writer.h"
 #include "quv/core/intl.h"
+#include "quv/core/io.h"
 #include "quv/elf/link/elf_link.h"
 #include "quv/link/link_order.h"
 #include "quv/mips/link/abi_flags.h"
@@ -46,10 +47,28 @@ void drop_link_orders(quv_section *section) {
   section->map_head.link_order = section->map_tail.link_order = nullptr;
 }
 
+/// The first bytes of a section where its input's stream holds them, as a read of its contents
+/// would give them; nothing where they have to be read.
+std::optional<byte_span> held_record(quv_section *section, size_t size) {
+  quv *input = section->owner;
+  if ((section->flags & (SEC_HAS_CONTENTS | SEC_IN_MEMORY | SEC_CONSTRUCTOR)) != SEC_HAS_CONTENTS ||
+      !range_fits(0, size, quv_get_section_limit(section)) || input->direction != read_direction ||
+      input->xvec->_quv_get_section_contents != _quv_generic_get_section_contents) {
+    return std::nullopt;
+  }
+  return quv_held_bytes(input, section->filepos, size);
+}
+
 bool add_register_masks(mips_reginfo &merged, quv_section *section) {
+  // Every input has one, and most are held whole by their streams.
   std::array<quv_byte, MIPS_REGINFO32_SIZE> record;
-  if (!quv_get_section_contents(section->owner, section, record, 0)) return false;
-  const mips_reginfo masks = quv_mips_elf32_swap_reginfo_in(section->owner, record);
+  byte_span bytes = record;
+  if (const std::optional<byte_span> held = held_record(section, record.size())) {
+    bytes = *held;
+  } else if (!quv_get_section_contents(section->owner, section, record, 0)) {
+    return false;
+  }
+  const mips_reginfo masks = quv_mips_elf32_swap_reginfo_in(section->owner, bytes);
   merged.ri_gprmask |= masks.ri_gprmask;
   for (size_t i = 0; i < masks.ri_cprmask.size(); ++i) merged.ri_cprmask[i] |= masks.ri_cprmask[i];
   return true;

@@ -63,10 +63,15 @@ bool _quv_mips_elf_discard_info(quv *input, elf_reloc_cookie &cookie, quv_link_i
 
 bool _quv_mips_elf_write_section(quv *output, quv_link_info &, quv_section *section,
                                  mutable_byte_span contents) {
-  // Asked of every input section written: the marks, which only a shrunk ".pdr" has, go first.
-  if (!is_mips_elf(section->owner)) return false;
+  // Asked of every input section written, so the name is told apart by its second character
+  // before it is measured. Only a shrunk ".pdr" has marks.
+  const char *name = section->name;
+  if (name[0] != '.' || name[1] != section_name[1] || name != section_name ||
+      !is_mips_elf(section->owner)) {
+    return false;
+  }
   const byte_span dropped = mips_private_bytes(section);
-  if (dropped.empty() || section->name != section_name) return false;
+  if (dropped.empty()) return false;
 
   size_t size = 0;
   for (size_t i = 0; i < dropped.size(); ++i) {

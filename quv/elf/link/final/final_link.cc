@@ -77,11 +77,12 @@ void measure_tls_segment(elf_link_hash_table &table) {
 }
 
 bool write_order(elf_final_link_state &state, quv_section *section, quv_link_order &order) {
-  if (order.is_reloc()) return elf_reloc_link_order(state, section, order);
+  // The linker's own relocations and data may land on an input section's bytes.
+  if (order.is_reloc()) return state.runs.send() && elf_reloc_link_order(state, section, order);
   quv *input = order.is_indirect() ? order.section->owner : nullptr;
   if (!elf_has_tdata(input) ||
       elf_header(input).e_ident[EI_CLASS] != elf_sizes(state.output).elfclass) {
-    return _quv_default_link_order(state.output, state.info, section, order);
+    return state.runs.send() && _quv_default_link_order(state.output, state.info, section, order);
   }
   // An input is linked whole when the first of its sections comes up.
   if (input->output_has_begun) return true;
@@ -100,7 +101,7 @@ bool write_contents(elf_final_link_state &state) {
       if (!write_order(state, section, *order)) return false;
     }
   }
-  return true;
+  return !state.runs.failed() && state.runs.send();
 }
 
 bool write_link_symbols(elf_final_link_state &state, bool local) {

@@ -5,6 +5,10 @@
 // written before those have indexes, and patched at the end.
 #pragma once
 
+#include <array>
+#include <memory>
+#include <optional>
+
 #include "pallum/zeroed_buffer.h"
 #include "quv/core/string_table.h"
 #include "quv/elf/link/relocs.h"
@@ -47,10 +51,71 @@ private:
   bool only_link_names_ = true;
 };
 
+/// Input sections' bytes on their way to the output, gathered in runs of consecutive places of an
+/// output section and written a run at a time. An input section is read straight into its place in
+/// a run and relocated there. Places of different output sections, and of different input sections
+/// of one, never overlap in the file, so the runs may go out in any order; what else writes where
+/// an input section's bytes may lie (the linker's own data and relocations) sends them first.
+class elf_output_runs {
+public:
+  explicit elf_output_runs(quv *output) : output_(output) {}
+
+  /// Room for `size` bytes at `offset` of an output section, if they can be gathered: there only
+  /// when a direct write of them would succeed as far as can be told before it is made, so that a
+  /// write fails where it always has. The room is the run's once `keep` is called.
+  std::optional<mutable_byte_span> room(quv_section *section, file_ptr offset, size_t size) {
+    // Nearly every section continues the run of the one before it in its output section.
+    for (run &candidate : runs_) {
+      if (candidate.section != section) continue;
+      if (candidate.start + static_cast<file_ptr>(candidate.size) == offset &&
+          candidate.size + size <= run_capacity && range_fits(offset, size, section->size)) {
+        return give(candidate, size);
+      }
+      break;
+    }
+    return room_slowly(section, offset, size);
+  }
+
+  /// Whether a run could not be written when its room was needed.
+  bool failed() const { return failed_; }
+
+  /// Keeps the first `size` bytes of the room last given.
+  void keep(size_t size) { pending_->size += size; }
+
+  /// Writes every run out. Anything that may write where an input section's bytes lie sends them
+  /// first, and the link sends them before its last steps.
+  bool send();
+
+private:
+  struct run {
+    quv_section *section = nullptr;
+    file_ptr start = 0;
+    size_t size = 0;
+    std::unique_ptr<quv_byte[]> bytes;
+  };
+
+  /// What one run gathers before it is written: as much as a write the file cache sends by itself.
+  static constexpr size_t run_capacity = 64 * 1024;
+
+  std::optional<mutable_byte_span> room_slowly(quv_section *section, file_ptr offset, size_t size);
+  bool send(run &run);
+  mutable_byte_span give(run &run, size_t size) {
+    pending_ = &run;
+    return {run.bytes.get() + run.size, size};
+  }
+
+  quv *output_;
+  std::array<run, 4> runs_;
+  size_t next_victim_ = 0;
+  run *pending_ = nullptr;
+  bool failed_ = false;
+};
+
 struct elf_final_link_state {
   quv_link_info &info;
   quv *output;
   elf_output_symbols symbols;
+  elf_output_runs runs{output};
 
   // The dynamic owner's; null in a static link.
   quv_section *dynsym_section = nullptr;

@@ -86,11 +86,28 @@ private:
     }
     const std::optional<byte_span> held = held_contents(size);
     if (!held && !quv_section_size_is_sane(input_, section_)) return false;
-    if (state_.contents.size() < size) state_.contents.resize(size);
-    contents_ = {state_.contents.data(), size};
+    if (const std::optional<mutable_byte_span> room = gathered_room(size)) {
+      contents_ = *room;
+      in_run_ = true;
+    } else if (state_.runs.failed()) {
+      return false;
+    } else {
+      if (state_.contents.size() < size) state_.contents.resize(size);
+      contents_ = {state_.contents.data(), size};
+    }
     if (!held) return quv_get_section_contents(input_, section_, contents_, 0);
     std::memcpy(contents_.data(), held->data(), size);
     return true;
+  }
+
+  /// Room for the section's bytes in a run bound for the output, for a section that is written as
+  /// it is read: not one that is edited as it is written, nor one that is not stored.
+  std::optional<mutable_byte_span> gathered_room(quv_size_type size) {
+    if (section_->sec_info_type == SEC_INFO_STABS || section_->sec_info_type == SEC_INFO_EH_FRAME ||
+        !is_stored() || size < section_->size) {
+      return std::nullopt;
+    }
+    return state_.runs.room(section_->output_section, section_->output_offset, size);
   }
 
   /// The section's bytes where the input's stream holds them, from the start of the file, after a
@@ -267,6 +284,10 @@ private:
     if (section_->sec_info_type == SEC_INFO_EH_FRAME) {
       return _quv_elf_write_section_eh_frame(output, info_, section_, contents_);
     }
+    if (in_run_) {
+      state_.runs.keep(section_->size);
+      return true;
+    }
     return quv_set_section_contents(output, section_->output_section,
                                     contents_.first(std::min(section_->size, contents_.size())),
                                     section_->output_offset);
@@ -279,6 +300,7 @@ private:
   quv *input_;
   quv_section *section_;
   mutable_byte_span contents_;
+  bool in_run_ = false;             ///< The contents lie in a run bound for the output.
   std::optional<unsigned> action_;  ///< Asked only once a symbol is found in a discarded section.
 };
 

@@ -8,14 +8,14 @@
 
 namespace {
 
-bool is_ordered(const quv *output, const quv_link_order &order) {
+/// Asked of every link order of the output: the flag, which few sections have, is tested first.
+bool is_ordered(unsigned output_class, const quv_link_order &order) {
   if (!order.is_indirect()) return false;
   const quv *input = order.section->owner;
-  if (!elf_has_tdata(input) || elf_header(input).e_ident[EI_CLASS] != elf_sizes(output).elfclass) {
-    return false;
-  }
+  if (!elf_has_tdata(input)) return false;
   const elf_section_data *data = elf_data(order.section);
-  return data->this_idx != 0 && (data->this_hdr.sh_flags & SHF_LINK_ORDER) &&
+  return (data->this_hdr.sh_flags & SHF_LINK_ORDER) && data->this_idx != 0 &&
+         elf_header(input).e_ident[EI_CLASS] == output_class &&
          data->this_hdr.sh_link < elf_numsections(input);
 }
 
@@ -45,8 +45,9 @@ bool elf_fix_link_order(quv *output, quv_section *section) {
   std::vector<std::pair<quv_vma, quv_link_order *>> ordered;
   bool has_unordered = false;
   quv_section *last_unordered = nullptr;
+  const unsigned output_class = elf_sizes(output).elfclass;
   for (quv_link_order *order : quv_link_orders(section)) {
-    if (is_ordered(output, *order)) {
+    if (is_ordered(output_class, *order)) {
       ordered.emplace_back(0, order);
     } else {
       has_unordered = true;
