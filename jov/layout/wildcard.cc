@@ -134,6 +134,8 @@ public:
   /// `name` ends in a NUL.
   bool matches(std::string_view name) const {
     if (!wild_) return name == pattern_;
+    // Most names that fail differ from the suffix in their last character.
+    if (!suffix_.empty() && (name.empty() || name.back() != suffix_.back())) return false;
     if (!name.ends_with(suffix_)) return false;
     if (simple_ && is_ascii(name)) return matches_plainly(pattern_, name);
     return fnmatch(pattern_.c_str(), name.data(), 0) == 0;
@@ -369,18 +371,28 @@ wild_section_index::wild_section_index() {
   number_at.reserve(section_count_);
   in_link_order.reserve(section_count_);
   // Inputs made alike have the same names in the same places, which a comparison finds sooner
-  // than a hash.
-  std::vector<uint32_t> previous_file;
+  // than a hash. A place whose name differed from the file before's mostly holds a name of each
+  // file's own (a function's section), which only the hash finds; it is compared again once the
+  // hash finds the earlier file's name there.
+  struct previous_name {
+    uint32_t number = 0;
+    bool same = true;
+  };
+  std::vector<previous_name> previous_file;
   for (const lang_input_statement *file : file_chain) {
     if (file->just_syms_flag) continue;
     size_t index = 0;
     for (quv_section *section : quv_sections(file->handle)) {
-      if (index == previous_file.size()) previous_file.push_back(0);
-      uint32_t &number = previous_file[index++];
+      if (index == previous_file.size()) previous_file.emplace_back();
+      previous_name &previous = previous_file[index++];
       // Each name numbered is a section's own, so it ends in a NUL and needs no measuring.
-      if (number >= numbers_.size() || std::strcmp(numbers_[number].data(), section->name) != 0)
-        number = numbers_.number_of(section->name);
-      number_at.push_back(number);
+      if (!previous.same || previous.number >= numbers_.size() ||
+          std::strcmp(numbers_[previous.number].data(), section->name) != 0) {
+        const uint32_t number = numbers_.number_of(section->name);
+        previous.same = number == previous.number;
+        previous.number = number;
+      }
+      number_at.push_back(previous.number);
       in_link_order.push_back(section);
     }
     files.push_back({file, in_link_order.size()});
