@@ -417,7 +417,9 @@ void wild_section_index::group_by_name(std::span<const uint32_t> number_at,
   }
   // The groups hold the names from here on.
   numbers_.forget_names();
-  sections_.resize(number_at.size());
+  // Each place is written once below.
+  sections_ = std::make_unique_for_overwrite<indexed_section[]>(number_at.size());
+  indexed_count_ = number_at.size();
   size_t position = 0;
   for (const file_run &run : files) {
     for (; position < run.end; ++position) {
@@ -429,21 +431,22 @@ void wild_section_index::group_by_name(std::span<const uint32_t> number_at,
 
 void wild_section_index::gather_stems() {
   numbering stem_numbers(64);
-  uint32_t stem_number = 0;
+  // A name that begins with the last stem, if that ends in a dot, has that stem.
+  std::string_view last;
+  std::vector<uint32_t> *names_of_last = nullptr;
   for (uint32_t number = 0; number < groups_.size(); ++number) {
     const std::string_view name = groups_[number].name;
-    // A name that begins with the last stem that ends in a dot has that stem.
-    if (stem_number < stems_.size()) {
-      const std::string_view last = stems_[stem_number].text;
-      if (last.size() > 1 && last.ends_with('.') && name.starts_with(last)) {
-        stems_[stem_number].names.push_back(number);
-        continue;
-      }
+    if (names_of_last != nullptr && name.starts_with(last)) {
+      names_of_last->push_back(number);
+      continue;
     }
     const std::string_view text = stem_of(name).value_or(name);
-    stem_number = stem_numbers.number_of(text);
+    const uint32_t stem_number = stem_numbers.number_of(text);
     if (stem_number == stems_.size()) stems_.push_back({text, {}});
-    stems_[stem_number].names.push_back(number);
+    stem &found = stems_[stem_number];
+    found.names.push_back(number);
+    last = found.text;
+    names_of_last = last.size() > 1 && last.ends_with('.') ? &found.names : nullptr;
   }
   std::vector<entry> by_text;
   for (uint32_t number = 0; number < stems_.size(); ++number)
@@ -635,7 +638,7 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
 
   std::vector<found_section> &found = found_;
   found.clear();
-  if (found.capacity() == 0) found.reserve(sections_.size());
+  if (found.capacity() == 0) found.reserve(indexed_count_);
   for (const wildcard_spec &spec : wild.section_list) {
     const std::string_view rest =
         std::string_view(spec.name).substr(literal_prefix(spec.name).size());

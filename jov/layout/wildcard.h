@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -120,7 +121,7 @@ private:
   template <typename Visit>
   void for_each_candidate(const std::string &pattern, Visit visit) const;
   std::span<const indexed_section> sections_of(const name_group &group) const {
-    return std::span(sections_).subspan(group.first, group.count);
+    return std::span(sections_.get() + group.first, group.count);
   }
   /// Whether some section that the index holds has a name that one of the patterns matches.
   bool selects_any_name(const lang_wild_statement &wild) const;
@@ -131,7 +132,8 @@ private:
   numbering numbers_{0};
   std::vector<name_group> groups_;  ///< By number.
   std::vector<stem> stems_;         ///< By their bytes.
-  std::vector<indexed_section> sections_;
+  std::unique_ptr<indexed_section[]> sections_;
+  size_t indexed_count_ = 0;
   size_t section_count_ = 0;
   /// A section that a selection has found, with its place in the link: a pattern may take most of
   /// the sections of the link, which are put in order from these.
