@@ -643,15 +643,24 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
     const std::string_view rest =
         std::string_view(spec.name).substr(literal_prefix(spec.name).size());
     const bool all_match = !has_wildcards(spec.name) || rest == "*";
-    const name_pattern pattern(spec.name);
-    for_each_candidate(spec.name, [&](const name_group &group) {
-      if (!all_match && !pattern.matches(group.name)) return;
-      if (spec.exclude_name_list.empty()) taken_whole_.push_back(&group - groups_.data());
+    const bool whole = spec.exclude_name_list.empty();
+    const auto take = [&](const name_group &group) {
+      if (whole) taken_whole_.push_back(&group - groups_.data());
       for (const indexed_section &candidate : sections_of(group)) {
-        if (spec.exclude_name_list.empty() || !is_excluded(spec, *candidate.file))
+        if (whole || !is_excluded(spec, *candidate.file))
           found.push_back({&candidate, static_cast<uint32_t>(candidate.position), spec.sorted});
       }
-    });
+    };
+    // Most patterns that take many names take every name that they begin, which then need no
+    // matching one by one.
+    if (all_match) {
+      for_each_candidate(spec.name, take);
+    } else {
+      const name_pattern pattern(spec.name);
+      for_each_candidate(spec.name, [&](const name_group &group) {
+        if (pattern.matches(group.name)) take(group);
+      });
+    }
   }
   return in_link_order(
       found, [](const found_section &each) { return each.position; },
