@@ -306,7 +306,7 @@ size_t hash_of_name(std::string_view name) {
 wild_section_index::numbering::numbering(size_t expected) {
   size_t size = 64;
   while (size < 2 * expected) size *= 2;
-  slots_.assign(size, 0);
+  slots_ = zeroed_buffer<uint32_t>(size);
   names_.reserve(expected);
 }
 
@@ -338,7 +338,7 @@ std::optional<uint32_t> wild_section_index::numbering::find(std::string_view nam
 void wild_section_index::numbering::forget_names() { std::vector<std::string_view>().swap(names_); }
 
 void wild_section_index::numbering::grow() {
-  slots_.assign(2 * slots_.size(), 0);
+  slots_ = zeroed_buffer<uint32_t>(2 * slots_.size());
   const size_t mask = slots_.size() - 1;
   for (uint32_t number = 0; number < names_.size(); ++number) {
     size_t at = hash_of_name(names_[number]) & mask;
@@ -407,7 +407,7 @@ wild_section_index::wild_section_index() {
 void wild_section_index::group_by_name(std::span<const uint32_t> number_at,
                                        std::span<quv_section *const> in_link_order,
                                        std::span<const file_run> files) {
-  groups_.resize(numbers_.size());
+  groups_ = zeroed_buffer<name_group>(numbers_.size());
   for (const uint32_t number : number_at) ++groups_[number].count;
   uint32_t first = 0;
   for (uint32_t number = 0; number < groups_.size(); ++number) {

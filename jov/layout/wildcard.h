@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "jov/script/statements.h"
+#include "pallum/zeroed_buffer.h"
 
 inline bool has_wildcards(std::string_view pattern) {
   return std::ranges::any_of(pattern, [](char c) { return c == '?' || c == '*' || c == '['; });
@@ -102,7 +103,9 @@ private:
   private:
     void grow();
     std::vector<std::string_view> names_;
-    std::vector<uint32_t> slots_;  ///< One more than the number of the name, or 0 when free.
+    /// One more than the number of the name, or 0 when free. A table for every section of a large
+    /// link is megabytes that calloc gives zero without clearing them.
+    zeroed_buffer<uint32_t> slots_;
   };
 
   /// The sections of a file, which end before the one at `end` in link order.
@@ -130,8 +133,8 @@ private:
   bool is_current() const;
 
   numbering numbers_{0};
-  std::vector<name_group> groups_;  ///< By number.
-  std::vector<stem> stems_;         ///< By their bytes.
+  zeroed_buffer<name_group> groups_;  ///< By number.
+  std::vector<stem> stems_;           ///< By their bytes.
   std::unique_ptr<indexed_section[]> sections_;
   size_t indexed_count_ = 0;
   size_t section_count_ = 0;
