@@ -177,7 +177,9 @@ objalloc &input_section_pool() {
   return pool;
 }
 
-lang_input_section &new_input_section() { return *input_section_pool().make<lang_input_section>(); }
+lang_input_section &new_input_section(objalloc &pool = input_section_pool()) {
+  return *pool.make<lang_input_section>();
+}
 
 /// `file` is the statement of the section's file, where the caller knows it.
 void bind_statement(lang_input_section &statement, lang_statement_list &list, quv_section *section,
@@ -190,8 +192,9 @@ void bind_statement(lang_input_section &statement, lang_statement_list &list, qu
 }
 
 void append_statement(lang_statement_list &list, quv_section *section,
-                      const lang_input_statement *file = nullptr) {
-  lang_input_section &statement = new_input_section();
+                      const lang_input_statement *file = nullptr,
+                      objalloc &pool = input_section_pool()) {
+  lang_input_section &statement = new_input_section(pool);
   list.append(statement);
   bind_statement(statement, list, section, file);
 }
@@ -265,7 +268,7 @@ private:
     if (asks_no_sorting(wild)) {
       // The sections keep the order in which they were selected, so each is listed as it is taken.
       attach_sections(selected, destination(os), [&](const wild_match &match) {
-        append_statement(wild.children, match.section, match.file);
+        append_statement(wild.children, match.section, match.file, pool_);
       });
     } else {
       place_sorted(wild, os, selected);
@@ -286,8 +289,8 @@ private:
     });
   }
 
-  static void place_sorted(lang_wild_statement &wild, output_statement &os,
-                           std::vector<wild_match> &selected) {
+  void place_sorted(lang_wild_statement &wild, output_statement &os,
+                    std::vector<wild_match> &selected) {
     std::vector<wild_match> taken;
     taken.reserve(selected.size());
     const bool sort_first = sorts_before_placing(wild);
@@ -296,7 +299,7 @@ private:
                     [&](const wild_match &match) { taken.push_back(match); });
     if (!sort_first) sort_wild_matches(wild, taken);
     for (const wild_match &match : taken)
-      append_statement(wild.children, match.section, match.file);
+      append_statement(wild.children, match.section, match.file, pool_);
   }
 
   static void apply_address(const lang_address_statement &statement) {
@@ -315,6 +318,7 @@ private:
   }
 
   wild_section_index &index_;
+  objalloc &pool_ = input_section_pool();
 };
 
 void place_common(quv_section *section) {
