@@ -102,3 +102,33 @@ sets a parameter there.
   4 Temporary breakpoint 1, wide (a=4294967298, d=2.5, q=3.25, s=<value optimized out>) at family.c:16 a = 4294967298 d = 2.5 q = 3.25 s = <value optimized out> Value returned is $1 = 8589934632
   6 Temporary breakpoint 1, wide (a=<value optimized out>, d=<value optimized out>, q=3.25, s=<value optimized out>) at family.c:16 a = <value optimized out> d = <value optimized out> q = 3.25 s = <value optimized out> Value returned is $1 = 8589934632
   8 Temporary breakpoint 1, wide (a=<value optimized out>, d=<value optimized out>, q=<value optimized out>, s=<value optimized out>) at family.c:16 a = <value optimized out> d = <value optimized out> q = <value optimized out> s = <value optimized out> Value returned is $1 = 8589934632
+
+A C++ member function that calls alloca is read the same way.
+
+  $ cat > member.cpp <<'SRC'
+  > volatile int n = 3;
+  > struct box {
+  >   int base;
+  >   __attribute__((noinline)) int grow(int a, long long b) {
+  >     char *room = (char *)__builtin_alloca(n + a);
+  >     room[0] = 1;
+  >     keep(room);
+  >     return base + a + (int)b + room[0];
+  >   }
+  >   __attribute__((noinline)) static void keep(char *p) { p[0]++; }
+  > };
+  > int main() { box x{4}; return x.grow(11, 22) == 39 ? 0 : 1; }
+  > SRC
+  $ for abi in 32 n32 64; do
+  >   for order in -EB -EL; do
+  >     for level in -O0 -O1 -O2 -Os; do
+  >       yrc++ -g -mabi=$abi $order $level -T sim.lds member.cpp -o member
+  >       zox -nx -batch member -ex 'target sim' -ex load -ex 'break 8' -ex run -ex 'info args' \
+  >         -ex 'print base' 2>&1 | grep '^[a-z$]' | sed 's/0x[0-9a-f]*/ADDRESS/' | tr '\n' ' ' |
+  >         sed 's/ $//'
+  >       echo
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  18 this = ADDRESS a = 11 b = 22 $1 = 4
+  6 this = ADDRESS a = 11 b = <value optimized out> $1 = 4
