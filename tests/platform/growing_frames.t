@@ -132,3 +132,32 @@ A C++ member function that calls alloca is read the same way.
   > done | sort | uniq -c | sed 's/^ *//'
   18 this = ADDRESS a = 11 b = 22 $1 = 4
   6 this = ADDRESS a = 11 b = <value optimized out> $1 = 4
+
+With more parameters than registers can keep, the code spills some through $fp: a 4-byte value
+that it stores as an 8-byte word lies in the word's second half on a big-endian target.
+
+  $ cat > spilled.c <<'SRC'
+  > volatile int n = 3;
+  > volatile int sink;
+  > __attribute__((noinline)) void use(char *p) { p[0]++; }
+  > __attribute__((noinline)) int f(int a, int b, int c, int d, int e, int g, int h, int i, int j) {
+  >   char buf[n + 40];
+  >   buf[0] = 1;
+  >   use(buf);
+  >   sink = buf[0];
+  >   return a + b + c + d + e + g + h + i + j + buf[0];
+  > }
+  > int main(void) { return f(1, 2, 3, 4, 5, 6, 7, 8, 9) == 46 ? 0 : 1; }
+  > SRC
+  $ for abi in 32 n32 64; do
+  >   for order in -EB -EL; do
+  >     for level in -O1 -O2 -Os; do
+  >       yrc -g -mabi=$abi $order $level -T sim.lds spilled.c -o spilled
+  >       zox -nx -batch spilled -ex 'target sim' -ex load -ex 'break f' -ex run -ex 'info args' \
+  >         2>&1 | grep '^[a-z] = ' | tr '\n' ' ' | sed 's/ $//'
+  >       echo
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  6 a = 1 b = 2 c = 3 d = 4 e = 5 g = 6 h = 7 i = 8 j = 9
+  12 a = 1 b = 2 c = 3 d = 4 e = 5 g = 6 h = 7 i = 8 j = <value optimized out>
