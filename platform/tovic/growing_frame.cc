@@ -302,7 +302,8 @@ private:
           function.aligned ? frame_register::stack_pointer : holder(at->second);
       if (runs.empty() || runs.back().second != now) runs.emplace_back(at->first, now);
     }
-    if (runs.size() == 1 && runs[0].second == frame_register::stack_pointer) return;
+    if (runs.empty() || (runs.size() == 1 && runs[0].second == frame_register::stack_pointer))
+      return;
     auto with_label = [](const assembly_line &address, std::string_view label) {
       const size_t minus = address.operands.find('-');
       return concat("\t", address.word, "\t", label,
