@@ -7,12 +7,14 @@
 // a failed write or a killed program never leaves a partial file under the output's name.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "pallum/objalloc.h"
@@ -65,9 +67,22 @@ private:
   static constexpr size_t slots_a_block = 128;
   size_t block_size() const { return slots_a_block * slot_size_; }
 
+  /// Taken for a few instructions at a time, and almost never by two threads at once: a flag
+  /// spun on costs far less than a mutex.
+  class spin_lock {
+  public:
+    void lock() {
+      while (taken_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+    }
+    void unlock() { taken_.clear(std::memory_order_release); }
+
+  private:
+    std::atomic_flag taken_;
+  };
+
   const size_t alignment_;
   const size_t slot_size_;
-  std::mutex lock_;
+  spin_lock lock_;
   void *free_ = nullptr;  ///< Each free slot begins with the address of the next.
   std::vector<std::byte *> blocks_;
   size_t used_in_block_ = 0;
