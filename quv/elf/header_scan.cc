@@ -344,8 +344,10 @@ bool resolve_link_order(quv *file, quv_section *section) {
     elf_warn_of_missing_link(file, section);
     return true;
   }
-  data.linked_to = quv_section_from_elf_index(file, data.this_hdr.sh_link);
-  if (data.linked_to != nullptr) return true;
+  if (quv_section *linked = quv_section_from_elf_index(file, data.this_hdr.sh_link)) {
+    elf_rare_data_to_write(section).linked_to = linked;
+    return true;
+  }
   _quv_error_handler(_("%B: sh_link [%d] in section `%A' is incorrect"), file, section,
                      data.this_hdr.sh_link);
   return false;

@@ -175,6 +175,15 @@ struct elf_section_output_data {
   quv_symbol *group_signature = nullptr;  ///< Of a group section.
 };
 
+/// What few of a link's sections have: a link order, dynamic relocations, exception frames. An
+/// input's sections are many, so this is a record of its own, made on first use (see
+/// `elf_rare_data`).
+struct elf_section_rare_data {
+  quv_section *linked_to = nullptr;  ///< What SHF_LINK_ORDER refers to.
+  quv_section *sreloc = nullptr;     ///< The dynamic relocations that serve this section.
+  eh_cie_fde *fde_list = nullptr;    ///< The frame descriptions of a code section.
+};
+
 struct elf_section_data {
   elf_internal_shdr this_hdr;
   /// The header of its relocation section, in the handle's pool: most sections of an input have
@@ -183,15 +192,13 @@ struct elf_section_data {
   elf_internal_shdr *rel_hdr = nullptr;
   elf_internal_shdr *rel_hdr2 = nullptr;  ///< When the section has relocations of both forms.
   unsigned this_idx = 0;
-  quv_section *linked_to = nullptr;  ///< What SHF_LINK_ORDER refers to.
   elf_section_output_data *output = nullptr;
-  std::span<elf_internal_rela> relocs;  ///< An input's relocations, when they are kept.
-  quv_section *sreloc = nullptr;        ///< The dynamic relocations that serve this section.
-  const char *group_name = nullptr;     ///< Of a group's member.
-  quv_section *sec_group = nullptr;     ///< A member's group section.
+  std::span<elf_internal_rela> relocs;    ///< An input's relocations, when they are kept.
+  elf_section_rare_data *rare = nullptr;  ///< In the handle's pool; read through `elf_rare_data`.
+  const char *group_name = nullptr;       ///< Of a group's member.
+  quv_section *sec_group = nullptr;       ///< A member's group section.
   /// The members of a group form a ring, and the group section points into it.
   quv_section *next_in_group = nullptr;
-  eh_cie_fde *fde_list = nullptr;
   void *sec_info = nullptr;  ///< The record of the kind that `sec_info_type` names.
 };
 
@@ -233,6 +240,21 @@ inline const elf_internal_shdr &elf_rel_hdr(const quv_section *section) {
   static constexpr elf_internal_shdr none;
   const elf_internal_shdr *own = elf_data(section)->rel_hdr;
   return own != nullptr ? *own : none;
+}
+
+/// The section's rare members, all empty for a section that has none.
+inline const elf_section_rare_data &elf_rare_data(const quv_section *section) {
+  static constexpr elf_section_rare_data none;
+  const elf_section_rare_data *own = elf_data(section)->rare;
+  return own != nullptr ? *own : none;
+}
+
+elf_section_rare_data &elf_make_rare_data(quv_section *section);
+
+/// The same to fill in, made now if need be.
+inline elf_section_rare_data &elf_rare_data_to_write(quv_section *section) {
+  elf_section_rare_data *own = elf_data(section)->rare;
+  return own != nullptr ? *own : elf_make_rare_data(section);
 }
 
 elf_internal_shdr &elf_make_rel_hdr(quv_section *section);

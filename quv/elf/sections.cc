@@ -170,6 +170,10 @@ elf_section_output_data &elf_make_output_data(quv_section *section) {
   return *(elf_data(section)->output = quv_new<elf_section_output_data>(section->owner));
 }
 
+elf_section_rare_data &elf_make_rare_data(quv_section *section) {
+  return *(elf_data(section)->rare = quv_new<elf_section_rare_data>(section->owner));
+}
+
 elf_internal_shdr &elf_make_rel_hdr(quv_section *section) {
   return *(elf_data(section)->rel_hdr = quv_new<elf_internal_shdr>(section->owner));
 }

@@ -48,7 +48,7 @@ private:
       if (!select(section)) return false;
       for (const elf_internal_rela &reloc : cookie_.rels) follow(section, reloc);
     }
-    if (frames == nullptr || elf_data(section)->fde_list == nullptr) return true;
+    if (frames == nullptr || elf_rare_data(section).fde_list == nullptr) return true;
     if (!select(frames)) return false;
     _quv_elf_gc_mark_fdes(section, cookie_.rels, [&](auto &reloc) { follow(frames, reloc); });
     return true;
