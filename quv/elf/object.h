@@ -116,7 +116,11 @@ struct elf_obj_tdata : quv_format_data {
 
   /// The link symbols of an input's symbols, counted from the first global one.
   std::span<elf_link_hash_entry *> sym_hashes;
-  std::span<elf_internal_sym> local_syms;    ///< An input's, when a link keeps them.
+  std::span<elf_internal_sym> local_syms;  ///< An input's, when a link keeps them.
+  /// Keeps an input's local symbols for the handle's life, where `local_syms` shows them.
+  void keep_local_syms(std::vector<elf_internal_sym> symbols) {
+    local_syms = kept_local_syms_ = std::move(symbols);
+  }
   elf_input_symbol_index *symbuf = nullptr;  ///< An input's definitions by section, once needed.
   std::vector<elf_link_hash_entry *> sorted_definitions;  ///< For finding virtual tables.
   std::vector<quv_signed_vma> local_got;  ///< Reference counts of local symbols, later offsets.
@@ -157,6 +161,9 @@ private:
   const elf_rare_headers &rare_headers() const;
   elf_rare_headers &rare_headers();
 
+  /// On the heap, as when they are read by themselves: the pool has room only for what its input's
+  /// headers foretell.
+  std::vector<elf_internal_sym> kept_local_syms_;
   std::unique_ptr<elf_rare_headers> rare_headers_;
   std::unique_ptr<elf_output_tdata> output_;
 };
