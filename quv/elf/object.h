@@ -69,6 +69,26 @@ struct elf_output_tdata {
   std::function<bool(quv *)> after_write_object_contents;
 };
 
+/// What few of the handles a link opens use: a core file's process, the state of line lookups,
+/// what garbage collection of virtual tables and local GOT entries keeps. A link reads thousands of
+/// inputs, so this is a record of its own.
+struct elf_obj_extras {
+  int core_signal = 0;
+  int core_pid = 0;
+  int core_lwpid = 0;
+  const char *core_program = nullptr;
+  const char *core_command = nullptr;
+
+  // The state of the line lookups, in the handle's pool.
+  stab_find_info *line_info = nullptr;
+  dwarf1_stash *dwarf1_find_line_info = nullptr;
+  dwarf2_stash *dwarf2_find_line_info = nullptr;
+  elf_function_index *function_index = nullptr;
+
+  std::vector<elf_link_hash_entry *> sorted_definitions;  ///< For finding virtual tables.
+  std::vector<quv_signed_vma> local_got;  ///< Reference counts of local symbols, later offsets.
+};
+
 struct elf_obj_tdata : quv_format_data {
   elf_obj_tdata();
   ~elf_obj_tdata() override;
@@ -108,12 +128,6 @@ struct elf_obj_tdata : quv_format_data {
   quv_vma gp = 0;
   unsigned gp_size = 0;
 
-  int core_signal = 0;
-  int core_pid = 0;
-  int core_lwpid = 0;
-  const char *core_program = nullptr;
-  const char *core_command = nullptr;
-
   /// The link symbols of an input's symbols, counted from the first global one.
   std::span<elf_link_hash_entry *> sym_hashes;
   std::span<elf_internal_sym> local_syms;  ///< An input's, when a link keeps them.
@@ -122,17 +136,9 @@ struct elf_obj_tdata : quv_format_data {
     local_syms = kept_local_syms_ = std::move(symbols);
   }
   elf_input_symbol_index *symbuf = nullptr;  ///< An input's definitions by section, once needed.
-  std::vector<elf_link_hash_entry *> sorted_definitions;  ///< For finding virtual tables.
-  std::vector<quv_signed_vma> local_got;  ///< Reference counts of local symbols, later offsets.
-  const char *dt_name = nullptr;          ///< A shared object's name in DT_NEEDED.
+  const char *dt_name = nullptr;             ///< A shared object's name in DT_NEEDED.
   const char *dt_audit = nullptr;
   quv_size_type program_header_size = elf_size_unknown;
-
-  // The state of the line lookups, in the handle's pool.
-  stab_find_info *line_info = nullptr;
-  dwarf1_stash *dwarf1_find_line_info = nullptr;
-  dwarf2_stash *dwarf2_find_line_info = nullptr;
-  elf_function_index *function_index = nullptr;
 
   quv_section *eh_frame_hdr = nullptr;  ///< The section for an output's PT_GNU_EH_FRAME.
   unsigned cverdefs = 0;
@@ -156,6 +162,10 @@ struct elf_obj_tdata : quv_format_data {
   /// Made when first asked for; reads as empty until then.
   elf_output_tdata &output();
   const elf_output_tdata &output() const;
+  elf_obj_extras &extras();
+  const elf_obj_extras &extras() const;
+  /// Null until made.
+  elf_obj_extras *extras_if_made() { return extras_.get(); }
 
 private:
   const elf_rare_headers &rare_headers() const;
@@ -166,6 +176,7 @@ private:
   std::vector<elf_internal_sym> kept_local_syms_;
   std::unique_ptr<elf_rare_headers> rare_headers_;
   std::unique_ptr<elf_output_tdata> output_;
+  std::unique_ptr<elf_obj_extras> extras_;
 };
 
 /// What only a section being written uses. A link reads thousands of sections for each one it
