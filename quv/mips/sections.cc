@@ -200,21 +200,25 @@ void set_links(const quv *file, const quv_section *section) {
     return index.has_value();
   };
   std::string_view name = section->name;
+  // To the section named by the rest of the name after its prefix; where none has that name the
+  // field is left as it is.
+  const auto refer_to_rest = [&](uint32_t &field,
+                                 std::initializer_list<std::string_view> prefixes) {
+    const bool has_prefix = std::ranges::any_of(
+        prefixes, [&](std::string_view prefix) { return consume(name, prefix); });
+    quv_assert(has_prefix);
+    if (has_prefix) refer(field, name);
+  };
   switch (header.sh_type) {
   case SHT_MIPS_LIBLIST:
   case SHT_MIPS_MSYM: refer(header.sh_link, ".dynstr"); break;
-  case SHT_MIPS_GPTAB: quv_assert(consume(name, ".gptab") && refer(header.sh_info, name)); break;
-  case SHT_MIPS_CONTENT:
-    quv_assert(consume(name, ".MIPS.content") && refer(header.sh_link, name));
-    break;
+  case SHT_MIPS_GPTAB: refer_to_rest(header.sh_info, {".gptab"}); break;
+  case SHT_MIPS_CONTENT: refer_to_rest(header.sh_link, {".MIPS.content"}); break;
   case SHT_MIPS_SYMBOL_LIB:
     refer(header.sh_link, ".dynsym");
     refer(header.sh_info, ".liblist");
     break;
-  case SHT_MIPS_EVENTS:
-    quv_assert((consume(name, ".MIPS.events") || consume(name, ".MIPS.post_rel")) &&
-               refer(header.sh_link, name));
-    break;
+  case SHT_MIPS_EVENTS: refer_to_rest(header.sh_link, {".MIPS.events", ".MIPS.post_rel"}); break;
   }
 }
 
