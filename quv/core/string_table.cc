@@ -12,8 +12,10 @@ quv_size_type quv_strtab_hash::add(std::string_view text, bool share) {
   return add_hashed(text, std::hash<std::string_view>()(text));
 }
 
-quv_size_type quv_strtab_hash::add_hashed(std::string_view text, size_t hash) {
+quv_size_type quv_strtab_hash::add_hashed(std::string_view text, size_t full_hash) {
   quv_assert(!has_unindexed());
+  if (text.size() > longest_shared) return append(text);
+  const uint32_t hash = static_cast<uint32_t>(full_hash);
   if (used_slots_ * 2 >= slots_.size()) grow();
   slot *const slots = slots_.data();
   const size_t mask = slots_.size() - 1;
@@ -27,19 +29,23 @@ quv_size_type quv_strtab_hash::add_hashed(std::string_view text, size_t hash) {
     }
   }
   // The slot is filled first, so that copying the string is the last thing done.
-  slots[index] = {hash, bytes_.size() + prefix_bytes() + text.size() + 1, text.size()};
+  slots[index] = {bytes_.size() + prefix_bytes() + text.size() + 1, hash,
+                  static_cast<uint32_t>(text.size())};
   ++used_slots_;
   return append(text);
 }
 
-void quv_strtab_hash::index_distinct(function_ref<size_t(std::string_view)> hash) {
+void quv_strtab_hash::index_distinct(function_ref<size_t(std::string_view)> hash, size_t expected) {
+  reserve_slots(expected);
   if (!has_unindexed()) return;
   const char *const bytes = bytes_.data();
   for (size_t start = first_unindexed_ + prefix_bytes(); start < bytes_.size();) {
     const std::string_view text(bytes + start);
-    if (used_slots_ * 2 >= slots_.size()) grow();
     const size_t end = start + text.size() + 1;
-    insert_slot({hash(text), end, text.size()});
+    if (text.size() <= longest_shared) {
+      if (used_slots_ * 2 >= slots_.size()) grow();
+      insert_slot({end, static_cast<uint32_t>(hash(text)), static_cast<uint32_t>(text.size())});
+    }
     start = end + prefix_bytes();
   }
   first_unindexed_ = no_offset;
@@ -53,11 +59,13 @@ void quv_strtab_hash::insert_slot(const slot &known) {
   ++used_slots_;
 }
 
-void quv_strtab_hash::reserve(size_t count) {
-  // A table is kept at most half full.
+void quv_strtab_hash::reserve_slots(size_t count) {
   size_t slot_count = std::max(first_slot_count, slots_.size());
   while (slot_count <= 2 * count) slot_count *= 2;
   if (slot_count > slots_.size()) resize(slot_count);
+}
+
+void quv_strtab_hash::reserve(size_t count) {
   const size_t room = count * (usual_string_size + (xcoff_ ? length_prefix_size : 0));
   bytes_.reserve(room);
 }

@@ -41,11 +41,14 @@ public:
   /// Whether some string was added by `add_distinct` and has yet to be indexed.
   bool has_unindexed() const { return first_unindexed_ != no_offset; }
 
-  /// Lets later strings meet those added by `add_distinct`, whose hash values `hash` gives.
-  void index_distinct(function_ref<size_t(std::string_view)> hash);
+  /// Lets later strings meet those added by `add_distinct`, whose hash values `hash` gives, and
+  /// makes room to find `expected` strings in all without growing. The strings are only looked
+  /// for once this is called, so the room is made here rather than by `reserve`: a table whose
+  /// strings are all added unsearched never has it.
+  void index_distinct(function_ref<size_t(std::string_view)> hash, size_t expected = 0);
 
-  /// Makes room for `count` distinct strings, so that adding them rehashes and copies nothing
-  /// unless they are longer than most.
+  /// Makes room for the bytes of `count` strings, so that adding them copies nothing unless they
+  /// are longer than most.
   void reserve(size_t count);
 
   /// The byte length that the section will have.
@@ -56,10 +59,12 @@ public:
 
 private:
   struct slot {
-    size_t hash;
     size_t end;  ///< The offset after the string's NUL; 0 for a free slot.
-    size_t length;
+    uint32_t hash;
+    uint32_t length;
   };
+  /// The longest string that a slot can describe; a longer one is given a place of its own.
+  static constexpr size_t longest_shared = UINT32_MAX;
 
   /// Copies a string after the others, with its NUL and, for xcoff, room for its length prefix,
   /// which `emit` fills in.
@@ -104,6 +109,8 @@ private:
   size_t prefix_bytes() const { return xcoff_ ? length_prefix_size : 0; }
   void grow() { resize(std::max(first_slot_count, slots_.size() * 2)); }
   void resize(size_t slot_count);
+  /// Makes the slots enough for `count` strings, since a table is kept at most half full.
+  void reserve_slots(size_t count);
 
   void insert_slot(const slot &known);
 

@@ -28,3 +28,17 @@ leaves, and the same in a relocatable link.
    11170 00000000 00000000 12121212 00000000  ................
    11180 22000000 00000000 00000000 00000000  "...............
    111a0 00000000 33333333 00000000 00000000  ....3333........
+
+A write that fails is met at the section whose bytes it carries, before the inputs that follow are
+relocated: past the limit on the size of files, the signal comes, or the failure when the signal is
+ignored, and the later input's error is never reached.
+
+  $ printf '\t.globl __start\n__start:\n\tnop\n\t.data\n\t.word 1\n\t.space 40000\n' | object large
+  $ printf '\tjal far\n\tnop\n' | object far
+  $ sh -c 'ulimit -f 20; jov --defsym far=0x40000000 large.o far.o -o limited 2>log; echo $?'
+  153
+  $ grep far log
+  [1]
+  $ sh -c "trap '' XFSZ; ulimit -f 20; jov --defsym far=0x40000000 large.o far.o -o limited"
+  jov: final link failed: File too large
+  [1]

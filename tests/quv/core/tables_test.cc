@@ -115,8 +115,9 @@ TEST(string_table, shares_equal_strings_across_growth) {
 
 TEST(string_table, lets_strings_added_unsearched_be_found_once_indexed) {
   const auto hash = [](std::string_view text) { return std::hash<std::string_view>()(text); };
-  for (const bool xcoff : {false, true}) {
-    SCOPED_TRACE(xcoff);
+  // Room made while indexing, for none, too few or plenty, changes no offset.
+  for (const auto [xcoff, expected] : {std::pair{false, 0}, {true, 0}, {false, 10}, {true, 3000}}) {
+    SCOPED_TRACE(testing::Message() << xcoff << ' ' << expected);
     quv_strtab_hash table(xcoff);
     EXPECT_EQ(table.add(""), xcoff ? 2u : 0u);
     std::vector<quv_size_type> offsets;
@@ -124,7 +125,7 @@ TEST(string_table, lets_strings_added_unsearched_be_found_once_indexed) {
     for (int i = 0; i < 1000; ++i) offsets.push_back(table.add_distinct(std::to_string(i)));
     EXPECT_TRUE(table.has_unindexed());
     const quv_size_type size = table.size();
-    table.index_distinct(hash);
+    table.index_distinct(hash, expected);
     EXPECT_FALSE(table.has_unindexed());
     for (int i = 0; i < 1000; ++i) EXPECT_EQ(table.add(std::to_string(i)), offsets[i]) << i;
     EXPECT_EQ(table.add(""), xcoff ? 2u : 0u);

@@ -68,7 +68,7 @@ public:
     for (run &candidate : runs_) {
       if (candidate.section != section) continue;
       if (candidate.start + static_cast<file_ptr>(candidate.size) == offset &&
-          candidate.size + size <= run_capacity && range_fits(offset, size, section->size)) {
+          candidate.size + size <= run_capacity && range_fits(offset, size, candidate.bound)) {
         return give(candidate, size);
       }
       break;
@@ -91,11 +91,17 @@ private:
     quv_section *section = nullptr;
     file_ptr start = 0;
     size_t size = 0;
+    /// Where the run's bytes end at the latest: the section's end, or before the section's bytes
+    /// pass the largest size the file may be written to.
+    quv_size_type bound = 0;
     std::unique_ptr<quv_byte[]> bytes;
   };
 
   /// What one run gathers before it is written: as much as a write the file cache sends by itself.
   static constexpr size_t run_capacity = 64 * 1024;
+  /// The largest input section gathered. The file cache writes larger blocks as they come, so
+  /// the failure of a write of one is met at its section, before the inputs that follow.
+  static constexpr size_t largest_gathered_input = 16 * 1024;
 
   std::optional<mutable_byte_span> room_slowly(quv_section *section, file_ptr offset, size_t size);
   bool send(run &run);

@@ -1,15 +1,45 @@
 // The runs of input sections' bytes on their way to the output.
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "quv/core/handle.h"
 #include "quv/elf/link/final/final_link.h"
 
+namespace {
+
+/// The largest size a file may be written to, as this process was started with. Bytes past it
+/// raise its signal when they are written, so they are written when their section is.
+ufile_ptr file_size_limit() {
+  static const ufile_ptr limit = [] {
+    struct rlimit limits;
+    if (getrlimit(RLIMIT_FSIZE, &limits) != 0 || limits.rlim_cur == RLIM_INFINITY)
+      return std::numeric_limits<ufile_ptr>::max();
+    return static_cast<ufile_ptr>(limits.rlim_cur);
+  }();
+  return limit;
+}
+
+/// Where the bytes of a run of a section may end: at the section's end, or where they would pass
+/// the limit on the size of files.
+quv_size_type run_bound(const quv_section *section) {
+  const ufile_ptr start = static_cast<ufile_ptr>(section->filepos);
+  const ufile_ptr limit = file_size_limit();
+  if (start >= limit) return 0;
+  return std::min<ufile_ptr>(section->size, limit - start);
+}
+
+}  // namespace
+
 std::optional<mutable_byte_span> elf_output_runs::room_slowly(quv_section *section, file_ptr offset,
                                                               size_t size) {
   pending_ = nullptr;
-  if (size > run_capacity || !range_fits(offset, size, section->size)) return std::nullopt;
+  if (size > largest_gathered_input) return std::nullopt;
+  const quv_size_type bound = run_bound(section);
+  if (!range_fits(offset, size, bound)) return std::nullopt;
   const auto same = std::ranges::find(runs_, section, &run::section);
   // A section held in memory takes each write as it comes, and its back end may watch for some.
   // Runs are kept far from any size that a back end could refuse.
@@ -37,6 +67,7 @@ std::optional<mutable_byte_span> elf_output_runs::room_slowly(quv_section *secti
   }
   chosen->section = section;
   chosen->start = offset;
+  chosen->bound = bound;
   if (!chosen->bytes) chosen->bytes = std::make_unique_for_overwrite<quv_byte[]>(run_capacity);
   return give(*chosen, size);
 }

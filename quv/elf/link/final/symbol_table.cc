@@ -86,7 +86,7 @@ elf_symbol_output elf_output_symbols::add(const char *name, elf_internal_sym &sy
   } else {
     if (only_link_names_) {
       only_link_names_ = false;
-      names_.index_distinct(quv_hash_string);
+      names_.index_distinct(quv_hash_string, info_.hash->count);
     }
     // The names of link symbols are hashed already, and with the same function.
     const bool hashed = entry != nullptr && name == entry->string;
