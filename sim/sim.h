@@ -78,7 +78,9 @@ int sim_store_register(SIM_DESC sd, int regno, std::span<const std::uint8_t> byt
 /// drops the exception and retries the instruction.
 void sim_resume(SIM_DESC sd, bool step, int signal);
 
-/// Asks a running simulation to stop with the interrupt signal. Safe in a signal handler.
+/// Asks the run in progress, or else the next one, to stop with the interrupt signal, once however
+/// often it is asked. A request that its run ends before taking up is dropped. Safe in a signal
+/// handler.
 bool sim_stop(SIM_DESC sd);
 
 /// How the last run ended.

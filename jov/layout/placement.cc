@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <span>
 
 #include "jov/emulation/emulation.h"
 #include "jov/inputs/input_files.h"
@@ -83,49 +85,90 @@ struct destination {
 
   output_statement &os;
   bool discards_all;
+  /// Whether the output section keeps a list of its inputs for the final link.
+  bool lists_inputs = !link_info.relocatable && !stripped_excluded_sections;
   flagword discarding = SEC_EXCLUDE;
   flagword kept = ~SEC_NEVER_LOAD, added = SEC_NO_FLAGS;
 };
 
-/// An output section is read-only, or mergeable, only while all its inputs are.
-void merge_attributes(quv_section *output, const quv_section *input, flagword flags) {
-  constexpr flagword merging = SEC_MERGE | SEC_STRINGS;
-  if (std::exchange(output->linker_has_input, true)) {
-    flags &= ~SEC_READONLY;
-    if ((output->flags & merging) != (flags & merging) ||
-        ((flags & SEC_MERGE) != 0 && output->entsize != input->entsize)) {
-      output->flags &= ~merging;
-      flags &= ~merging;
-    }
-  }
-  output->flags |= flags;
-  if ((flags & SEC_MERGE) != 0) output->entsize = input->entsize;
-  if ((input->flags & SEC_READONLY) == 0) output->flags &= ~SEC_READONLY;
-  output->alignment_power = std::max(output->alignment_power, input->alignment_power);
-}
+/// What the inputs of an output section decide of it, held apart while many are attached.
+struct output_attributes {
+  explicit output_attributes(const quv_section *output)
+      : flags(output->flags), entsize(output->entsize), alignment_power(output->alignment_power),
+        has_input(output->linker_has_input), last_input(output->map_tail.s) {}
 
-void append_to_input_list(quv_section *output, quv_section *input) {
-  quv_section *last = std::exchange(output->map_tail.s, input);
-  input->map_head.s = nullptr;
-  input->map_tail.s = last;
-  (last != nullptr ? last : output)->map_head.s = input;
+  void store(quv_section *output) const {
+    output->flags = flags;
+    output->entsize = entsize;
+    output->alignment_power = alignment_power;
+    output->linker_has_input = has_input;
+    output->map_tail.s = last_input;
+  }
+
+  /// An output section is read-only, or mergeable, only while all its inputs are.
+  void merge(const quv_section *input, flagword input_flags) {
+    constexpr flagword merging = SEC_MERGE | SEC_STRINGS;
+    if (std::exchange(has_input, true)) {
+      input_flags &= ~SEC_READONLY;
+      if ((flags & merging) != (input_flags & merging) ||
+          ((input_flags & SEC_MERGE) != 0 && entsize != input->entsize)) {
+        flags &= ~merging;
+        input_flags &= ~merging;
+      }
+    }
+    flags |= input_flags;
+    if ((input_flags & SEC_MERGE) != 0) entsize = input->entsize;
+    if ((input->flags & SEC_READONLY) == 0) flags &= ~SEC_READONLY;
+    alignment_power = std::max(alignment_power, input->alignment_power);
+  }
+
+  void append_to_input_list(quv_section *output, quv_section *input) {
+    quv_section *last = std::exchange(last_input, input);
+    input->map_head.s = nullptr;
+    input->map_tail.s = last;
+    (last != nullptr ? last : output)->map_head.s = input;
+  }
+
+  flagword flags;
+  unsigned entsize;
+  unsigned alignment_power;
+  bool has_input;
+  quv_section *last_input;
+};
+
+/// Of placing the sections in turn, all but making their statements; calls `attached` for each
+/// that needs one. What they change in the output section is held until the last is attached.
+template <typename Attached>
+void attach_sections(std::span<const wild_match> selected, const destination &to,
+                     Attached attached) {
+  output_statement &os = to.os;
+  std::optional<output_attributes> output;
+  for (const wild_match &match : selected) {
+    quv_section *section = match.section;
+    if (section->output_section != nullptr) continue;
+    if (to.discards(section)) {
+      section->output_section = &quv_abs_section;
+      continue;
+    }
+    const flagword flags = to.flags_to_merge(section);
+    if (!output) {
+      init_os(os, flags, section);
+      output.emplace(os.out_section);
+    }
+    section->output_section = os.out_section;
+    if (to.lists_inputs) output->append_to_input_list(os.out_section, section);
+    output->merge(section, flags);
+    attached(match);
+  }
+  if (output) output->store(os.out_section);
 }
 
 /// All of placing a section but making its statement; false if it needs none.
 bool attach_section(quv_section *section, const destination &to) {
-  if (section->output_section != nullptr) return false;
-  if (to.discards(section)) {
-    section->output_section = &quv_abs_section;
-    return false;
-  }
-  output_statement &os = to.os;
-  const flagword flags = to.flags_to_merge(section);
-  init_os(os, flags, section);
-  section->output_section = os.out_section;
-  if (!link_info.relocatable && !stripped_excluded_sections)
-    append_to_input_list(os.out_section, section);
-  merge_attributes(os.out_section, section, flags);
-  return true;
+  const wild_match match{section, nullptr, sort_type::none};
+  bool attached = false;
+  attach_sections(std::span(&match, 1), to, [&](const wild_match &) { attached = true; });
+  return attached;
 }
 
 /// Kept apart from the other statements, which outlive them.
@@ -134,7 +177,9 @@ objalloc &input_section_pool() {
   return pool;
 }
 
-lang_input_section &new_input_section() { return *input_section_pool().make<lang_input_section>(); }
+lang_input_section &new_input_section(objalloc &pool = input_section_pool()) {
+  return *pool.make<lang_input_section>();
+}
 
 /// `file` is the statement of the section's file, where the caller knows it.
 void bind_statement(lang_input_section &statement, lang_statement_list &list, quv_section *section,
@@ -147,8 +192,9 @@ void bind_statement(lang_input_section &statement, lang_statement_list &list, qu
 }
 
 void append_statement(lang_statement_list &list, quv_section *section,
-                      const lang_input_statement *file = nullptr) {
-  lang_input_section &statement = new_input_section();
+                      const lang_input_statement *file = nullptr,
+                      objalloc &pool = input_section_pool()) {
+  lang_input_section &statement = new_input_section(pool);
   list.append(statement);
   bind_statement(statement, list, section, file);
 }
@@ -221,11 +267,9 @@ private:
     std::vector<wild_match> selected = select(wild);
     if (asks_no_sorting(wild)) {
       // The sections keep the order in which they were selected, so each is listed as it is taken.
-      const destination to(os);
-      for (const wild_match &match : selected) {
-        if (attach_section(match.section, to))
-          append_statement(wild.children, match.section, match.file);
-      }
+      attach_sections(selected, destination(os), [&](const wild_match &match) {
+        append_statement(wild.children, match.section, match.file, pool_);
+      });
     } else {
       place_sorted(wild, os, selected);
     }
@@ -245,19 +289,17 @@ private:
     });
   }
 
-  static void place_sorted(lang_wild_statement &wild, output_statement &os,
-                           std::vector<wild_match> &selected) {
+  void place_sorted(lang_wild_statement &wild, output_statement &os,
+                    std::vector<wild_match> &selected) {
     std::vector<wild_match> taken;
     taken.reserve(selected.size());
     const bool sort_first = sorts_before_placing(wild);
     if (sort_first) sort_wild_matches(wild, selected);
-    const destination to(os);
-    for (const wild_match &match : selected) {
-      if (attach_section(match.section, to)) taken.push_back(match);
-    }
+    attach_sections(selected, destination(os),
+                    [&](const wild_match &match) { taken.push_back(match); });
     if (!sort_first) sort_wild_matches(wild, taken);
     for (const wild_match &match : taken)
-      append_statement(wild.children, match.section, match.file);
+      append_statement(wild.children, match.section, match.file, pool_);
   }
 
   static void apply_address(const lang_address_statement &statement) {
@@ -276,6 +318,7 @@ private:
   }
 
   wild_section_index &index_;
+  objalloc &pool_ = input_section_pool();
 };
 
 void place_common(quv_section *section) {

@@ -50,12 +50,53 @@ private:
   };
 
   void size_list(lang_statement_list &list, output_statement &os, const fill_type *fill) {
+    // Without relaxation or SUBALIGN, input sections that need no padding are only stepped over.
+    const bool plain_sections = relax_again_ == nullptr && os.subsection_alignment == -1;
     for (cursor at{list, os, fill}; lang_statement *statement = *at.position();) {
       auto *input = statement->get_if<lang_input_section>();
+      if (input != nullptr && plain_sections) {
+        if (lang_statement *last = size_aligned_run(*statement, at)) {
+          at.previous = last;
+          continue;
+        }
+      }
       if (input != nullptr) size_input_section(*input, at);
       at.previous = statement;
       if (input == nullptr) size_statement(*statement, at);
     }
+  }
+
+  /// Sizes the input sections from `first` on up to the first that needs padding before it, or
+  /// that is no input section; gives the last that it sized, or null when it sized none. Dot and
+  /// the output section's size and alignment are those the sections one by one would leave.
+  lang_statement *size_aligned_run(lang_statement &first, const cursor &at) {
+    quv_section *output = at.os.out_section;
+    const quv_vma start = output->vma;
+    unsigned power = output->alignment_power;
+    quv_vma dot = dot_;
+    lang_statement *last = nullptr;
+    bool placed_any = false;
+    for (lang_statement *statement = &first; statement != nullptr; statement = statement->next) {
+      const auto *input = statement->get_if<lang_input_section>();
+      if (input == nullptr) break;
+      quv_section *section = input->section;
+      if ((section->flags & SEC_EXCLUDE) != 0 || input->of_symbols_file) {
+        section->output_offset = section->vma - start;
+      } else {
+        if (align_power(dot, section->alignment_power) != dot) break;
+        power = std::max(power, section->alignment_power);
+        section->output_offset = dot - start;
+        dot += section->size;
+        placed_any = true;
+      }
+      last = statement;
+    }
+    if (placed_any) {
+      output->alignment_power = power;
+      dot_ = dot;
+      output->size = dot - start;
+    }
+    return last;
   }
 
   void size_statement(lang_statement &statement, cursor &at) {

@@ -134,6 +134,8 @@ public:
   /// `name` ends in a NUL.
   bool matches(std::string_view name) const {
     if (!wild_) return name == pattern_;
+    // Most names that fail differ from the suffix in their last character.
+    if (!suffix_.empty() && (name.empty() || name.back() != suffix_.back())) return false;
     if (!name.ends_with(suffix_)) return false;
     if (simple_ && is_ascii(name)) return matches_plainly(pattern_, name);
     return fnmatch(pattern_.c_str(), name.data(), 0) == 0;
@@ -304,7 +306,7 @@ size_t hash_of_name(std::string_view name) {
 wild_section_index::numbering::numbering(size_t expected) {
   size_t size = 64;
   while (size < 2 * expected) size *= 2;
-  slots_.assign(size, 0);
+  slots_ = zeroed_buffer<uint32_t>(size);
   names_.reserve(expected);
 }
 
@@ -336,7 +338,7 @@ std::optional<uint32_t> wild_section_index::numbering::find(std::string_view nam
 void wild_section_index::numbering::forget_names() { std::vector<std::string_view>().swap(names_); }
 
 void wild_section_index::numbering::grow() {
-  slots_.assign(2 * slots_.size(), 0);
+  slots_ = zeroed_buffer<uint32_t>(2 * slots_.size());
   const size_t mask = slots_.size() - 1;
   for (uint32_t number = 0; number < names_.size(); ++number) {
     size_t at = hash_of_name(names_[number]) & mask;
@@ -369,18 +371,28 @@ wild_section_index::wild_section_index() {
   number_at.reserve(section_count_);
   in_link_order.reserve(section_count_);
   // Inputs made alike have the same names in the same places, which a comparison finds sooner
-  // than a hash.
-  std::vector<uint32_t> previous_file;
+  // than a hash. A place whose name differed from the file before's mostly holds a name of each
+  // file's own (a function's section), which only the hash finds; it is compared again once the
+  // hash finds the earlier file's name there.
+  struct previous_name {
+    uint32_t number = 0;
+    bool same = true;
+  };
+  std::vector<previous_name> previous_file;
   for (const lang_input_statement *file : file_chain) {
     if (file->just_syms_flag) continue;
     size_t index = 0;
     for (quv_section *section : quv_sections(file->handle)) {
-      if (index == previous_file.size()) previous_file.push_back(0);
-      uint32_t &number = previous_file[index++];
+      if (index == previous_file.size()) previous_file.emplace_back();
+      previous_name &previous = previous_file[index++];
       // Each name numbered is a section's own, so it ends in a NUL and needs no measuring.
-      if (number >= numbers_.size() || std::strcmp(numbers_[number].data(), section->name) != 0)
-        number = numbers_.number_of(section->name);
-      number_at.push_back(number);
+      if (!previous.same || previous.number >= numbers_.size() ||
+          std::strcmp(numbers_[previous.number].data(), section->name) != 0) {
+        const uint32_t number = numbers_.number_of(section->name);
+        previous.same = number == previous.number;
+        previous.number = number;
+      }
+      number_at.push_back(previous.number);
       in_link_order.push_back(section);
     }
     files.push_back({file, in_link_order.size()});
@@ -395,7 +407,7 @@ wild_section_index::wild_section_index() {
 void wild_section_index::group_by_name(std::span<const uint32_t> number_at,
                                        std::span<quv_section *const> in_link_order,
                                        std::span<const file_run> files) {
-  groups_.resize(numbers_.size());
+  groups_ = zeroed_buffer<name_group>(numbers_.size());
   for (const uint32_t number : number_at) ++groups_[number].count;
   uint32_t first = 0;
   for (uint32_t number = 0; number < groups_.size(); ++number) {
@@ -405,7 +417,9 @@ void wild_section_index::group_by_name(std::span<const uint32_t> number_at,
   }
   // The groups hold the names from here on.
   numbers_.forget_names();
-  sections_.resize(number_at.size());
+  // Each place is written once below.
+  sections_ = std::make_unique_for_overwrite<indexed_section[]>(number_at.size());
+  indexed_count_ = number_at.size();
   size_t position = 0;
   for (const file_run &run : files) {
     for (; position < run.end; ++position) {
@@ -417,21 +431,22 @@ void wild_section_index::group_by_name(std::span<const uint32_t> number_at,
 
 void wild_section_index::gather_stems() {
   numbering stem_numbers(64);
-  uint32_t stem_number = 0;
+  // A name that begins with the last stem, if that ends in a dot, has that stem.
+  std::string_view last;
+  std::vector<uint32_t> *names_of_last = nullptr;
   for (uint32_t number = 0; number < groups_.size(); ++number) {
     const std::string_view name = groups_[number].name;
-    // A name that begins with the last stem that ends in a dot has that stem.
-    if (stem_number < stems_.size()) {
-      const std::string_view last = stems_[stem_number].text;
-      if (last.size() > 1 && last.ends_with('.') && name.starts_with(last)) {
-        stems_[stem_number].names.push_back(number);
-        continue;
-      }
+    if (names_of_last != nullptr && name.starts_with(last)) {
+      names_of_last->push_back(number);
+      continue;
     }
     const std::string_view text = stem_of(name).value_or(name);
-    stem_number = stem_numbers.number_of(text);
+    const uint32_t stem_number = stem_numbers.number_of(text);
     if (stem_number == stems_.size()) stems_.push_back({text, {}});
-    stems_[stem_number].names.push_back(number);
+    stem &found = stems_[stem_number];
+    found.names.push_back(number);
+    last = found.text;
+    names_of_last = last.size() > 1 && last.ends_with('.') ? &found.names : nullptr;
   }
   std::vector<entry> by_text;
   for (uint32_t number = 0; number < stems_.size(); ++number)
@@ -623,20 +638,29 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
 
   std::vector<found_section> &found = found_;
   found.clear();
-  if (found.capacity() == 0) found.reserve(sections_.size());
+  if (found.capacity() == 0) found.reserve(indexed_count_);
   for (const wildcard_spec &spec : wild.section_list) {
     const std::string_view rest =
         std::string_view(spec.name).substr(literal_prefix(spec.name).size());
     const bool all_match = !has_wildcards(spec.name) || rest == "*";
-    const name_pattern pattern(spec.name);
-    for_each_candidate(spec.name, [&](const name_group &group) {
-      if (!all_match && !pattern.matches(group.name)) return;
-      if (spec.exclude_name_list.empty()) taken_whole_.push_back(&group - groups_.data());
+    const bool whole = spec.exclude_name_list.empty();
+    const auto take = [&](const name_group &group) {
+      if (whole) taken_whole_.push_back(&group - groups_.data());
       for (const indexed_section &candidate : sections_of(group)) {
-        if (spec.exclude_name_list.empty() || !is_excluded(spec, *candidate.file))
+        if (whole || !is_excluded(spec, *candidate.file))
           found.push_back({&candidate, static_cast<uint32_t>(candidate.position), spec.sorted});
       }
-    });
+    };
+    // Most patterns that take many names take every name that they begin, which then need no
+    // matching one by one.
+    if (all_match) {
+      for_each_candidate(spec.name, take);
+    } else {
+      const name_pattern pattern(spec.name);
+      for_each_candidate(spec.name, [&](const name_group &group) {
+        if (pattern.matches(group.name)) take(group);
+      });
+    }
   }
   return in_link_order(
       found, [](const found_section &each) { return each.position; },

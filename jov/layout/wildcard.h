@@ -5,11 +5,13 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "jov/script/statements.h"
+#include "pallum/zeroed_buffer.h"
 
 inline bool has_wildcards(std::string_view pattern) {
   return std::ranges::any_of(pattern, [](char c) { return c == '?' || c == '*' || c == '['; });
@@ -101,7 +103,9 @@ private:
   private:
     void grow();
     std::vector<std::string_view> names_;
-    std::vector<uint32_t> slots_;  ///< One more than the number of the name, or 0 when free.
+    /// One more than the number of the name, or 0 when free. A table for every section of a large
+    /// link is megabytes that calloc gives zero without clearing them.
+    zeroed_buffer<uint32_t> slots_;
   };
 
   /// The sections of a file, which end before the one at `end` in link order.
@@ -120,7 +124,7 @@ private:
   template <typename Visit>
   void for_each_candidate(const std::string &pattern, Visit visit) const;
   std::span<const indexed_section> sections_of(const name_group &group) const {
-    return std::span(sections_).subspan(group.first, group.count);
+    return std::span(sections_.get() + group.first, group.count);
   }
   /// Whether some section that the index holds has a name that one of the patterns matches.
   bool selects_any_name(const lang_wild_statement &wild) const;
@@ -129,9 +133,10 @@ private:
   bool is_current() const;
 
   numbering numbers_{0};
-  std::vector<name_group> groups_;  ///< By number.
-  std::vector<stem> stems_;         ///< By their bytes.
-  std::vector<indexed_section> sections_;
+  zeroed_buffer<name_group> groups_;  ///< By number.
+  std::vector<stem> stems_;           ///< By their bytes.
+  std::unique_ptr<indexed_section[]> sections_;
+  size_t indexed_count_ = 0;
   size_t section_count_ = 0;
   /// A section that a selection has found, with its place in the link: a pattern may take most of
   /// the sections of the link, which are put in order from these.

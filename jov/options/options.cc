@@ -492,6 +492,12 @@ void parse_args(argument_list &arguments) {
   parse_state state;
   for (;;) {
     if (jov_emulation->parse_args(all)) continue;
+    // An argument that does not begin with a dash is a file, as the option reader would answer
+    // once it had finished the argument before: taken here without its search of the tables.
+    if (optind > 0 && static_cast<size_t>(optind) < all.size() && all[optind][0] != '-') {
+      apply_option(input_file_code, all[optind++], state);
+      continue;
+    }
     const int code = next_option(all, tables);
     if (code == -1) break;
     apply_option(code, optarg, state);

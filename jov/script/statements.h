@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "jov/script/expression.h"
@@ -86,7 +87,10 @@ public:
   statement_position head() { return &head_; }
   statement_position tail() { return tail_; }
 
-  void append(lang_statement &statement) { insert(tail_, statement); }
+  void append(lang_statement &statement) {
+    statement.next = std::exchange(*tail_, &statement);
+    tail_ = &statement.next;
+  }
   void insert(statement_position position, lang_statement &statement);
   /// Unlinks the statement at `position`.
   void remove(statement_position position);

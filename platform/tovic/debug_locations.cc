@@ -8,6 +8,7 @@
 #include "platform/tovic/debug_abbreviations.h"
 #include "platform/tovic/debug_layout.h"
 #include "platform/tovic/function_code.h"
+#include "platform/tovic/growing_frame.h"
 #include "platform/tovic/location_expression.h"
 
 #include <algorithm>
@@ -400,14 +401,17 @@ struct line_edit {
 
 class location_rewrite {
 public:
-  location_rewrite(std::string_view text, bool big_endian, unsigned slot_size,
-                   const reassigned_parameters *reassigned)
+  /// `code` is the text as its frames are judged (`growing_frame.h`): line for line the text,
+  /// which is what is rewritten.
+  location_rewrite(std::string_view text, std::string_view code, bool big_endian,
+                   unsigned slot_size, const reassigned_parameters *reassigned)
       : big_endian_(big_endian), slot_size_(slot_size), reassigned_(reassigned) {
-    for (std::string_view rest = text; !rest.empty();) {
-      const size_t end = std::min(rest.find('\n'), rest.size());
-      lines_.push_back(rest.substr(0, end));
-      rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
+    for (auto [from, to] : {std::pair(code, &lines_), std::pair(text, &text_lines_)})
+      for (std::string_view rest = from; !rest.empty();) {
+        const size_t end = std::min(rest.find('\n'), rest.size());
+        to->push_back(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+      }
   }
 
   debugger_locations run(std::string_view text) {
@@ -764,32 +768,6 @@ private:
            *operation < op_reg0 + register_count;
   }
 
-  /// The directives that follow a length line and give its bytes, or nothing if they do not.
-  std::optional<std::vector<expression_item>> expression_after(size_t index,
-                                                               unsigned length) const {
-    std::vector<expression_item> items;
-    unsigned total = 0;
-    for (size_t i = index + 1; total < length && i < lines_.size(); ++i) {
-      assembly_line line = read_assembly_line(lines_[i]);
-      if (line.kind == line_kind::directive && (line.word == ".ascii" || line.word == ".asciz")) {
-        std::optional<std::vector<unsigned>> bytes = string_bytes(line.operands);
-        if (!bytes) return std::nullopt;
-        if (line.word == ".asciz") bytes->push_back(0);
-        for (unsigned byte : *bytes) items.push_back({i, 1, byte});
-        total += static_cast<unsigned>(bytes->size());
-        continue;
-      }
-      const unsigned size = line.kind == line_kind::directive ? directive_size(line.word) : 0;
-      if (size == 0) return std::nullopt;
-      items.push_back(
-          {i, size, size == 1 ? number_in(line.operands) : std::nullopt, line.operands});
-      if (size == 1 && !items.back().byte) return std::nullopt;
-      total += size;
-    }
-    if (total != length) return std::nullopt;
-    return items;
-  }
-
   /// The kept items as directives: bytes one a line, anything wider as the compiler wrote it.
   std::string kept_lines(const std::vector<expression_item> &items, const kept_expression &kept,
                          unsigned &length) const {
@@ -852,7 +830,7 @@ private:
                      unsigned entry_offset, const expression_context &context) {
     std::optional<unsigned> length = line.word == width ? number_in(line.operands) : std::nullopt;
     if (!length) return fail(index, concat("a location whose size is not one ", width));
-    std::optional<std::vector<expression_item>> items = expression_after(index, *length);
+    std::optional<std::vector<expression_item>> items = expression_items(lines_, index, *length);
     if (!items) return fail(index, "a location that does not hold as many bytes as its size says");
     if (items->empty()) return;
     std::optional<kept_expression> kept = kept_part(*items, context);
@@ -877,7 +855,7 @@ private:
     std::optional<unsigned> length = number_in(line.operands);
     if (!length || line.word != ".2byte" || index < 2)
       return fail(index, "a location list entry whose size is not one .2byte");
-    std::optional<std::vector<expression_item>> items = expression_after(index, *length);
+    std::optional<std::vector<expression_item>> items = expression_items(lines_, index, *length);
     if (!items)
       return fail(index, "a list entry that does not hold as many bytes as its size says");
     if (items->empty()) return;
@@ -1108,7 +1086,7 @@ private:
     const std::optional<unsigned> length =
         number_in(read_assembly_line(lines_[*previous]).operands);
     const std::optional<std::vector<expression_item>> previous_items =
-        length ? expression_after(*previous, *length) : std::nullopt;
+        length ? expression_items(lines_, *previous, *length) : std::nullopt;
     const std::optional<std::vector<unsigned>> old_registers =
         previous_items ? piece_registers(*previous_items) : std::nullopt;
     const std::optional<std::vector<unsigned>> registers = piece_registers(items);
@@ -1120,7 +1098,7 @@ private:
   /// A label put before a line, named by it, so that entries that end or begin there share it.
   std::string label_before(size_t line) {
     std::string label = concat(".Lentry_cut", std::to_string(line));
-    edits_[line] = {.count = 1, .text = concat(label, ":\n", lines_[line], "\n")};
+    edits_[line] = {.count = 1, .text = concat(label, ":\n", text_lines_[line], "\n")};
     return label;
   }
 
@@ -1150,7 +1128,7 @@ private:
         i += edit->second.count - 1;
         continue;
       }
-      text += moved_reference(i).value_or(std::string(lines_[i]));
+      text += moved_reference(i).value_or(std::string(text_lines_[i]));
       text += '\n';
     }
     return text;
@@ -1173,7 +1151,7 @@ private:
   bool big_endian_;
   unsigned slot_size_;
   const reassigned_parameters *reassigned_;
-  std::vector<std::string_view> lines_;
+  std::vector<std::string_view> lines_, text_lines_;
   std::optional<unreadable_debug_line> failure_;
   function_code code_;
   object_sizes objects_;
@@ -1194,5 +1172,9 @@ private:
 debugger_locations with_debugger_locations(std::string_view text, bool big_endian,
                                            unsigned slot_size,
                                            const reassigned_parameters *reassigned) {
-  return location_rewrite(text, big_endian, slot_size, reassigned).run(text);
+  const std::string code = frame_accesses_by_stack(text);
+  debugger_locations located =
+      location_rewrite(text, code, big_endian, slot_size, reassigned).run(text);
+  if (!located.error) located.text = with_frame_pointer_locations(located.text);
+  return located;
 }

@@ -19,6 +19,30 @@ std::optional<unsigned> data_value(const assembly_line &line) {
   return number_in(line.operands);
 }
 
+std::optional<std::vector<expression_item>>
+expression_items(std::span<const std::string_view> lines, size_t index, unsigned length) {
+  std::vector<expression_item> items;
+  unsigned total = 0;
+  for (size_t i = index + 1; total < length && i < lines.size(); ++i) {
+    assembly_line line = read_assembly_line(lines[i]);
+    if (line.kind == line_kind::directive && (line.word == ".ascii" || line.word == ".asciz")) {
+      std::optional<std::vector<unsigned>> bytes = string_bytes(line.operands);
+      if (!bytes) return std::nullopt;
+      if (line.word == ".asciz") bytes->push_back(0);
+      for (unsigned byte : *bytes) items.push_back({i, 1, byte});
+      total += static_cast<unsigned>(bytes->size());
+      continue;
+    }
+    const unsigned size = line.kind == line_kind::directive ? directive_size(line.word) : 0;
+    if (size == 0) return std::nullopt;
+    items.push_back({i, size, size == 1 ? number_in(line.operands) : std::nullopt, line.operands});
+    if (size == 1 && !items.back().byte) return std::nullopt;
+    total += size;
+  }
+  if (total != length) return std::nullopt;
+  return items;
+}
+
 std::optional<unsigned> leb_value(const assembly_line &line) {
   if (line.kind == line_kind::directive && line.word == ".byte") {
     std::optional<unsigned> value = number_in(line.operands);

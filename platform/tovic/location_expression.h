@@ -39,6 +39,11 @@ struct expression_item {
   std::string_view operand;  ///< Of a directive wider than a byte: an address, say.
 };
 
+/// The directives that follow a length line at `index` and give its `length` bytes, or nothing
+/// if they do not.
+std::optional<std::vector<expression_item>>
+expression_items(std::span<const std::string_view> lines, size_t index, unsigned length);
+
 struct operation {
   unsigned code;
   size_t first, end;  ///< Its items, the operands included.

@@ -5,6 +5,7 @@
 #include "pallum/bytes.h"
 #include "pallum/text.h"
 #include "quv/archive/archive_data.h"
+#include "quv/core/handle.h"
 #include "quv/core/io.h"
 #include "quv/core/target.h"
 
@@ -87,7 +88,25 @@ bool read_name(quv *archive, archive_member_info &member) {
   return true;
 }
 
+fixed_room &room_for_member_headers() {
+  static auto *room = new fixed_room(sizeof(archive_member_info), alignof(archive_member_info));
+  return *room;
+}
+
 }  // namespace
+
+void *archive_member_info::operator new(size_t size) {
+  return size == sizeof(archive_member_info) ? room_for_member_headers().take()
+                                             : ::operator new(size);
+}
+
+void archive_member_info::operator delete(void *place, size_t size) noexcept {
+  if (size == sizeof(archive_member_info)) {
+    room_for_member_headers().give_back(place);
+  } else {
+    ::operator delete(place);
+  }
+}
 
 std::string_view ar_hdr::name() const {
   const std::string_view field = text_of_field(ar_name);

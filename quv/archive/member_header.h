@@ -43,6 +43,11 @@ inline constexpr std::string_view bsd_long_names_name = "ARFILENAMES/";
 
 /// What a member's header says.
 struct archive_member_info {
+  /// Every member that a link opens has one, for as long as the member: their room comes from
+  /// blocks kept for them alone.
+  static void *operator new(size_t size);
+  static void operator delete(void *place, size_t size) noexcept;
+
   ar_hdr header;
   quv_size_type content_size = 0;
   quv_size_type long_name_size = 0;  ///< The bytes of a "#1/N" name, between header and contents.

@@ -162,9 +162,19 @@ bool _quv_load_archive(quv *archive) {
   }
   archive->is_thin_archive = magic == thin_archive_magic;
   _quv_generic_mkarchive(archive);
-  return (archive_operations_of(archive).slurp_armap(archive) &&
-          _quv_slurp_extended_name_table(archive)) ||
-         not_an_archive();
+  if (!archive_operations_of(archive).slurp_armap(archive) ||
+      !_quv_slurp_extended_name_table(archive)) {
+    return not_an_archive();
+  }
+  // A link may open every member that the index names: the cache is made large enough for them
+  // at once, rather than grown again and again as they are opened.
+  const std::vector<armap_entry> &map = archive_data_of(archive)->symbol_map;
+  size_t members = 0;
+  for (size_t i = 0; i < map.size(); ++i) {
+    if (i == 0 || map[i].member_pos != map[i - 1].member_pos) ++members;
+  }
+  archive_data_of(archive)->member_cache.reserve(members);
+  return true;
 }
 
 const quv_target *quv_generic_archive_p(quv *archive) {

@@ -46,6 +46,7 @@ struct file_status {
   mode_t mode = 0;
   uid_t user = 0;
   gid_t group = 0;
+  bool known = false;  ///< Kept by `maybe_status`, in the room the fields above leave.
 
   static file_status of(const struct stat &status) {
     return {.device = status.st_dev,
@@ -70,6 +71,23 @@ struct file_status {
     status.st_gid = group;
     return status;
   }
+};
+
+/// A status that may be unknown, as an optional one would be, in the room of a status alone.
+class maybe_status {
+public:
+  maybe_status &operator=(const file_status &status) {
+    status_ = status;
+    status_.known = true;
+    return *this;
+  }
+  void reset() { status_.known = false; }
+  explicit operator bool() const { return status_.known; }
+  const file_status &operator*() const { return status_; }
+  const file_status *operator->() const { return &status_; }
+
+private:
+  file_status status_;
 };
 
 bool same_time(const timespec &a, const timespec &b) {
@@ -676,23 +694,28 @@ private:
     return quv_fail(quv_error_system_call);
   }
 
+  // The small fields come first, together, so that a record kept for every input of a link wastes
+  // no room between them.
   std::string path_;
   unique_fd fd_;
   quv_direction direction_;
+  int write_error_ = 0;
   bool cacheable_;
-  std::optional<file_status> status_;
-  std::optional<file_status> read_as_;  ///< Taken just before the window at the start was read.
-  uint64_t rewrites_when_read_ = 0;     ///< The process's count of rewrites at the same moment.
-  bool dated_ahead_ = false;            ///< `read_as_` was taken before any window was read.
+  bool dated_ahead_ = false;  ///< `read_as_` was taken before any window was read.
   /// The window holds the whole file, and outlives the descriptor; but for the `gap_size_` bytes
   /// at `gap_start_`, when there are any, which are read from the file as they are asked for.
   bool kept_whole_ = false;
-  ufile_ptr gap_start_ = 0;
-  size_t gap_size_ = 0;
   /// The program reads only the parts of the file that its format lays out, and lets go of what
   /// it reads once and for all.
   bool parts_only_ = false;
-  bool left_behind_ = false;  ///< Kept for the next to open the file, and to be left no further.
+  bool left_behind_ = false;     ///< Kept for the next to open the file, and to be left no further.
+  bool scattered_ = false;       ///< The writer asked for runs in many places at once.
+  std::optional<bool> regular_;  ///< Asked once, when the file is first written.
+  maybe_status status_;
+  maybe_status read_as_;             ///< Taken just before the window at the start was read.
+  uint64_t rewrites_when_read_ = 0;  ///< The process's count of rewrites at the same moment.
+  ufile_ptr gap_start_ = 0;
+  size_t gap_size_ = 0;
 
   std::unique_ptr<quv_byte[]> window_;
   size_t window_capacity_ = 0;
@@ -702,14 +725,11 @@ private:
   std::vector<pending_run> pending_;  ///< Empty whenever there is no descriptor.
   std::vector<byte_vector> spare_buffers_;
   size_t pending_bytes_ = 0;
-  bool scattered_ = false;  ///< The writer asked for runs in many places at once.
   /// The bytes written since the last write elsewhere, at the end of a run: what the file would
   /// hold back if it gathered only one run.
   ufile_ptr latest_start_ = 0;
   size_t latest_size_ = 0;
-  std::optional<bool> regular_;  ///< Asked once, when the file is first written.
   ufile_ptr piped_ = 0;
-  int write_error_ = 0;
   uint64_t last_use_ = 0;
 };
 

@@ -189,7 +189,7 @@ std::unique_ptr<quv> _quv_new_quv_contained_in(quv *archive) {
 }
 
 void quv_set_filename(quv *file, std::string_view name) {
-  file->filename_storage = std::string(name);
+  file->filename_storage.assign(name);
   file->filename = file->filename_storage.c_str();
 }
 

@@ -7,12 +7,14 @@
 // a failed write or a killed program never leaves a partial file under the output's name.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "pallum/objalloc.h"
@@ -65,9 +67,22 @@ private:
   static constexpr size_t slots_a_block = 128;
   size_t block_size() const { return slots_a_block * slot_size_; }
 
+  /// Taken for a few instructions at a time, and almost never by two threads at once: a flag
+  /// spun on costs far less than a mutex.
+  class spin_lock {
+  public:
+    void lock() {
+      while (taken_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+    }
+    void unlock() { taken_.clear(std::memory_order_release); }
+
+  private:
+    std::atomic_flag taken_;
+  };
+
   const size_t alignment_;
   const size_t slot_size_;
-  std::mutex lock_;
+  spin_lock lock_;
   void *free_ = nullptr;  ///< Each free slot begins with the address of the next.
   std::vector<std::byte *> blocks_;
   size_t used_in_block_ = 0;
@@ -118,7 +133,16 @@ struct quv {
 
   objalloc memory;  ///< First, so that it outlives every other member.
 
+  // The counts and small fields come together, so that a handle kept for every input of a link
+  // wastes no room between them.
   unsigned id;
+  unsigned section_count = 0;
+  unsigned symcount = 0;
+  unsigned dynsymcount = 0;
+  int archive_pass = 0;
+  quv_format format = quv_unknown;
+  quv_direction direction = no_direction;
+  flagword flags = 0;
   const char *filename = "";  ///< Points into `filename_storage`; see `quv_set_filename`.
   std::string filename_storage;
   const quv_target *xvec = nullptr;
@@ -126,29 +150,22 @@ struct quv {
   std::unique_ptr<unfinished_file> unfinished;  ///< What an output is written to until it closes.
   ufile_ptr where = 0;                          ///< The position, relative to `origin`.
   long mtime = 0;
-  quv_format format = quv_unknown;
-  quv_direction direction = no_direction;
-  flagword flags = 0;
   ufile_ptr origin = 0;        ///< Where an archive member's bytes begin in the file.
   ufile_ptr proxy_origin = 0;  ///< Where a member's header ends in the archive that lists it.
 
   std::unique_ptr<quv_section_index> section_htab;
   quv_section *sections = nullptr;
   quv_section *section_last = nullptr;
-  unsigned section_count = 0;
 
   quv_vma start_address = 0;
-  unsigned symcount = 0;
   quv_symbol **outsymbols = nullptr;  ///< `symcount` symbols to write, or read for a link.
-  unsigned dynsymcount = 0;
-  const quv_arch_info *arch_info;  ///< Never null.
+  const quv_arch_info *arch_info;     ///< Never null.
 
   std::unique_ptr<archive_member_info> arelt_data;
   quv *my_archive = nullptr;
   quv *archive_next = nullptr;  ///< The next member of an archive being written.
   quv *archive_head = nullptr;  ///< The first member of an archive being written.
   quv *link_next = nullptr;     ///< The next input of a link.
-  int archive_pass = 0;
 
   std::unique_ptr<quv_format_data> tdata;
   void *usrdata = nullptr;

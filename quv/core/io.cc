@@ -183,10 +183,33 @@ bool quv_file_holds_slowly(quv *file, file_ptr position, quv_size_type size) {
   return file_holds_by_asking(file, position, size);
 }
 
-std::optional<byte_span> quv_held_bytes_slowly(quv *file, file_ptr position, quv_size_type size) {
+namespace {
+
+/// `quv_held_bytes` where neither of its quick answers serves.
+[[gnu::noinline]] std::optional<byte_span> held_bytes_generally(quv *file, file_ptr position,
+                                                                quv_size_type size) {
   const std::optional<byte_span> held = held_at(file, position, size);
   if (held) file->where = position + size;
   return held;
+}
+
+}  // namespace
+
+std::optional<byte_span> quv_held_bytes_slowly(quv *file, file_ptr position, quv_size_type size) {
+  // Asked for every table of an archive member: one whose stream holds its bytes where the
+  // member starts, in a copy of its own or in the whole archive, is answered first.
+  const quv_iovec *stream = file->iovec.get();
+  if (stream != nullptr && file->my_archive != nullptr && file->arelt_data != nullptr &&
+      size != 0 && range_fits(position, size, file->arelt_data->content_size)) [[likely]] {
+    const ufile_ptr offset = file->origin + position;
+    const byte_span later = stream->held_later();
+    const ufile_ptr later_start = stream->held_later_start();
+    if (offset >= later_start && range_fits(offset - later_start, size, later.size())) {
+      file->where = position + size;
+      return later.subspan(offset - later_start, size);
+    }
+  }
+  return held_bytes_generally(file, position, size);
 }
 
 std::optional<byte_vector> quv_read_bytes(quv *file, file_ptr position, quv_size_type size) {

@@ -6,6 +6,7 @@
 
 #include "pallum/bytes.h"
 #include "quv/core/error.h"
+#include "quv/core/handle.h"
 
 namespace {
 
@@ -149,6 +150,7 @@ std::shared_ptr<quv_iovec> quv_copy_of_part(std::shared_ptr<quv_iovec> whole, uf
   const bool read = whole->read_at_hand({bytes.get(), size}, origin);
   quv_set_error(error);
   if (!read) return nullptr;
-  return std::make_shared<part_copy_stream>(std::move(whole), origin, std::move(bytes), size,
-                                            *whole_size);
+  return std::allocate_shared<part_copy_stream>(fixed_room_allocator<part_copy_stream>(),
+                                                std::move(whole), origin, std::move(bytes), size,
+                                                *whole_size);
 }

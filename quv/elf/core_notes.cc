@@ -78,16 +78,17 @@ private:
   /// False, with nothing read, for a note that is too short.
   bool read_process(const process_layout &layout) const {
     if (!at(layout.command).holds(1)) return false;
-    elf_.core_signal = at(layout.signal).u32();
-    elf_.core_pid = at(layout.pid).u32();
-    elf_.core_command = _quv_elfcore_strndup(file_, note_, layout.command, longest_command);
+    elf_.extras().core_signal = at(layout.signal).u32();
+    elf_.extras().core_pid = at(layout.pid).u32();
+    elf_.extras().core_command =
+        _quv_elfcore_strndup(file_, note_, layout.command, longest_command);
     return true;
   }
 
   bool read_netbsd() const {
     enum : uint32_t { procinfo = 1, registers = 33, float_registers = 35 };
     if (const size_t sign = name_.find('@'); sign != name_.npos) {
-      elf_.core_lwpid = strtol(std::string(name_.substr(sign + 1)).c_str(), nullptr, 10);
+      elf_.extras().core_lwpid = strtol(std::string(name_.substr(sign + 1)).c_str(), nullptr, 10);
     }
     // These two number their machine-dependent notes from one lower.
     const quv_architecture arch = quv_get_arch(file_);
@@ -123,10 +124,10 @@ private:
     const int signal = in.s16();
     if (in.overran()) return true;
 
-    elf_.core_pid = pid;
+    elf_.extras().core_pid = pid;
     current_qnx_thread = thread;
-    if (signal > 0) elf_.core_signal = signal;
-    if (signal > 0 || (flags & is_current_thread)) elf_.core_lwpid = thread;
+    if (signal > 0) elf_.extras().core_signal = signal;
+    if (signal > 0 || (flags & is_current_thread)) elf_.extras().core_lwpid = thread;
     return elfcore_maybe_make_sect(
         file_, ".qnx_core_status",
         whole(string_printf(".qnx_core_status/%ld", current_qnx_thread)));
@@ -135,8 +136,9 @@ private:
   /// Here the plain name goes to the current thread, not to the first.
   bool read_qnx_registers(const char *name) const {
     const quv_section *section = whole(string_printf("%s/%ld", name, current_qnx_thread));
-    return current_qnx_thread == elf_.core_lwpid ? elfcore_maybe_make_sect(file_, name, section)
-                                                 : section != nullptr;
+    return current_qnx_thread == elf_.extras().core_lwpid
+               ? elfcore_maybe_make_sect(file_, name, section)
+               : section != nullptr;
   }
 
   bool read_qnx() const {
@@ -160,8 +162,8 @@ private:
     const long module_base = in.u32();
     const long id = in.u32();
     if (kind == process) {
-      elf_.core_pid = id;
-      elf_.core_signal = in.u32();
+      elf_.extras().core_pid = id;
+      elf_.extras().core_signal = in.u32();
     } else if (kind == thread) {
       const quv_section *section =
           make_section(file_, string_printf(".reg/%ld", id), context_size,
@@ -209,7 +211,7 @@ bool elfcore_grok_note(quv *file, const elf_internal_note &note) {
 bool _quv_elfcore_make_pseudosection(quv *file, const char *name, quv_size_type size,
                                      file_ptr position) {
   const elf_obj_tdata &elf = *elf_tdata(file);
-  const int thread = (static_cast<unsigned>(elf.core_lwpid) << 16) + elf.core_pid;
+  const int thread = (static_cast<unsigned>(elf.extras().core_lwpid) << 16) + elf.extras().core_pid;
   return elfcore_maybe_make_sect(file, name,
                                  make_section(file, string_printf("%s/%d", name, thread), size,
                                               position, word_alignment_power));

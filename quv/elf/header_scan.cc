@@ -324,6 +324,7 @@ size_t begin_scan(const quv *file, elf_header_scan &scan) {
     const elf_internal_shdr &header = *headers[index];
     room.count(header);
     if (header.sh_type == SHT_SYMTAB_SHNDX) ++scan.extended_index_table_count;
+    if (header.sh_flags & SHF_LINK_ORDER) ++scan.link_order_headers;
     if (is_symbol_table(header)) {
       ++scan.symbol_table_count;
       scan.first_symbol_table = index;
@@ -344,8 +345,10 @@ bool resolve_link_order(quv *file, quv_section *section) {
     elf_warn_of_missing_link(file, section);
     return true;
   }
-  data.linked_to = quv_section_from_elf_index(file, data.this_hdr.sh_link);
-  if (data.linked_to != nullptr) return true;
+  if (quv_section *linked = quv_section_from_elf_index(file, data.this_hdr.sh_link)) {
+    elf_rare_data_to_write(section).linked_to = linked;
+    return true;
+  }
   _quv_error_handler(_("%B: sh_link [%d] in section `%A' is incorrect"), file, section,
                      data.this_hdr.sh_link);
   return false;
@@ -424,7 +427,9 @@ bool _quv_elf_make_sections(quv *file) {
   give_back_header_table(file);
 
   bool ok = true;
-  for (quv_section *section : quv_sections(file)) ok &= resolve_link_order(file, section);
+  if (scan.link_order_headers != 0) {
+    for (quv_section *section : quv_sections(file)) ok &= resolve_link_order(file, section);
+  }
   ok &= elf_finish_groups(file);
   return ok || quv_fail(quv_error_wrong_format);
 }

@@ -46,6 +46,8 @@ struct elf_header_scan {
   unsigned first_dynamic_symbol_table = 0;
   /// Headers of SHT_SYMTAB_SHNDX: a symbol table looks for its own among them.
   unsigned extended_index_table_count = 0;
+  /// Headers with SHF_LINK_ORDER, whose links are resolved once every section exists.
+  unsigned link_order_headers = 0;
   /// Relocation sections that serve a section after another one, as its `rel_hdr2`.
   unsigned second_reloc_tables = 0;
 

@@ -51,7 +51,7 @@ void index_functions(const quv *file, quv_symbol_table symbols, elf_function_ind
 std::optional<quv_source_location> elf_find_function(quv *file, const quv_section *section,
                                                      quv_symbol_table symbols, quv_vma offset) {
   if (symbols.empty()) return std::nullopt;
-  elf_function_index *&index = elf_tdata(file)->function_index;
+  elf_function_index *&index = elf_tdata(file)->extras().function_index;
   if (index == nullptr) index = quv_new<elf_function_index>(file);
   if (index->symbols.data() != symbols.data() || index->symbols.size() != symbols.size()) {
     index_functions(file, symbols, *index);
@@ -69,10 +69,11 @@ std::optional<quv_source_location> elf_find_function(quv *file, const quv_sectio
 std::optional<quv_source_location> elf_find_dwarf_line(quv *file, quv_section *section,
                                                        quv_symbol_table symbols, quv_vma offset) {
   elf_obj_tdata &elf = *elf_tdata(file);
-  const auto found =
-      _quv_dwarf1_find_nearest_line(file, section, symbols, offset, elf.dwarf1_find_line_info);
+  const auto found = _quv_dwarf1_find_nearest_line(file, section, symbols, offset,
+                                                   elf.extras().dwarf1_find_line_info);
   if (found) return found;
-  return _quv_dwarf2_find_nearest_line(file, section, symbols, offset, elf.dwarf2_find_line_info);
+  return _quv_dwarf2_find_nearest_line(file, section, symbols, offset,
+                                       elf.extras().dwarf2_find_line_info);
 }
 
 std::optional<quv_source_location> _quv_elf_find_nearest_line(quv *file, quv_section *section,
@@ -87,8 +88,8 @@ std::optional<quv_source_location> _quv_elf_find_nearest_line(quv *file, quv_sec
     return found;
   }
 
-  const stab_line_result stabs = _quv_stab_section_find_nearest_line(file, symbols, section, offset,
-                                                                     elf_tdata(file)->line_info);
+  const stab_line_result stabs = _quv_stab_section_find_nearest_line(
+      file, symbols, section, offset, elf_tdata(file)->extras().line_info);
   if (!stabs.ok) return std::nullopt;
   if (stabs.location && (stabs.location->function || stabs.location->line != 0)) {
     return stabs.location;
@@ -98,9 +99,10 @@ std::optional<quv_source_location> _quv_elf_find_nearest_line(quv *file, quv_sec
 
 std::optional<quv_source_location> _quv_elf_find_line(quv *file, quv_symbol_table symbols,
                                                       quv_symbol *symbol) {
-  return _quv_dwarf2_find_line(file, symbols, symbol, elf_tdata(file)->dwarf2_find_line_info);
+  return _quv_dwarf2_find_line(file, symbols, symbol,
+                               elf_tdata(file)->extras().dwarf2_find_line_info);
 }
 
 std::optional<quv_source_location> _quv_elf_find_inliner_info(quv *file) {
-  return _quv_dwarf2_find_inliner_info(elf_tdata(file)->dwarf2_find_line_info);
+  return _quv_dwarf2_find_inliner_info(elf_tdata(file)->extras().dwarf2_find_line_info);
 }

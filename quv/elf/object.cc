@@ -19,6 +19,16 @@ elf_output_tdata &elf_obj_tdata::output() {
   return *output_;
 }
 
+const elf_obj_extras &elf_obj_tdata::extras() const {
+  static const elf_obj_extras none;
+  return extras_ ? *extras_ : none;
+}
+
+elf_obj_extras &elf_obj_tdata::extras() {
+  if (!extras_) extras_ = std::make_unique<elf_obj_extras>();
+  return *extras_;
+}
+
 const elf_rare_headers &elf_obj_tdata::rare_headers() const {
   static const elf_rare_headers none;
   return rare_headers_ ? *rare_headers_ : none;

@@ -69,6 +69,26 @@ struct elf_output_tdata {
   std::function<bool(quv *)> after_write_object_contents;
 };
 
+/// What few of the handles a link opens use: a core file's process, the state of line lookups,
+/// what garbage collection of virtual tables and local GOT entries keeps. A link reads thousands of
+/// inputs, so this is a record of its own.
+struct elf_obj_extras {
+  int core_signal = 0;
+  int core_pid = 0;
+  int core_lwpid = 0;
+  const char *core_program = nullptr;
+  const char *core_command = nullptr;
+
+  // The state of the line lookups, in the handle's pool.
+  stab_find_info *line_info = nullptr;
+  dwarf1_stash *dwarf1_find_line_info = nullptr;
+  dwarf2_stash *dwarf2_find_line_info = nullptr;
+  elf_function_index *function_index = nullptr;
+
+  std::vector<elf_link_hash_entry *> sorted_definitions;  ///< For finding virtual tables.
+  std::vector<quv_signed_vma> local_got;  ///< Reference counts of local symbols, later offsets.
+};
+
 struct elf_obj_tdata : quv_format_data {
   elf_obj_tdata();
   ~elf_obj_tdata() override;
@@ -108,27 +128,17 @@ struct elf_obj_tdata : quv_format_data {
   quv_vma gp = 0;
   unsigned gp_size = 0;
 
-  int core_signal = 0;
-  int core_pid = 0;
-  int core_lwpid = 0;
-  const char *core_program = nullptr;
-  const char *core_command = nullptr;
-
   /// The link symbols of an input's symbols, counted from the first global one.
   std::span<elf_link_hash_entry *> sym_hashes;
-  std::span<elf_internal_sym> local_syms;    ///< An input's, when a link keeps them.
+  std::span<elf_internal_sym> local_syms;  ///< An input's, when a link keeps them.
+  /// Keeps an input's local symbols for the handle's life, where `local_syms` shows them.
+  void keep_local_syms(std::vector<elf_internal_sym> symbols) {
+    local_syms = kept_local_syms_ = std::move(symbols);
+  }
   elf_input_symbol_index *symbuf = nullptr;  ///< An input's definitions by section, once needed.
-  std::vector<elf_link_hash_entry *> sorted_definitions;  ///< For finding virtual tables.
-  std::vector<quv_signed_vma> local_got;  ///< Reference counts of local symbols, later offsets.
-  const char *dt_name = nullptr;          ///< A shared object's name in DT_NEEDED.
+  const char *dt_name = nullptr;             ///< A shared object's name in DT_NEEDED.
   const char *dt_audit = nullptr;
   quv_size_type program_header_size = elf_size_unknown;
-
-  // The state of the line lookups, in the handle's pool.
-  stab_find_info *line_info = nullptr;
-  dwarf1_stash *dwarf1_find_line_info = nullptr;
-  dwarf2_stash *dwarf2_find_line_info = nullptr;
-  elf_function_index *function_index = nullptr;
 
   quv_section *eh_frame_hdr = nullptr;  ///< The section for an output's PT_GNU_EH_FRAME.
   unsigned cverdefs = 0;
@@ -152,13 +162,21 @@ struct elf_obj_tdata : quv_format_data {
   /// Made when first asked for; reads as empty until then.
   elf_output_tdata &output();
   const elf_output_tdata &output() const;
+  elf_obj_extras &extras();
+  const elf_obj_extras &extras() const;
+  /// Null until made.
+  elf_obj_extras *extras_if_made() { return extras_.get(); }
 
 private:
   const elf_rare_headers &rare_headers() const;
   elf_rare_headers &rare_headers();
 
+  /// On the heap, as when they are read by themselves: the pool has room only for what its input's
+  /// headers foretell.
+  std::vector<elf_internal_sym> kept_local_syms_;
   std::unique_ptr<elf_rare_headers> rare_headers_;
   std::unique_ptr<elf_output_tdata> output_;
+  std::unique_ptr<elf_obj_extras> extras_;
 };
 
 /// What only a section being written uses. A link reads thousands of sections for each one it
@@ -175,6 +193,15 @@ struct elf_section_output_data {
   quv_symbol *group_signature = nullptr;  ///< Of a group section.
 };
 
+/// What few of a link's sections have: a link order, dynamic relocations, exception frames. An
+/// input's sections are many, so this is a record of its own, made on first use (see
+/// `elf_rare_data`).
+struct elf_section_rare_data {
+  quv_section *linked_to = nullptr;  ///< What SHF_LINK_ORDER refers to.
+  quv_section *sreloc = nullptr;     ///< The dynamic relocations that serve this section.
+  eh_cie_fde *fde_list = nullptr;    ///< The frame descriptions of a code section.
+};
+
 struct elf_section_data {
   elf_internal_shdr this_hdr;
   /// The header of its relocation section, in the handle's pool: most sections of an input have
@@ -183,15 +210,13 @@ struct elf_section_data {
   elf_internal_shdr *rel_hdr = nullptr;
   elf_internal_shdr *rel_hdr2 = nullptr;  ///< When the section has relocations of both forms.
   unsigned this_idx = 0;
-  quv_section *linked_to = nullptr;  ///< What SHF_LINK_ORDER refers to.
   elf_section_output_data *output = nullptr;
-  std::span<elf_internal_rela> relocs;  ///< An input's relocations, when they are kept.
-  quv_section *sreloc = nullptr;        ///< The dynamic relocations that serve this section.
-  const char *group_name = nullptr;     ///< Of a group's member.
-  quv_section *sec_group = nullptr;     ///< A member's group section.
+  std::span<elf_internal_rela> relocs;    ///< An input's relocations, when they are kept.
+  elf_section_rare_data *rare = nullptr;  ///< In the handle's pool; read through `elf_rare_data`.
+  const char *group_name = nullptr;       ///< Of a group's member.
+  quv_section *sec_group = nullptr;       ///< A member's group section.
   /// The members of a group form a ring, and the group section points into it.
   quv_section *next_in_group = nullptr;
-  eh_cie_fde *fde_list = nullptr;
   void *sec_info = nullptr;  ///< The record of the kind that `sec_info_type` names.
 };
 
@@ -233,6 +258,21 @@ inline const elf_internal_shdr &elf_rel_hdr(const quv_section *section) {
   static constexpr elf_internal_shdr none;
   const elf_internal_shdr *own = elf_data(section)->rel_hdr;
   return own != nullptr ? *own : none;
+}
+
+/// The section's rare members, all empty for a section that has none.
+inline const elf_section_rare_data &elf_rare_data(const quv_section *section) {
+  static constexpr elf_section_rare_data none;
+  const elf_section_rare_data *own = elf_data(section)->rare;
+  return own != nullptr ? *own : none;
+}
+
+elf_section_rare_data &elf_make_rare_data(quv_section *section);
+
+/// The same to fill in, made now if need be.
+inline elf_section_rare_data &elf_rare_data_to_write(quv_section *section) {
+  elf_section_rare_data *own = elf_data(section)->rare;
+  return own != nullptr ? *own : elf_make_rare_data(section);
 }
 
 elf_internal_shdr &elf_make_rel_hdr(quv_section *section);

@@ -129,7 +129,7 @@ void number_sections(quv *file, const quv_link_info *info) {
 }
 
 bool set_link_order_link(quv *file, quv_link_info *info, quv_section *section) {
-  quv_section *linked = elf_data(section)->linked_to;
+  quv_section *linked = elf_rare_data(section).linked_to;
   if (linked == nullptr) {
     elf_warn_of_missing_link(file, section);
     return true;

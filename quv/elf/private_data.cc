@@ -90,7 +90,13 @@ bool _quv_elf_init_private_section_data(quv *input, quv_section *input_section, 
     to.this_hdr.sh_type = from.this_hdr.sh_type;
   }
   to.this_hdr.sh_flags |= from.this_hdr.sh_flags & (SHF_MASKOS | SHF_MASKPROC | SHF_LINK_ORDER);
-  if (from.this_hdr.sh_flags & SHF_LINK_ORDER) to.linked_to = from.linked_to;
+  if (from.this_hdr.sh_flags & SHF_LINK_ORDER) {
+    if (quv_section *linked = elf_rare_data(input_section).linked_to) {
+      elf_rare_data_to_write(output_section).linked_to = linked;
+    } else if (to.rare != nullptr) {
+      to.rare->linked_to = nullptr;
+    }
+  }
 
   const bool group_is_the_linkers = from.sec_group && (from.sec_group->flags & SEC_LINKER_CREATED);
   if ((info == nullptr || info->relocatable) && !group_is_the_linkers) {

@@ -280,13 +280,15 @@ const quv_target *quv_elf_object_p(quv *file) { return read_object(file) ? file-
 
 const quv_target *quv_elf_core_file_p(quv *file) { return read_core(file) ? file->xvec : nullptr; }
 
-const char *quv_elf_core_file_failing_command(quv *core) { return elf_tdata(core)->core_command; }
+const char *quv_elf_core_file_failing_command(quv *core) {
+  return elf_tdata(core)->extras().core_command;
+}
 
-int quv_elf_core_file_failing_signal(quv *core) { return elf_tdata(core)->core_signal; }
+int quv_elf_core_file_failing_signal(quv *core) { return elf_tdata(core)->extras().core_signal; }
 
 bool quv_elf_core_file_matches_executable_p(quv *core, quv *executable) {
   if (core->xvec != executable->xvec) return quv_fail(quv_error_system_call);
-  const char *program = elf_tdata(core)->core_program;
+  const char *program = elf_tdata(core)->extras().core_program;
   const std::string_view path = executable->filename;
   return program == nullptr || path.substr(path.rfind('/') + 1) == program;
 }

@@ -170,6 +170,10 @@ elf_section_output_data &elf_make_output_data(quv_section *section) {
   return *(elf_data(section)->output = quv_new<elf_section_output_data>(section->owner));
 }
 
+elf_section_rare_data &elf_make_rare_data(quv_section *section) {
+  return *(elf_data(section)->rare = quv_new<elf_section_rare_data>(section->owner));
+}
+
 elf_internal_shdr &elf_make_rel_hdr(quv_section *section) {
   return *(elf_data(section)->rel_hdr = quv_new<elf_internal_shdr>(section->owner));
 }
@@ -178,21 +182,26 @@ bool _quv_elf_new_section_hook(quv *file, quv_section *section) {
   // The shared sections outlive every handle's pool.
   if (quv_is_const_section(section)) return true;
   if (section->used_by_quv == nullptr) section->used_by_quv = quv_new<elf_section_data>(file);
-  if (file->direction != read_direction && elf_data(section)->output == nullptr) {
-    elf_data(section)->output = quv_new<elf_section_output_data>(file);
-  }
+  return elf_set_up_section_data(file, section);
+}
 
+bool elf_set_up_section_data(quv *file, quv_section *section) {
   const elf_backend_data &backend = elf_backend(file);
   section->use_rela_p = backend.default_use_rela_p;
-  if ((section->flags == SEC_NO_FLAGS && file->direction != read_direction) ||
-      (section->flags & SEC_LINKER_CREATED)) {
+  // An input's own sections need no more, and the generic hook adds nothing to them.
+  const bool is_read = file->direction == read_direction;
+  if (is_read && !(section->flags & SEC_LINKER_CREATED)) return true;
+
+  if (!is_read && elf_data(section)->output == nullptr) {
+    elf_data(section)->output = quv_new<elf_section_output_data>(file);
+  }
+  if ((section->flags == SEC_NO_FLAGS && !is_read) || (section->flags & SEC_LINKER_CREATED)) {
     if (const elf_special_section *special = backend.get_sec_type_attr(file, section)) {
       elf_section_type(section) = special->type;
       elf_section_flags(section) = special->flags;
     }
   }
-  // The generic hook adds nothing to a section being read.
-  return file->direction == read_direction || _quv_generic_new_section_hook(file, section);
+  return is_read || _quv_generic_new_section_hook(file, section);
 }
 
 unsigned elf_other_section_index(quv *file, const quv_section *section) {

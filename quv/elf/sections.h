@@ -30,6 +30,10 @@ bool elf_string_table_fits(quv *file, unsigned index);
 
 bool _quv_elf_new_section_hook(quv *file, quv_section *section);
 
+/// What the hook does once a section of the handle has its ELF data: for a back end's hook that
+/// has given it a record of its own.
+bool elf_set_up_section_data(quv *file, quv_section *section);
+
 /// The first entry that matches a name. With `rela`, ".rel" matches only before a '.' or the end.
 const elf_special_section *_quv_elf_get_special_section(std::string_view name,
                                                         std::span<const elf_special_section> list,

@@ -28,8 +28,8 @@ const note_layouts &layouts_of(const quv *file) {
 bool mips_elf_grok_prstatus(quv *file, const elf_internal_note &note) {
   const note_layouts &layout = layouts_of(file);
   if (note.descdata.size() != layout.status_size) return false;
-  elf_tdata(file)->core_signal = quv_get_16(file, &note.descdata[signal_offset]);
-  elf_tdata(file)->core_pid = quv_get_32(file, &note.descdata[layout.pid_offset]);
+  elf_tdata(file)->extras().core_signal = quv_get_16(file, &note.descdata[signal_offset]);
+  elf_tdata(file)->extras().core_pid = quv_get_32(file, &note.descdata[layout.pid_offset]);
   return _quv_elfcore_make_pseudosection(file, ".reg", layout.registers_size,
                                          note.descpos + layout.registers_offset);
 }
@@ -38,12 +38,12 @@ bool mips_elf_grok_psinfo(quv *file, const elf_internal_note &note) {
   const note_layouts &layout = layouts_of(file);
   if (note.descdata.size() != layout.information_size) return false;
   elf_obj_tdata &elf = *elf_tdata(file);
-  elf.core_program = _quv_elfcore_strndup(file, note, layout.program_offset, program_size);
+  elf.extras().core_program = _quv_elfcore_strndup(file, note, layout.program_offset, program_size);
 
   // Some systems leave a space after the last argument.
   std::string_view command =
       _quv_elfcore_strndup(file, note, layout.program_offset + program_size, command_size);
   if (command.ends_with(' ')) command.remove_suffix(1);
-  elf.core_command = quv_strdup(file, command);
+  elf.extras().core_command = quv_strdup(file, command);
   return true;
 }

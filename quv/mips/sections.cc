@@ -59,10 +59,38 @@ constexpr section_kind section_kinds[] = {
      .flags = SHF_MIPS_NOSTRIP},
 };
 
+/// Whether some name would match two kinds.
+constexpr bool kinds_overlap() {
+  for (const section_kind &one : section_kinds) {
+    for (const section_kind &other : section_kinds) {
+      if (&one == &other) continue;
+      if (one.is_prefix ? other.name.starts_with(one.name)
+                        : !other.is_prefix && one.name == other.name) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+// So the kind of a name is the one kind that matches it.
+static_assert(!kinds_overlap());
+
 /// Null for a name that is none of MIPS's own.
 const section_kind *kind_of_name(std::string_view name) {
   const auto kind = std::ranges::find_if(section_kinds, [&](auto &k) { return k.matches(name); });
   return kind != std::end(section_kinds) ? kind : nullptr;
+}
+
+/// Whether a section of this type has the wrong name: a type of MIPS's own needs a name that goes
+/// with it. Only the few kinds of the type are tried, since no name matches two kinds.
+bool lacks_its_name(uint32_t type, std::string_view name) {
+  bool is_named_type = false;
+  for (const section_kind &kind : section_kinds) {
+    if (kind.type != type) continue;
+    if (kind.matches(name)) return false;
+    is_named_type = true;
+  }
+  return is_named_type;
 }
 
 bool is_one_of(std::string_view name, std::initializer_list<std::string_view> names) {
@@ -172,21 +200,25 @@ void set_links(const quv *file, const quv_section *section) {
     return index.has_value();
   };
   std::string_view name = section->name;
+  // To the section named by the rest of the name after its prefix; where none has that name the
+  // field is left as it is.
+  const auto refer_to_rest = [&](uint32_t &field,
+                                 std::initializer_list<std::string_view> prefixes) {
+    const bool has_prefix = std::ranges::any_of(
+        prefixes, [&](std::string_view prefix) { return consume(name, prefix); });
+    quv_assert(has_prefix);
+    if (has_prefix) refer(field, name);
+  };
   switch (header.sh_type) {
   case SHT_MIPS_LIBLIST:
   case SHT_MIPS_MSYM: refer(header.sh_link, ".dynstr"); break;
-  case SHT_MIPS_GPTAB: quv_assert(consume(name, ".gptab") && refer(header.sh_info, name)); break;
-  case SHT_MIPS_CONTENT:
-    quv_assert(consume(name, ".MIPS.content") && refer(header.sh_link, name));
-    break;
+  case SHT_MIPS_GPTAB: refer_to_rest(header.sh_info, {".gptab"}); break;
+  case SHT_MIPS_CONTENT: refer_to_rest(header.sh_link, {".MIPS.content"}); break;
   case SHT_MIPS_SYMBOL_LIB:
     refer(header.sh_link, ".dynsym");
     refer(header.sh_info, ".liblist");
     break;
-  case SHT_MIPS_EVENTS:
-    quv_assert((consume(name, ".MIPS.events") || consume(name, ".MIPS.post_rel")) &&
-               refer(header.sh_link, name));
-    break;
+  case SHT_MIPS_EVENTS: refer_to_rest(header.sh_link, {".MIPS.events", ".MIPS.post_rel"}); break;
   }
 }
 
@@ -266,21 +298,17 @@ void mips_set_private_bytes(quv_section *section, mutable_byte_span bytes) {
 }
 
 bool _quv_mips_elf_new_section_hook(quv *file, quv_section *section) {
-  if (section->used_by_quv == nullptr && !quv_is_const_section(section)) {
+  if (quv_is_const_section(section)) return true;
+  if (section->used_by_quv == nullptr) {
     section->used_by_quv = static_cast<elf_section_data *>(quv_new<mips_elf_section_data>(file));
   }
-  return _quv_elf_new_section_hook(file, section);
+  return elf_set_up_section_data(file, section);
 }
 
 bool _quv_mips_elf_section_from_shdr(quv *file, elf_internal_shdr &header, const char *name,
                                      unsigned index) {
   const uint32_t type = header.sh_type;
-  // A type of MIPS's own needs the name that goes with it.
-  const section_kind *named = kind_of_name(name);
-  if ((named == nullptr || named->type != type) &&
-      std::ranges::find(section_kinds, type, &section_kind::type) != std::end(section_kinds)) {
-    return false;
-  }
+  if (lacks_its_name(type, name)) return false;
   if (type == SHT_MIPS_REGINFO && !holds_one_register_record(header)) return false;
   if (!_quv_elf_make_section_from_shdr(file, header, name, index)) return false;
 

@@ -84,5 +84,5 @@ std::optional<quv_source_location> _quv_mips_elf_find_nearest_line(quv *file, qu
 }
 
 std::optional<quv_source_location> _quv_mips_elf_find_inliner_info(quv *file) {
-  return _quv_dwarf2_find_inliner_info(elf_tdata(file)->dwarf2_find_line_info);
+  return _quv_dwarf2_find_inliner_info(elf_tdata(file)->extras().dwarf2_find_line_info);
 }

@@ -23,8 +23,10 @@ void has_stepped(sim_state &sd, std::uint64_t) {
   sim_engine_halt_after_event(sd, sim_signal_trap);
 }
 
-void control_c_simulation(sim_state &sd, std::uint64_t) {
-  sim_engine_halt_after_event(sd, sim_signal_int);
+/// `run` is the run that the request was made for: a request left over from an earlier run, which
+/// has stopped already, does nothing.
+void control_c_simulation(sim_state &sd, std::uint64_t run) {
+  if (run == sd.engine.run_nr) sim_engine_halt_after_event(sd, sim_signal_int);
 }
 
 /// Runs until a halt (false) or a restart (true).
@@ -41,7 +43,14 @@ bool enter_processor(sim_state &sd, int signal) {
 }
 
 SIM_RC sim_engine_init(sim_state &sd) {
-  sd.engine = {};
+  sim_engine &engine = sd.engine;
+  engine.running = false;
+  engine.reason = sim_running;
+  engine.sigrc = 0;
+  engine.stepper = 0;
+  // The counter goes on, so that no request made before the reset can match a later run.
+  engine.run_nr = engine.run_nr + 1;
+  engine.stop_requested_for = ~0u;
   return SIM_RC_OK;
 }
 
@@ -121,12 +130,17 @@ void sim_resume(SIM_DESC sd, bool step, int signal) {
   const scope_exit suspend([&] {
     engine.running = false;
     sim_module_suspend(*sd);
+    ++engine.run_nr;  // last, so that a request made while the run was ending counts for it
   });
   while (enter_processor(*sd, signal)) signal = 0;
 }
 
 bool sim_stop(SIM_DESC sd) {
-  sim_events_schedule_after_signal(sd->events, 0, control_c_simulation);
+  sim_engine &engine = sd->engine;
+  const unsigned run = engine.run_nr;
+  if (engine.stop_requested_for.exchange(run) != run) {
+    sim_events_schedule_after_signal(sd->events, 0, control_c_simulation, run);
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 // handler merely returns, since unwinding would cost more than the rest of a single step.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "pallum/text.h"
@@ -27,6 +28,12 @@ struct sim_engine {
   sim_stop_kind reason = sim_running;
   int sigrc = 0;              ///< The exit status for `sim_exited`, else a `sim_signal`.
   sim_event_tag stepper = 0;  ///< The event that will end a single step.
+
+  /// Counts finished runs. A stop request is for the run in progress, or else the next one; one
+  /// that is still pending when its run has ended for any reason is dropped, and a second request
+  /// for the same run is the first one again.
+  std::atomic<unsigned> run_nr = 0;
+  std::atomic<unsigned> stop_requested_for = ~0u;
 };
 
 void sim_engine_install(sim_state &sd);

@@ -36,13 +36,37 @@ TEST(run_control, steps_stay_exact_across_polls) {
   EXPECT_EQ(sim_events_time(m.sd->events), 5 * 2000);
 }
 
+/// Interrupts that arrive while the program runs, as a signal handler would make them.
+void interrupt_twice(sim_state &sd, std::uint64_t) {
+  sim_stop(&sd);
+  sim_stop(&sd);
+}
+void interrupt_and_break(sim_state &sd, std::uint64_t) {
+  sim_stop(&sd);
+  sim_engine_halt_after_event(sd, sim_signal_trap);
+}
+void break_and_interrupt(sim_state &sd, std::uint64_t) {
+  sim_engine_halt_after_event(sd, sim_signal_trap);
+  sim_stop(&sd);
+  sim_stop(&sd);
+}
+
+/// Each run that stops stops once, and a request never outlives the run that it was for.
 TEST(run_control, stop_requests) {
   machine m;
   m.load(counting_loop);
   for (int i = 0; i < 3; ++i) sim_stop(m.sd);
   EXPECT_EQ(m.resume(), sigint);
-  EXPECT_EQ(m.resume(), sigint);
   EXPECT_EQ(m[t0], 0);
+  for (const auto interrupt : {interrupt_twice, interrupt_and_break, break_and_interrupt}) {
+    sim_events_schedule(*m.sd, 40, interrupt);
+    EXPECT_EQ(m.resume(), interrupt == interrupt_twice ? sigint : sigtrap);
+    const uint64_t count = m[t0];
+    EXPECT_EQ(m.step(), sigtrap);
+    sim_events_schedule(*m.sd, 40, interrupt_and_break);
+    EXPECT_EQ(m.resume(), sigtrap);
+    EXPECT_GT(m[t0], count);
+  }
 
   m.host.wants_quit = true;
   EXPECT_EQ(m.resume(), sigint);

@@ -1,8 +1,8 @@
 // A hash table for the records that symbol reading files by the hundred thousand: each record
 // is kept in a slot of its own size, with no flag beside it, as a record whose key is unset marks
 // a free slot.  Slots are a power of two in number, probed in turn, and never more than three
-// quarters used.  The table is never walked, so nothing can depend on its order; where the order
-// shows, use `htab`.
+// quarters used, or the eighths that the table is given.  The table is never walked, so nothing can
+// depend on its order; where the order shows, use `htab`.
 
 #pragma once
 
@@ -12,16 +12,19 @@
 #include <vector>
 
 /// `Traits::hash(key)` and `Traits::equal(entry, key)` take the record and any other type used
-/// as a key; `Traits::is_free(entry)` is true of a value-initialised record alone.
-template <typename Entry, typename Traits>
+/// as a key; `Traits::is_free(entry)` is true of a value-initialised record alone.  At most
+/// `full_eighths` of the slots are used: more probes for less room.
+template <typename Entry, typename Traits, unsigned full_eighths = 6>
 class flat_table {
+  static_assert(full_eighths > 0 && full_eighths < 8);
+
 public:
   size_t elements() const { return used_; }
 
   /// Makes room for that many records in all, so that adding them moves none.
   void reserve(size_t count) {
     size_t slot_count = std::max<size_t>(slots_.size(), minimum_slots);
-    while (slot_count / 4 * 3 < count) slot_count *= 2;
+    while (slot_count / 8 * full_eighths < count) slot_count *= 2;
     if (slot_count != slots_.size()) rebuild(slot_count);
   }
 
@@ -36,7 +39,7 @@ public:
   /// The matching record, which is added as `make()` if there is none.
   template <typename Key, typename Make>
   Entry &find_or_insert(const Key &key, Make make) {
-    if ((used_ + 1) * 4 > slots_.size() * 3) [[unlikely]]
+    if ((used_ + 1) * 8 > slots_.size() * full_eighths) [[unlikely]]
       reserve(used_ + 1);
     Entry &found = place_of(key, Traits::hash(key));
     if (Traits::is_free(found)) {

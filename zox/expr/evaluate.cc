@@ -337,7 +337,7 @@ value *evaluate_type_instance(const expression &exp, int &pos, eval_mode noside)
   method_main.code = TYPE_CODE_METHOD;
   std::vector<field> parameters(count);
   for (int i = 0; i < count; ++i) parameters[i].type = exp.elts[pos + 2 + i].typ;
-  method_main.fields = parameters;
+  method_main.set_fields(parameters);
   type method;
   method.main = &method_main;
   method.length = 1;

@@ -18,8 +18,7 @@ namespace {
 class section_decoder {
 public:
   section_decoder(const cfi_section &section, std::vector<std::unique_ptr<cfi_cie>> &cies,
-                  std::vector<std::unique_ptr<cfi_fde>> &fdes,
-                  const std::function<ULONGEST(ULONGEST, bool)> &adjust)
+                  std::deque<cfi_fde> &fdes, const std::function<ULONGEST(ULONGEST, bool)> &adjust)
       : section_(section), cie_storage_(cies), fde_storage_(fdes), adjust_(adjust) {}
 
   /// The offset of the next entry, or nothing when this one is damaged.
@@ -34,7 +33,7 @@ private:
 
   const cfi_section &section_;
   std::vector<std::unique_ptr<cfi_cie>> &cie_storage_;
-  std::vector<std::unique_ptr<cfi_fde>> &fde_storage_;
+  std::deque<cfi_fde> &fde_storage_;
   const std::function<ULONGEST(ULONGEST, bool)> &adjust_;
   std::map<uint64_t, const cfi_cie *> cies_;
 };
@@ -132,11 +131,11 @@ std::optional<uint64_t> section_decoder::decode_fde(byte_reader &in, uint64_t ci
     if (known == cies_.end()) return std::nullopt;
   }
   const cfi_cie *cie = known->second;
-  auto fde = std::make_unique<cfi_fde>();
-  fde->cie = cie;
-  fde->eh_frame = section_.eh_frame;
-  fde->initial_location = read_encoded_value(section_, cie->encoding, cie->addr_size, in, 0);
-  fde->address_range =
+  cfi_fde fde;
+  fde.cie = cie;
+  fde.eh_frame = section_.eh_frame;
+  fde.initial_location = read_encoded_value(section_, cie->encoding, cie->addr_size, in, 0);
+  fde.address_range =
       read_encoded_value(section_, cie->encoding & DW_EH_PE_FORMAT_MASK, cie->addr_size, in, 0);
   if (cie->saw_z) {
     uint64_t data_length = in.uleb128();
@@ -145,8 +144,8 @@ std::optional<uint64_t> section_decoder::decode_fde(byte_reader &in, uint64_t ci
     in.skip(data_length);
   }
   if (in.overran() || in.position() > end) return std::nullopt;
-  fde->instructions = section_.contents.subspan(in.position(), end - in.position());
-  if (fde->address_range != 0) fde_storage_.push_back(std::move(fde));
+  fde.instructions = section_.contents.subspan(in.position(), end - in.position());
+  if (fde.address_range != 0) fde_storage_.push_back(fde);
   return end;
 }
 
@@ -240,7 +239,8 @@ void cfi_table::add_section(const cfi_section &section,
 
 void cfi_table::finish() {
   std::vector<cfi_fde *> sorted;
-  for (auto &fde : fde_storage_) sorted.push_back(fde.get());
+  sorted.reserve(fde_storage_.size());
+  for (cfi_fde &fde : fde_storage_) sorted.push_back(&fde);
   std::stable_sort(sorted.begin(), sorted.end(), [](const cfi_fde *a, const cfi_fde *b) {
     if (a->initial_location != b->initial_location)
       return a->initial_location < b->initial_location;
@@ -254,6 +254,7 @@ void cfi_table::finish() {
       break;
     }
   fdes_.clear();
+  fdes_.reserve(sorted.size());
   for (const cfi_fde *fde : sorted) {
     if (fde->initial_location == 0 && reference != nullptr &&
         reference->initial_location < fde->initial_location + fde->address_range)

@@ -7,6 +7,7 @@
 
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -105,7 +106,8 @@ public:
 private:
   std::vector<std::unique_ptr<cfi_section>> sections_;
   std::vector<std::unique_ptr<cfi_cie>> cie_storage_;
-  std::vector<std::unique_ptr<cfi_fde>> fde_storage_;
+  /// A program has an FDE for each function, kept in blocks at fixed places.
+  std::deque<cfi_fde> fde_storage_;
   std::vector<const cfi_fde *> fdes_;
 };
 

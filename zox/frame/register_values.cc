@@ -91,7 +91,7 @@ CORE_ADDR address_from_register(type *of, int regnum, frame_info *frame) {
 
 bool symbol_read_needs_frame(symbol *sym) {
   switch (sym->aclass) {
-  case LOC_COMPUTED: return sym->computed_ops->read_needs_frame(sym);
+  case LOC_COMPUTED: return sym->computed_ops()->read_needs_frame(sym);
   case LOC_REGISTER:
   case LOC_ARG:
   case LOC_REF_ARG:
@@ -169,7 +169,7 @@ value *read_var_value(symbol *var, frame_info *frame) {
     return v;
   case LOC_REGISTER:
   case LOC_REGPARM_ADDR: {
-    int regno = var->register_ops->register_number(var, get_frame_arch(frame));
+    int regno = var->register_ops()->register_number(var, get_frame_arch(frame));
     if (var->aclass == LOC_REGPARM_ADDR) {
       value *regval = value_from_register(lookup_pointer_type(of), regno, frame);
       if (regval == nullptr) error(_("Value of register variable not available."));
@@ -180,7 +180,7 @@ value *read_var_value(symbol *var, frame_info *frame) {
     if (regval == nullptr) error(_("Value of register variable not available."));
     return regval;
   }
-  case LOC_COMPUTED: return var->computed_ops->read_variable(var, frame);
+  case LOC_COMPUTED: return var->computed_ops()->read_variable(var, frame);
   case LOC_UNRESOLVED: {
     minimal_symbol *msym = lookup_minimal_symbol(symbol_linkage_name(var), nullptr, nullptr);
     if (msym == nullptr) return nullptr;

@@ -103,7 +103,16 @@ void zoxsim_stop(ptid) {
   if (zoxsim_desc && !sim_stop(zoxsim_desc)) quit();
 }
 
-void zoxsim_cntrl_c(int) { sim_stop(zoxsim_desc); }
+/// Set by the first interrupt of a run. The interrupts after it ask for nothing more: the one
+/// request stops the run once, and a second could reach the simulator only after the run has
+/// ended, where it would stop the next run at once.
+volatile std::sig_atomic_t run_interrupted;
+
+void zoxsim_cntrl_c(int) {
+  if (run_interrupted) return;
+  run_interrupted = 1;
+  sim_stop(zoxsim_desc);
+}
 
 void zoxsim_close(bool) {
   program_loaded = false;
@@ -172,6 +181,7 @@ ptid zoxsim_wait(target_ops *, ptid, target_waitstatus &status, int) {
   }, previous{};
   handler.sa_handler = zoxsim_cntrl_c;
   sigemptyset(&handler.sa_mask);
+  run_interrupted = 0;
   sigaction(SIGINT, &handler, &previous);
   try {
     sim_resume(zoxsim_desc, resume_step, resume_siggnal);

@@ -350,7 +350,7 @@ static void fill_in_parameter_types(symbol *function, block *b) {
     fields[i].artificial = false;
     ++i;
   }
-  ftype->main->fields = std::span<field>(fields, count);
+  ftype->main->set_fields(std::span<field>(fields, count));
 }
 
 block *finish_block(symbol *function, pending **list, pending_block *old_blocks, CORE_ADDR start,

@@ -76,7 +76,8 @@ struct objfile {
   /// Linkage name to demangled name ("" when it has none), both in the pool, with the language
   /// that demangling found. Every symbol's name is filed here, so the table keeps its entries in
   /// its own slots, two words each: the name ends with its NUL, and a demangled name is preceded
-  /// in the pool by one byte that holds the language (which only a demangled name settles).
+  /// in the pool by one byte that holds the language (which only a demangled name settles).  A
+  /// name is looked up once a symbol, so the slots are used up to seven eighths.
   struct demangled_name_entry {
     const char *name;
     const char *demangled;
@@ -99,7 +100,7 @@ struct objfile {
     }
     static bool is_free(const demangled_name_entry &entry) { return entry.name == nullptr; }
   };
-  flat_table<demangled_name_entry, demangled_name_traits> demangled_names_hash;
+  flat_table<demangled_name_entry, demangled_name_traits, 7> demangled_names_hash;
   psymbol_allocation_list global_psymbols;
   psymbol_allocation_list static_psymbols;
 

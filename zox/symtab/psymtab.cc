@@ -3,6 +3,8 @@
 #include "zox/symtab/psymtab.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <new>
 
 #include "pallum/scope.h"
@@ -134,21 +136,55 @@ bool ordered_before(const char *a, const char *b) {
   return static_cast<signed char>(a[i]) < static_cast<signed char>(b[i]);
 }
 
+/// Each byte's rank in the order of `ordered_before` away from white space: a null first, then
+/// '(', then the others as signed characters.
+constexpr std::array<uint8_t, 256> name_byte_ranks = [] {
+  std::array<uint8_t, 256> ranks{};
+  unsigned next = 2;
+  for (int c = -128; c < 128; ++c) {
+    if (c != 0 && c != '(') ranks[static_cast<uint8_t>(c)] = static_cast<uint8_t>(next++);
+  }
+  ranks['('] = 1;
+  return ranks;
+}();
+
+/// A name to be sorted, with its first eight bytes as a number in the order of `ordered_before`,
+/// so that most comparisons are of two numbers.
+struct sorted_name {
+  uint64_t prefix = 0;
+  const char *name;
+  partial_symbol *symbol;
+  bool plain = true;        ///< No white space among the bytes of the prefix.
+  bool short_name = false;  ///< The name ends inside the prefix.
+
+  sorted_name(const char *text, partial_symbol *of) : name(text), symbol(of) {
+    size_t i = 0;
+    for (; i < sizeof prefix && text[i]; ++i) {
+      prefix = prefix << 8 | name_byte_ranks[static_cast<uint8_t>(text[i])];
+      plain &= !is_space(text[i]);
+    }
+    short_name = i < sizeof prefix;
+    if (short_name) prefix <<= 8 * (sizeof prefix - i);
+  }
+};
+
+bool sorts_before(const sorted_name &a, const sorted_name &b) {
+  if (!a.plain || !b.plain) return ordered_before(a.name, b.name);
+  if (a.prefix != b.prefix) return a.prefix < b.prefix;
+  // Equal prefixes without white space: both names end there, or both go on past them.
+  return !a.short_name && ordered_before(a.name + sizeof a.prefix, b.name + sizeof b.prefix);
+}
+
 }  // namespace
 
 void sort_pst_symbols(partial_symtab *pst) {
   auto begin = pst->objfile->global_psymbols.list.begin() + pst->globals_offset;
-  struct named {
-    const char *name;
-    partial_symbol *symbol;
-  };
-  std::vector<named> symbols;
+  std::vector<sorted_name> symbols;
   symbols.reserve(pst->n_global_syms);
   for (auto at = begin; at != begin + pst->n_global_syms; ++at)
-    symbols.push_back({symbol_search_name((*at)->ginfo), *at});
-  std::stable_sort(symbols.begin(), symbols.end(),
-                   [](const named &a, const named &b) { return ordered_before(a.name, b.name); });
-  for (const named &one : symbols) *begin++ = one.symbol;
+    symbols.emplace_back(symbol_search_name((*at)->ginfo), *at);
+  std::stable_sort(symbols.begin(), symbols.end(), sorts_before);
+  for (const sorted_name &one : symbols) *begin++ = one.symbol;
 }
 
 const char *obsavestring(std::string_view text, objalloc &pool) { return pool.copy_string(text); }

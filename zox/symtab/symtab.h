@@ -88,19 +88,40 @@ struct symbol {
   struct symtab *symtab = nullptr;
   domain_enum domain = UNDEF_DOMAIN;
   address_class aclass = LOC_UNDEF;
-  bool is_argument = false;
-  bool is_inlined = false;  ///< On the function symbol of an inlined body's block.
-  unsigned line = 0;        ///< Of the declaration; 0 when not recorded.
+  bool is_argument : 1 = false;
+  bool is_inlined : 1 = false;  ///< On the function symbol of an inlined body's block.
   /// A symbol has one table of operations or the other: the readers that describe locations by
   /// expressions (for LOC_COMPUTED symbols and the frame bases of functions) never make register
-  /// symbols, and those that make register symbols have no expressions.
-  union {
-    const symbol_computed_ops *computed_ops = nullptr;
-    const symbol_register_ops *register_ops;
-  };
+  /// symbols, and those that make register symbols have no expressions.  A program has a few
+  /// such tables and hundreds of thousands of symbols, so each names its table by number.
+  uint8_t ops_number = 0;
+  unsigned line = 0;  ///< Of the declaration; 0 when not recorded.
   void *location_baton = nullptr;
   symbol *hash_next = nullptr;  ///< In its hashed dictionary.
+
+  const symbol_computed_ops *computed_ops() const;
+  const symbol_register_ops *register_ops() const;
+  void set_computed_ops(const symbol_computed_ops *ops);
+  void set_register_ops(const symbol_register_ops *ops);
 };
+
+/// The tables of operations of symbols by their numbers; 0 is none.
+extern const void *symbol_ops_tables[UINT8_MAX + 1];
+/// The number of a table, which is given one when first asked.
+uint8_t symbol_ops_number(const void *table);
+
+inline const symbol_computed_ops *symbol::computed_ops() const {
+  return static_cast<const symbol_computed_ops *>(symbol_ops_tables[ops_number]);
+}
+inline const symbol_register_ops *symbol::register_ops() const {
+  return static_cast<const symbol_register_ops *>(symbol_ops_tables[ops_number]);
+}
+inline void symbol::set_computed_ops(const symbol_computed_ops *ops) {
+  ops_number = symbol_ops_number(ops);
+}
+inline void symbol::set_register_ops(const symbol_register_ops *ops) {
+  ops_number = symbol_ops_number(ops);
+}
 
 inline type *symbol_type(const symbol *s) { return s->type; }
 

@@ -112,7 +112,7 @@ void collect_symbol(collection_list &list, symbol *sym, zoxarch *arch, locals_ba
   }
   case LOC_REGISTER: {
     if (info_verbose) printf_filtered("LOC_REG[parm] %s: ", name);
-    const int regnum = sym->register_ops->register_number(sym, arch);
+    const int regnum = sym->register_ops()->register_number(sym, arch);
     add_register(list, regnum);
     type *t = check_typedef(symbol_type(sym));
     if (t->code() == TYPE_CODE_FLT && t->length > register_type(arch, regnum)->length) {

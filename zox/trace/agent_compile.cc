@@ -414,9 +414,9 @@ void gen_frame_args_address(compiler &c) {
 }
 
 int symbol_register(symbol *sym, zoxarch *arch) {
-  if (!sym->register_ops)
+  if (!sym->register_ops())
     error(_("Cannot find value of botched symbol `%s'."), symbol_print_name(sym));
-  return sym->register_ops->register_number(sym, arch);
+  return sym->register_ops()->register_number(sym, arch);
 }
 
 void gen_var_ref(compiler &c, zoxarch *arch, symbol *sym, agent_value &value) {
@@ -471,8 +471,8 @@ void gen_var_ref(compiler &c, zoxarch *arch, symbol *sym, agent_value &value) {
   case LOC_OPTIMIZED_OUT:
     error(_("The variable `%s' has been optimized out."), symbol_name_for_messages(sym));
   case LOC_COMPUTED:
-    if (sym->computed_ops && sym->computed_ops->tracepoint_var_ref) {
-      sym->computed_ops->tracepoint_var_ref(sym, arch, c.ax, &value);
+    if (sym->computed_ops() && sym->computed_ops()->tracepoint_var_ref) {
+      sym->computed_ops()->tracepoint_var_ref(sym, arch, c.ax, &value);
       return;
     }
     [[fallthrough]];

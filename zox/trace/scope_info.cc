@@ -27,8 +27,8 @@ zoxarch *symbol_arch(const symbol *sym) {
 }
 
 const char *register_name_of(zoxarch *arch, symbol *sym) {
-  const int regnum = sym->register_ops ? sym->register_ops->register_number(sym, arch)
-                                       : static_cast<int>(sym->ginfo.value.ivalue);
+  const int regnum = sym->register_ops() ? sym->register_ops()->register_number(sym, arch)
+                                         : static_cast<int>(sym->ginfo.value.ivalue);
   const char *name = zoxarch_register_name(arch, regnum);
   return name ? name : "";
 }
@@ -94,7 +94,7 @@ bool describe_symbol(symbol *sym) {
     break;
   case LOC_OPTIMIZED_OUT: printf_filtered(_("optimized out.\n")); return true;
   case LOC_COMPUTED:
-    if (sym->computed_ops) sym->computed_ops->describe_location(sym, zox_stdout);
+    if (sym->computed_ops()) sym->computed_ops()->describe_location(sym, zox_stdout);
     break;
   default:
     printf_filtered(_("a bogus symbol, class %d.\n"), static_cast<int>(sym->aclass));

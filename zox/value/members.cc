@@ -250,7 +250,7 @@ value *search_base_class(std::string_view name, value *object) {
 }
 
 value *value_static_field(type *aggregate, int fieldno) {
-  field &member = check_typedef(aggregate)->main->fields[fieldno];
+  field &member = check_typedef(aggregate)->main->fields()[fieldno];
   value *found = nullptr;
   if (member.loc_kind == FIELD_LOC_KIND_PHYSADDR) {
     found = value_at(member.type, member.physaddr);
@@ -541,7 +541,7 @@ void complete_stub(type *owner, int group_index, int method_index) {
   objalloc &pool = type_pool(owner);
   method.physname = pool.copy_string(mangled);
   method.type->main->vptr_basetype = owner;
-  method.type->main->fields = pool.copy_array(parameters);
+  method.type->main->set_fields(pool.copy_array(parameters));
   method.type->set(TYPE_FLAG_STUB, false);
   if (demangled->ends_with("...)")) method.type->set(TYPE_FLAG_VARARGS);
   method.is_stub = false;

@@ -173,8 +173,8 @@ void address_info(std::string_view args, bool) {
   }
   case LOC_OPTIMIZED_OUT: printf_filtered(_("optimized out")); break;
   case LOC_COMPUTED:
-    if (sym->computed_ops && sym->computed_ops->describe_location) {
-      sym->computed_ops->describe_location(sym, zox_stdout);
+    if (sym->computed_ops() && sym->computed_ops()->describe_location) {
+      sym->computed_ops()->describe_location(sym, zox_stdout);
       break;
     }
     [[fallthrough]];

@@ -48,7 +48,7 @@ private:
       if (!select(section)) return false;
       for (const elf_internal_rela &reloc : cookie_.rels) follow(section, reloc);
     }
-    if (frames == nullptr || elf_data(section)->fde_list == nullptr) return true;
+    if (frames == nullptr || elf_rare_data(section).fde_list == nullptr) return true;
     if (!select(frames)) return false;
     _quv_elf_gc_mark_fdes(section, cookie_.rels, [&](auto &reloc) { follow(frames, reloc); });
     return true;
@@ -231,8 +231,8 @@ bool quv_elf_gc_common_finalize_got_offsets(quv *output, quv_link_info &info) {
                          next_offset + backend.got_elt_size(output, info, entry, input, index));
   };
   for (quv *input : quv_link_inputs(info)) {
-    if (!elf_has_tdata(input)) continue;
-    std::vector<quv_signed_vma> &locals = elf_tdata(input)->local_got;
+    if (!elf_has_tdata(input) || elf_tdata(input)->extras_if_made() == nullptr) continue;
+    std::vector<quv_signed_vma> &locals = elf_tdata(input)->extras().local_got;
     for (size_t i = 0; i < locals.size(); ++i) locals[i] = place(locals[i], nullptr, input, i);
   }
   elf_link_hash_traverse(info, [&](elf_link_hash_entry *entry) {

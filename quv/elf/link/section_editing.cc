@@ -42,8 +42,9 @@ described_sections find_described_sections(const quv *input) {
   return found;
 }
 
-/// Answers whether any size changed; nothing when the input's symbols cannot be read.
-std::optional<bool> discard_input_info(quv *input, quv_link_info &info) {
+/// Answers whether any size changed; nothing when the input's symbols cannot be read. The cookie
+/// is opened afresh on the input, and its buffers serve one input after another.
+std::optional<bool> discard_input_info(quv *input, quv_link_info &info, elf_reloc_cookie &cookie) {
   const described_sections described = find_described_sections(input);
   quv_section *frames = info.relocatable ? nullptr : if_linked(described.frames);
   quv_section *stab = if_linked(described.stab);
@@ -51,7 +52,6 @@ std::optional<bool> discard_input_info(quv *input, quv_link_info &info) {
   const auto backend_discard = elf_backend(input).discard_info;
   if (frames == nullptr && stab == nullptr && backend_discard == nullptr) return false;
 
-  elf_reloc_cookie cookie;
   if (!cookie.open(info, input)) return std::nullopt;
   bool changed = false;
   if (stab != nullptr && stab->reloc_count > 0 && cookie.select(stab)) {
@@ -73,9 +73,10 @@ bool quv_elf_discard_info(quv *output, quv_link_info &info) {
   if (info.traditional_format || !is_elf_hash_table(info)) return false;
   bool changed = false;
   _quv_elf_begin_eh_frame_parsing(info);
+  elf_reloc_cookie cookie;
   for (quv *input : quv_link_inputs(info)) {
     if (!is_regular_elf_input(input)) continue;
-    const std::optional<bool> input_changed = discard_input_info(input, info);
+    const std::optional<bool> input_changed = discard_input_info(input, info, cookie);
     if (!input_changed) return false;
     changed |= *input_changed;
   }

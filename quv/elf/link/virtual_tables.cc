@@ -79,7 +79,7 @@ private:
 
 bool quv_elf_gc_record_vtinherit(quv *input, quv_section *section, elf_link_hash_entry *parent,
                                  quv_vma offset) {
-  std::vector<elf_link_hash_entry *> &sorted = elf_tdata(input)->sorted_definitions;
+  std::vector<elf_link_hash_entry *> &sorted = elf_tdata(input)->extras().sorted_definitions;
   if (sorted.empty()) sorted = elf_sorted_definitions(input);
   const auto tables = elf_definitions_at(sorted, section, offset);
   if (tables.empty()) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "quv/core/handle.h"
@@ -60,6 +61,35 @@ TEST(fixed_room, slots_are_aligned_disjoint_and_reused) {
     std::memset(slots[200], 200, size);
     for (size_t i = 0; i < count; ++i) EXPECT_TRUE(holds_its_own(i)) << size << " " << i;
   }
+}
+
+// Threads that take and give back slots at once never share one: each finds in its slot what it
+// wrote there for as long as it holds it.
+TEST(fixed_room, threads_at_once_never_share_a_slot) {
+  fixed_room room(sizeof(uint64_t), alignof(uint64_t));
+  constexpr unsigned threads = 4;
+  constexpr unsigned rounds = 20'000;
+  std::vector<unsigned> clashes(threads);
+  std::vector<std::thread> takers;
+  for (unsigned t = 0; t < threads; ++t) {
+    takers.emplace_back([&room, &clashes, t] {
+      std::vector<uint64_t *> held;
+      for (unsigned round = 0; round < rounds; ++round) {
+        auto *slot = static_cast<uint64_t *>(room.take());
+        *slot = uint64_t{t} << 32 | round;
+        held.push_back(slot);
+        if (held.size() == 8 || round + 1 == rounds) {
+          for (size_t i = 0; i < held.size(); ++i) {
+            if (*held[i] != (uint64_t{t} << 32 | (round + 1 - held.size() + i))) ++clashes[t];
+            room.give_back(held[i]);
+          }
+          held.clear();
+        }
+      }
+    });
+  }
+  for (std::thread &taker : takers) taker.join();
+  EXPECT_THAT(clashes, testing::Each(0u));
 }
 
 #ifdef ROOM_TEST_MEMORY_CHECKER

@@ -89,6 +89,20 @@ TEST_F(input_pool, what_few_sections_use_is_made_on_first_use) {
   elf_output_data(text).dynindx = 7;
   ASSERT_NE(elf_data(text)->output, nullptr);
   EXPECT_EQ(elf_output_data(read_only).dynindx, 7);
+
+  // Reading the rare members makes nothing; the first write makes them for that section alone.
+  EXPECT_EQ(elf_rare_data(read_only).fde_list, nullptr);
+  EXPECT_EQ(elf_rare_data(read_only).linked_to, nullptr);
+  EXPECT_EQ(elf_data(text)->rare, nullptr);
+  elf_rare_data_to_write(text).linked_to = text;
+  ASSERT_NE(elf_data(text)->rare, nullptr);
+  EXPECT_EQ(elf_rare_data(read_only).linked_to, text);
+  EXPECT_EQ(elf_data(quv_get_section_by_name(input.get(), ".text.4"))->rare, nullptr);
+
+  const elf_obj_tdata &elf = *elf_tdata(input.get());
+  EXPECT_EQ(elf_tdata(input.get())->extras_if_made(), nullptr);
+  EXPECT_EQ(elf.extras().core_pid, 0);
+  EXPECT_EQ(elf_tdata(input.get())->extras_if_made(), nullptr);
 }
 
 // A probe that fails once the sections are being made gives back all it took, the block it set

@@ -285,6 +285,103 @@ TEST(dies, dies_of_one_abbreviation_keep_their_own_values_and_names) {
   }
 }
 
+/// Where every form of an abbreviation has a value of 32 bits or less, its DIEs keep words of that
+/// size: each value comes back whole, a sign-extended address too, strings of both sections and
+/// empty ones, canonical names; a number of variable size too wide for its word is decoded again
+/// from the section, for that DIE alone.
+TEST(dies, narrow_words_give_back_every_value) {
+  fixture f;
+  f.str.str("").str("from_str").str("");
+  f.abbrev = bytes();
+  f.abbrev.uleb(1).uleb(DW_TAG_compile_unit).u8(1).uleb(DW_AT_producer).uleb(DW_FORM_strp);
+  f.abbrev.uleb(DW_AT_low_pc).uleb(DW_FORM_addr).uleb(0).uleb(0);
+  f.abbrev.uleb(2).uleb(DW_TAG_variable).u8(0);
+  f.abbrev.uleb(DW_AT_name).uleb(DW_FORM_string).uleb(DW_AT_linkage_name).uleb(DW_FORM_strp);
+  f.abbrev.uleb(DW_AT_const_value).uleb(DW_FORM_udata).uleb(DW_AT_lower_bound);
+  f.abbrev.uleb(DW_FORM_sdata).uleb(DW_AT_type).uleb(DW_FORM_ref4).uleb(DW_AT_byte_stride);
+  f.abbrev.uleb(DW_FORM_ref_udata).uleb(DW_AT_low_pc).uleb(DW_FORM_addr).uleb(DW_AT_location);
+  f.abbrev.uleb(DW_FORM_block1).uleb(DW_AT_byte_size).uleb(DW_FORM_data4).uleb(DW_AT_decl_line);
+  f.abbrev.uleb(DW_FORM_data2).uleb(DW_AT_external).uleb(DW_FORM_flag).uleb(0).uleb(0).uleb(0);
+  struct variable_case {
+    uint64_t udata;
+    int64_t sdata;
+    uint32_t linkage;  ///< In ".debug_str".
+    uint32_t address;
+    uint32_t byte_size;
+  };
+  const variable_case cases[] = {
+      {7, -5, 1, 0x80001000, 4},
+      {uint64_t{1} << 32, 3, 10, 0x7ffffff0, 0xffffffff},
+      {0xffffffff, int64_t{-1} << 40, 1, 0xfffffffc, 0},
+      {0, INT32_MIN, 10, 0, 8},
+  };
+  bytes dies;
+  dies.uleb(1).u32(1).u32(0x80000000);
+  std::vector<size_t> locations;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const variable_case &c = cases[i];
+    dies.uleb(2).str(i == 3 ? "" : "v" + std::to_string(i)).u32(c.linkage).uleb(c.udata);
+    dies.sleb(c.sdata).u32(0x0b).uleb(0x0b).u32(c.address);
+    locations.push_back(11 + dies.size() + 1);
+    dies.u8(2).raw({static_cast<uint8_t>(DW_OP_lit0 + i), DW_OP_stack_value});
+    dies.u32(c.byte_size).u16(0x1234 + i).u8(i % 2);
+  }
+  dies.u8(0);
+  f.info = unit_around(dies);
+  dwarf2_file_view view = f.view();
+  view.signed_addr = true;
+  view.str_terminated = true;
+  int saved_limit = std::exchange(stop_whining, 0);
+  auto unit = read_unit(view, 0);
+  stop_whining = saved_limit;
+  ASSERT_TRUE(unit->root->layout()->narrow);
+  EXPECT_EQ(dwarf2_attr_no_follow(unit->root, DW_AT_low_pc)->unsigned_value, 0xffffffff80000000u);
+  EXPECT_STREQ(dwarf2_attr_no_follow(unit->root, DW_AT_producer)->string, "from_str");
+  std::vector<die_info *> vars;
+  for (die_info *die = unit->root->child(); die; die = die->sibling()) vars.push_back(die);
+  ASSERT_EQ(vars.size(), std::size(cases));
+  dwarf2_set_canonical_name(dwarf2_attr_no_follow(vars[2], DW_AT_name), "canonical");
+  for (size_t i = 0; i < vars.size(); ++i) {
+    SCOPED_TRACE(i);
+    const variable_case &c = cases[i];
+    die_info *var = vars[i];
+    EXPECT_TRUE(var->layout()->narrow);
+    EXPECT_EQ(var->parent(), unit->root);
+    EXPECT_EQ(dwarf2_attr_number(var, DW_AT_const_value, *unit), c.udata);
+    EXPECT_EQ(dwarf2_attr_no_follow(var, DW_AT_const_value)->form, DW_FORM_udata);
+    EXPECT_EQ(dwarf2_attr_no_follow(var, DW_AT_lower_bound)->signed_value(), c.sdata);
+    EXPECT_EQ(dwarf2_attr_number(var, DW_AT_type, *unit), 0x0bu);
+    EXPECT_EQ(dwarf2_attr_no_follow(var, DW_AT_byte_stride)->unsigned_value, 0x0bu);
+    EXPECT_EQ(follow_die_ref(var, *dwarf2_attr_no_follow(var, DW_AT_type), *unit), unit->root);
+    EXPECT_EQ(dwarf2_attr_no_follow(var, DW_AT_low_pc)->unsigned_value,
+              static_cast<uint64_t>(static_cast<int32_t>(c.address)));
+    // The suspicious size is mended as the value is read.
+    EXPECT_EQ(dwarf2_attr_number(var, DW_AT_byte_size, *unit),
+              c.byte_size == 0xffffffff ? 0 : c.byte_size);
+    EXPECT_EQ(dwarf2_attr_number(var, DW_AT_decl_line, *unit), 0x1234 + i);
+    EXPECT_EQ(dwarf2_attr_number(var, DW_AT_external, *unit), i % 2);
+    found_attribute location = dwarf2_attr_no_follow(var, DW_AT_location);
+    ASSERT_EQ(location->block.size(), 2u);
+    EXPECT_EQ(location->block.data(), f.info.data.data() + locations[i]);
+    EXPECT_EQ(location->block[0], DW_OP_lit0 + i);
+    EXPECT_STREQ(dwarf2_attr_string(var, DW_AT_linkage_name, *unit),
+                 c.linkage == 1 ? "from_str" : nullptr);
+    found_attribute name = dwarf2_attr_no_follow(var, DW_AT_name);
+    EXPECT_EQ(name->canonical, i == 2);
+    const std::string expected_name = i == 2 ? "canonical" : i == 3 ? "" : "v" + std::to_string(i);
+    EXPECT_EQ(name->string ? std::string(name->string) : "", expected_name);
+    EXPECT_EQ(name->string == nullptr, i == 3);
+    EXPECT_EQ(dwarf2_attr_string(var, DW_AT_name, *unit), name->string);
+    std::vector<dwarf2_attribute> all = dwarf2_all_attrs(var);
+    ASSERT_EQ(all.size(), 11u);
+    EXPECT_EQ(all[2].unsigned_value, c.udata);
+    EXPECT_EQ(all[3].signed_value(), c.sdata);
+  }
+  // The wide numbers moved their DIEs alone to the layout that decodes them again.
+  EXPECT_EQ(vars[0]->layout(), vars[3]->layout());
+  EXPECT_NE(vars[0]->layout(), vars[1]->layout());
+}
+
 TEST(dies, empty_strings_are_missing) {
   fixture f;
   f.str.str("");

@@ -496,11 +496,40 @@ TEST_F(tables, partial_symbols_are_shared_and_globals_listed_once) {
 
 TEST_F(tables, global_partial_symbols_are_sorted_as_lookups_compare_names) {
   // Blanks are looked through, a parameter list sorts before any other character, and bytes
-  // beyond ASCII sort as signed characters; equal names keep the order they came in.
-  const char *const names[] = {
-      "f10", "f2",        "f(int)", "f",  "operator <", "operator<<", "a b", "ab",
-      "ab(", "\xe9t\xe9", "zz",     "f1", "f 1",        "operator<",  "A",   "f2(char)"};
-  init_psymbol_list(file, 16);
+  // beyond ASCII sort as signed characters; equal names keep the order they came in.  Long names
+  // part before, at and after their eighth byte.
+  const char *const names[] = {"f10",
+                               "f2",
+                               "f(int)",
+                               "f",
+                               "operator <",
+                               "operator<<",
+                               "a b",
+                               "ab",
+                               "ab(",
+                               "\xe9t\xe9",
+                               "zz",
+                               "f1",
+                               "f 1",
+                               "operator<",
+                               "A",
+                               "f2(char)",
+                               "function_b",
+                               "function_a",
+                               "function",
+                               "function(int)",
+                               "function x",
+                               "functio",
+                               "function_a(char)",
+                               "function_b",
+                               "functionz",
+                               "functiona",
+                               "functio n",
+                               "function\xe9",
+                               "function\x7f",
+                               "\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9x",
+                               "\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9"};
+  init_psymbol_list(file, std::size(names));
   partial_symtab *pst =
       start_psymtab_common(file, file->section_offsets.data(), "a.c", 0x100,
                            file->global_psymbols.next(), file->static_psymbols.next());

@@ -212,7 +212,7 @@ type *template_to_fixed_record_type(type *templ, byte_span contents, CORE_ADDR a
     } else {
       std::span<field> fields = fixed->fields();
       std::copy(fields.begin() + variant + 1, fields.end(), fields.begin() + variant);
-      fixed->main->fields = fields.first(fields.size() - 1);
+      fixed->main->set_fields(fields.first(fields.size() - 1));
     }
   }
   LONGEST length = (bit_length + 7) / 8;
@@ -250,7 +250,7 @@ type *to_record_with_fixed_variant_part(type *of, byte_span contents, CORE_ADDR 
   } else {
     std::span<field> fields = fixed->fields();
     std::copy(fields.begin() + variant + 1, fields.end(), fields.begin() + variant);
-    fixed->main->fields = fields.first(fields.size() - 1);
+    fixed->main->set_fields(fields.first(fields.size() - 1));
   }
   const unsigned part = check_typedef(variant_type)->length;
   fixed->length = fixed->length > part ? fixed->length - part : 0;

@@ -236,7 +236,7 @@ type *coff_reader::decode_base_type(coff_symbol &cs, unsigned base, coff_auxent 
       t = alloc_type(cs.symnum);
       t->main->name = t->main->tagname = nullptr;
       t->length = 0;
-      t->main->fields = {};
+      t->main->set_fields({});
     }
     t->main->code = base == T_STRUCT ? TYPE_CODE_STRUCT : TYPE_CODE_UNION;
     return t;
@@ -247,7 +247,7 @@ type *coff_reader::decode_base_type(coff_symbol &cs, unsigned base, coff_auxent 
       t->main->code = TYPE_CODE_ENUM;
       t->main->name = t->main->tagname = nullptr;
       t->length = 0;
-      t->main->fields = {};
+      t->main->set_fields({});
       return t;
     }
     return read_enum_type(cs.symnum, cs.symnum + 1 + cs.raw.n_numaux, aux.x_size, aux.x_endndx);
@@ -340,7 +340,7 @@ symbol *coff_reader::process_symbol(coff_symbol &cs, coff_auxent &aux) {
     break;
   case C_REG:
     sym->aclass = LOC_REGISTER;
-    sym->register_ops = &coff_register_funcs;
+    sym->set_register_ops(&coff_register_funcs);
     add_symbol_to_list(sym, &local_symbols);
     break;
   case C_ARG:
@@ -350,7 +350,7 @@ symbol *coff_reader::process_symbol(coff_symbol &cs, coff_auxent &aux) {
     break;
   case C_REGPARM:
     sym->aclass = LOC_REGISTER;
-    sym->register_ops = &coff_register_funcs;
+    sym->set_register_ops(&coff_register_funcs);
     sym->is_argument = true;
     add_symbol_to_list(sym, &local_symbols);
     break;

@@ -225,6 +225,148 @@ void read_die_attributes(byte_reader &in, const dwarf_abbreviation &abbrev, uint
   }
 }
 
+/// The kind of a narrow word of an attribute of the form, or nothing for a form whose values may
+/// not fit one.
+std::optional<dwarf2_narrow_kind> narrow_kind_of(dwarf_form_code form, const dwarf2_unit &unit) {
+  switch (form) {
+  case DW_FORM_data1:
+  case DW_FORM_data2:
+  case DW_FORM_data4:
+  case DW_FORM_flag: return dwarf2_narrow_kind::number;
+  case DW_FORM_ref1:
+  case DW_FORM_ref2:
+  case DW_FORM_ref4: return dwarf2_narrow_kind::reference;
+  case DW_FORM_addr:
+    if (unit.header.addr_size > 4) return std::nullopt;
+    return unit.header.signed_addr ? dwarf2_narrow_kind::sign_extended : dwarf2_narrow_kind::number;
+  case DW_FORM_strp:
+    // A string of a section that does not end with a null is read the careful way.
+    if (!unit.view.str_terminated || unit.view.str.size() > UINT32_MAX) return std::nullopt;
+    return dwarf2_narrow_kind::str_offset;
+  case DW_FORM_string: return dwarf2_narrow_kind::info_offset;
+  case DW_FORM_block1: return dwarf2_narrow_kind::block1;
+  case DW_FORM_udata: return dwarf2_narrow_kind::number;
+  case DW_FORM_sdata: return dwarf2_narrow_kind::sign_extended;
+  case DW_FORM_ref_udata: return dwarf2_narrow_kind::reference;
+  default: return std::nullopt;
+  }
+}
+
+/// Reads the attribute values of a DIE of a narrow layout, each into its word; false, with the
+/// cursor past the DIE, when a number of variable size does not fit its word.
+[[gnu::always_inline]] inline bool read_narrow_attributes(byte_reader &in,
+                                                          const dwarf2_attr_layout &layout,
+                                                          uint32_t *values, dwarf2_unit &unit) {
+  bool fits = true;
+  const dwarf_attribute_spec *const specs = layout.specs;
+  const size_t count = layout.abbrev->attributes.size();
+  for (size_t i = 0; i < count; ++i) {
+    const dwarf_attribute_spec &spec = specs[i];
+    switch (spec.form) {
+    case DW_FORM_data1:
+    case DW_FORM_flag:
+      if (in.remaining() < 1) break;
+      values[i] = in.u8();
+      continue;
+    case DW_FORM_data2:
+      if (in.remaining() < 2) break;
+      values[i] = in.u16();
+      continue;
+    case DW_FORM_data4:
+      // A suspicious byte size is mended, with a note, by the general way.
+      if (in.remaining() < 4 || spec.name == DW_AT_byte_size) break;
+      values[i] = in.u32();
+      continue;
+    case DW_FORM_ref4:
+      if (in.remaining() < 4) break;
+      values[i] = in.u32();
+      continue;
+    case DW_FORM_addr:
+      if (in.remaining() < unit.header.addr_size) break;
+      values[i] = static_cast<uint32_t>(read_address(in, unit.header, unit.view.module));
+      continue;
+    case DW_FORM_strp: {
+      if (in.remaining() < unit.header.offset_size) break;
+      const size_t start = in.position();
+      const uint64_t offset = in.unsigned_of_size(unit.header.offset_size);
+      if (offset >= unit.view.str.size()) {
+        in.seek(start);
+        break;
+      }
+      values[i] = static_cast<uint32_t>(offset);
+      continue;
+    }
+    case DW_FORM_string: {
+      const auto at = static_cast<uint32_t>(in.position());
+      inline_string(in, unit, at);
+      values[i] = at;
+      continue;
+    }
+    case DW_FORM_block1: {
+      if (in.remaining() < 1u + in.peek()) break;
+      values[i] = static_cast<uint32_t>(in.position());
+      in.skip(1u + in.peek());
+      continue;
+    }
+    case DW_FORM_udata:
+    case DW_FORM_sdata:
+    case DW_FORM_ref_udata: {
+      const size_t start = in.position();
+      if (layout.narrow_kinds[i] == dwarf2_narrow_kind::decoded) {
+        in.uleb128();
+        if (in.overran()) runs_past_unit(start, unit);
+        values[i] = static_cast<uint32_t>(start);
+        continue;
+      }
+      uint64_t value;
+      if (spec.form == DW_FORM_sdata) {
+        const int64_t number = in.sleb128();
+        value = static_cast<uint64_t>(number);
+        fits &= number == static_cast<int32_t>(number);
+      } else {
+        value = in.uleb128();
+        fits &= value <= UINT32_MAX;
+      }
+      if (in.overran()) runs_past_unit(start, unit);
+      values[i] = static_cast<uint32_t>(value);
+      continue;
+    }
+    default: break;
+    }
+    // The value runs past the unit, or needs a note or a mend: the general way reports it.
+    const uint64_t at = in.position();
+    dwarf2_attribute attr = read_attribute(in, spec, unit);
+    switch (layout.narrow_kinds[i]) {
+    case dwarf2_narrow_kind::reference:
+      values[i] = static_cast<uint32_t>(attr.unsigned_value - unit.header.offset);
+      break;
+    case dwarf2_narrow_kind::block1: values[i] = static_cast<uint32_t>(at); break;
+    case dwarf2_narrow_kind::str_offset:
+      // A string read the general way lies in the section; an empty one has no text left, and
+      // the null that ends the section stands for it.
+      values[i] = static_cast<uint32_t>(
+          attr.string ? reinterpret_cast<const unsigned char *>(attr.string) - unit.view.str.data()
+                      : unit.view.str.size() - 1);
+      break;
+    default: values[i] = static_cast<uint32_t>(attr.unsigned_value); break;
+    }
+  }
+  return fits;
+}
+
+/// The layout of `of`'s DIEs whose numbers of variable size are decoded when asked for.
+const dwarf2_attr_layout &decoded_twin(dwarf2_attr_layout &of);
+
+/// Reads again, from `attributes`, the values of a DIE of a narrow layout with a number that does
+/// not fit its word, which moves to the layout that decodes such numbers when asked for.
+[[gnu::noinline]] void read_with_decoded_numbers(byte_reader &in, size_t attributes, die_info &die,
+                                                 dwarf2_unit &unit) {
+  const dwarf2_attr_layout &layout = decoded_twin(const_cast<dwarf2_attr_layout &>(*die.layout()));
+  die.set_layout(&layout);
+  in.seek(attributes);
+  read_narrow_attributes(in, layout, reinterpret_cast<uint32_t *>(&die + 1), unit);
+}
+
 struct tree_reader {
   dwarf2_unit &unit;
   byte_reader in;
@@ -257,13 +399,20 @@ struct tree_reader {
     size_t start = in.position();
     const dwarf_abbreviation *abbrev = peek_die_abbrev(in, unit);
     if (!abbrev) return nullptr;
-    die_info &die = *new (unit.allocate_for_dies(
-        sizeof(die_info) + sizeof(uint64_t) * abbrev->attributes.size())) die_info;
-    die.offset = static_cast<uint32_t>(start);
     const dwarf2_attr_layout *layout =
         unit.attr_layouts[abbrev - unit.abbrevs->entries().data()].get();
+    const bool narrow = layout->narrow;
+    die_info &die = *new (unit.allocate_for_dies(layout->die_size, narrow)) die_info;
+    die.offset = static_cast<uint32_t>(start);
     die.set_layout(layout);
-    read_die_attributes(in, *abbrev, reinterpret_cast<uint64_t *>(&die + 1), unit);
+    if (narrow) {
+      const size_t attributes = in.position();
+      if (!read_narrow_attributes(in, *layout, reinterpret_cast<uint32_t *>(&die + 1), unit))
+          [[unlikely]]
+        read_with_decoded_numbers(in, attributes, die, unit);
+    } else {
+      read_die_attributes(in, *abbrev, reinterpret_cast<uint64_t *>(&die + 1), unit);
+    }
     unit.dies_given_types += layout->may_be_given_a_type;
     if (!parent_place && !unit.after_root) unit.after_root = in.position();
     unit.by_offset.push_back(&die);
@@ -312,6 +461,17 @@ std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev, 
   layout->specs = abbrev.attributes.data();
   layout->unit = &unit;
   layout->may_be_given_a_type = may_be_given_a_type(abbrev.tag);
+  for (const dwarf_attribute_spec &spec : abbrev.attributes) {
+    std::optional<dwarf2_narrow_kind> kind = narrow_kind_of(spec.form, unit);
+    if (!kind) {
+      layout->narrow_kinds.clear();
+      break;
+    }
+    layout->narrow_kinds.push_back(*kind);
+  }
+  layout->narrow = layout->narrow_kinds.size() == abbrev.attributes.size();
+  layout->die_size =
+      static_cast<uint32_t>(sizeof(die_info) + abbrev.attributes.size() * (layout->narrow ? 4 : 8));
   if (abbrev.attributes.size() >= UINT8_MAX) {
     layout->placed = false;
     return layout;
@@ -337,6 +497,19 @@ std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev, 
     if (is_origin(name) && !layout->origin) layout->origin = place;
   }
   return layout;
+}
+
+const dwarf2_attr_layout &decoded_twin(dwarf2_attr_layout &of) {
+  if (!of.decoded_twin) {
+    of.decoded_twin = layout_of(*of.abbrev, *of.unit);
+    of.decoded_twin->narrow_kinds = of.narrow_kinds;
+    for (size_t i = 0; i < of.narrow_kinds.size(); ++i) {
+      const dwarf_form_code form = of.specs[i].form;
+      if (form == DW_FORM_udata || form == DW_FORM_sdata || form == DW_FORM_ref_udata)
+        of.decoded_twin->narrow_kinds[i] = dwarf2_narrow_kind::decoded;
+    }
+  }
+  return *of.decoded_twin;
 }
 
 /// The DIE's first attribute of that name, without following references.
@@ -760,6 +933,14 @@ size_t first_name_index(const die_info *die) {
 found_attribute dwarf2_attr_decoded(const die_info *die, size_t index) {
   dwarf2_unit &unit = *die->unit();
   const dwarf_attribute_spec &spec = die->abbrev()->attributes[index];
+  if (die->layout()->narrow) {
+    // A number too wide for its word, checked as the tree was read and read again without a note.
+    found_attribute found(die);
+    byte_reader in = unit_reader(unit);
+    in.seek(die->narrow_word(index));
+    found.value() = read_attribute_reporting<false>(in, spec, unit);
+    return found;
+  }
   const uint64_t word = die->word(index);
   const bool canonical_name = die->name_canonical() && index == first_name_index(die);
   found_attribute found(die);
@@ -814,7 +995,15 @@ void dwarf2_set_canonical_name(const found_attribute &name, const char *text) {
   auto *die = const_cast<die_info *>(name.die());
   size_t index = first_name_index(die);
   dwarf_form_code form = die->abbrev()->attributes[index].form;
-  if (form == DW_FORM_string || form == DW_FORM_strp) {
+  if (die->layout()->narrow) {
+    std::vector<const char *> &names = die->unit()->canonical_names;
+    if (die->layout()->name_canonical) {
+      names[die->narrow_word(index)] = text;
+    } else {
+      die->set_narrow_word(index, static_cast<uint32_t>(names.size()));
+      names.push_back(text);
+    }
+  } else if (form == DW_FORM_string || form == DW_FORM_strp) {
     die->set_word(index, reinterpret_cast<uintptr_t>(text));
   } else if (form == DW_FORM_indirect) {
     die->unit()->canonical_indirect_names[die] = text;
@@ -824,6 +1013,10 @@ void dwarf2_set_canonical_name(const found_attribute &name, const char *text) {
     if (!layout.canonical_twin) {
       layout.canonical_twin = layout_of(*layout.abbrev, *layout.unit);
       layout.canonical_twin->name_canonical = true;
+      if (layout.canonical_twin->narrow) {
+        layout.canonical_twin->narrow_kinds = layout.narrow_kinds;
+        layout.canonical_twin->narrow_kinds[index] = dwarf2_narrow_kind::canonical_name;
+      }
     }
     die->set_layout(layout.canonical_twin.get());
   }

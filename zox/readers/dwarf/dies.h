@@ -4,9 +4,11 @@
 // attributes, so a DIE keeps one word for each, right after its record: the number, the string,
 // or, for a block, where the value lies.  The name and form come from the abbreviation, and the
 // whole attribute is made again when asked for, with strings and blocks pointing into the
-// section.  Every value is checked once, as the tree is read.  Damaged entries (an unknown
-// abbreviation or form, a value that runs past the unit, nesting beyond `max_die_depth`) are a
-// "Dwarf Error"; odd values that can be worked around are complaints.
+// section.  Where every form of an abbreviation has a value of 32 bits or less, its DIEs keep
+// words of that size, with strings as their offsets in their sections.  Every value is checked
+// once, as the tree is read.  Damaged entries (an unknown abbreviation or form, a value that runs
+// past the unit, nesting beyond `max_die_depth`) are a "Dwarf Error"; odd values that can be worked
+// around are complaints.
 
 #pragma once
 
@@ -63,6 +65,18 @@ inline constexpr std::array<dwarf2_word_kind, 64> dwarf2_word_kinds = [] {
   return kinds;
 }();
 
+/// How the value of an attribute is made from a word of 32 bits, in a layout of such words.
+enum class dwarf2_narrow_kind : uint8_t {
+  number,          ///< The value itself.
+  sign_extended,   ///< An address of a target that sign-extends them.
+  reference,       ///< The offset from the start of the unit.
+  str_offset,      ///< The offset of the string in ".debug_str".
+  info_offset,     ///< The offset of the string in the unit's section.
+  block1,          ///< Where the block lies in the unit's section.
+  canonical_name,  ///< The place of its canonical form among the unit's `canonical_names`.
+  decoded,         ///< Where a number too wide for the word lies in the unit's section.
+};
+
 /// Where the attributes of one abbreviation's DIEs lie, so that finding one by name is a look in
 /// a table rather than a walk over the attributes: every DIE of an abbreviation has its
 /// attributes in the same order.
@@ -101,6 +115,14 @@ struct dwarf2_attr_layout {
   /// one moves to a twin of its layout that says so, which costs its DIE no room of its own.
   bool name_canonical = false;
   std::unique_ptr<dwarf2_attr_layout> canonical_twin;
+  /// The DIEs keep words of 32 bits, made into values as `narrow_kinds` say, one for each
+  /// attribute; or, when not `narrow`, words of 64 bits.
+  bool narrow = false;
+  std::vector<dwarf2_narrow_kind> narrow_kinds;
+  uint32_t die_size = 0;  ///< Of a DIE with its words, in bytes.
+  /// Of a narrow layout with numbers of variable size: the same layout with those numbers
+  /// decoded, which a DIE takes when one of them does not fit its word.
+  std::unique_ptr<dwarf2_attr_layout> decoded_twin;
 };
 
 /// An attribute made again from its DIE's word when asked for, and so held by value.
@@ -152,10 +174,17 @@ struct die_info {
   bool has_children() const;
   bool from_debug_types() const;  ///< The section is ".debug_types".
   bool name_canonical() const { return layout()->name_canonical; }
-  /// One word for each attribute of the abbreviation, which follow the record.
+  /// One word for each attribute of the abbreviation, which follow the record: of 64 bits, or of
+  /// 32 where the layout is narrow.
   uint64_t word(size_t index) const { return reinterpret_cast<const uint64_t *>(this + 1)[index]; }
   void set_word(size_t index, uint64_t word) {
     reinterpret_cast<uint64_t *>(this + 1)[index] = word;
+  }
+  uint32_t narrow_word(size_t index) const {
+    return reinterpret_cast<const uint32_t *>(this + 1)[index];
+  }
+  void set_narrow_word(size_t index, uint32_t word) {
+    reinterpret_cast<uint32_t *>(this + 1)[index] = word;
   }
 };
 
@@ -181,18 +210,25 @@ struct dwarf2_unit {
   /// The canonical names of DIEs whose DW_AT_name has a form given with the value, which has no
   /// word of its own to hold them.
   std::unordered_map<const die_info *, const char *> canonical_indirect_names;
+  /// The canonical names of DIEs of narrow layouts, whose words hold their places here.
+  std::vector<const char *> canonical_names;
   /// Room for DIEs and their words, which a large unit has by the million, is taken from the pool
   /// in blocks of this size.
   static constexpr size_t die_block_size = 64 * 1024;
   std::byte *die_block_next = nullptr;
   size_t die_block_space = 0;
-  void *allocate_for_dies(size_t size) {
-    size = (size + objalloc::alignment - 1) & ~(objalloc::alignment - 1);
-    if (size > die_block_space) {
+  /// Room, a multiple of 4 bytes, aligned for words of 64 bits or, with `narrow`, of 32.
+  void *allocate_for_dies(size_t size, bool narrow) {
+    static_assert(alignof(die_info) <= alignof(uint32_t));
+    // Blocks start aligned for the wider words, and every room is a multiple of 4 bytes.
+    size_t pad = !narrow && reinterpret_cast<uintptr_t>(die_block_next) % 8 ? 4 : 0;
+    if (size + pad > die_block_space) {
       die_block_space = std::max(size, die_block_size);
       die_block_next = static_cast<std::byte *>(pool.allocate(die_block_space));
+      pad = 0;
     }
-    die_block_space -= size;
+    die_block_next += pad;
+    die_block_space -= pad + size;
     return std::exchange(die_block_next, die_block_next + size);
   }
   die_info *root = nullptr;
@@ -302,9 +338,44 @@ found_attribute dwarf2_attr_following(const die_info *die, dwarf_attribute_code 
 /// of a DIE whose name has been given a canonical form.
 found_attribute dwarf2_attr_decoded(const die_info *die, size_t index);
 
+/// The attribute at that index of a DIE whose layout is narrow.
+[[gnu::always_inline]] inline found_attribute
+dwarf2_narrow_attr_at(const die_info *die, const dwarf2_attr_layout *layout, size_t index) {
+  const dwarf_attribute_spec &spec = layout->specs[index];
+  const uint32_t word = die->narrow_word(index);
+  const dwarf2_unit &unit = *layout->unit;
+  found_attribute found(die);
+  dwarf2_attribute &attr = found.value();
+  attr.name = spec.name;
+  attr.form = spec.form;
+  auto text_at = [](const unsigned char *text) {
+    return *text ? reinterpret_cast<const char *>(text) : nullptr;
+  };
+  switch (layout->narrow_kinds[index]) {
+  case dwarf2_narrow_kind::number: attr.unsigned_value = word; break;
+  case dwarf2_narrow_kind::sign_extended:
+    attr.unsigned_value = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(word)));
+    break;
+  case dwarf2_narrow_kind::reference: attr.unsigned_value = unit.header.offset + word; break;
+  // Each offset was checked to lie in its section as the tree was read.
+  case dwarf2_narrow_kind::str_offset: attr.string = text_at(unit.view.str.data() + word); break;
+  case dwarf2_narrow_kind::info_offset: attr.string = text_at(unit.view.info.data() + word); break;
+  case dwarf2_narrow_kind::block1:
+    attr.block = unit.view.info.subspan(word + 1, unit.view.info[word]);
+    break;
+  case dwarf2_narrow_kind::canonical_name:
+    attr.string = unit.canonical_names[word];
+    attr.canonical = true;
+    break;
+  case dwarf2_narrow_kind::decoded: [[unlikely]] return dwarf2_attr_decoded(die, index);
+  }
+  return found;
+}
+
 /// The attribute at that index of the DIE's abbreviation.
-inline found_attribute dwarf2_attr_at(const die_info *die, size_t index) {
+[[gnu::always_inline]] inline found_attribute dwarf2_attr_at(const die_info *die, size_t index) {
   const dwarf2_attr_layout *layout = die->layout();
+  if (layout->narrow) return dwarf2_narrow_attr_at(die, layout, index);
   const dwarf_attribute_spec &spec = layout->specs[index];
   const dwarf2_word_kind kind = spec.form < dwarf2_word_kinds.size() ? dwarf2_word_kinds[spec.form]
                                                                      : dwarf2_word_kind::decoded;
@@ -333,7 +404,8 @@ std::vector<dwarf2_attribute> dwarf2_all_attrs(const die_info *die);
 void dwarf2_set_canonical_name(const found_attribute &name, const char *text);
 
 /// The DIE's own attribute of that name.
-inline found_attribute dwarf2_attr_no_follow(const die_info *die, dwarf_attribute_code name) {
+[[gnu::always_inline]] inline found_attribute dwarf2_attr_no_follow(const die_info *die,
+                                                                    dwarf_attribute_code name) {
   if (const dwarf2_attr_layout *layout = die->layout();
       layout->placed && name < dwarf2_attr_layout::indexed_names) {
     uint8_t place = layout->position[name];
@@ -344,8 +416,8 @@ inline found_attribute dwarf2_attr_no_follow(const die_info *die, dwarf_attribut
 
 /// `dwarf2_attr_following`, which the reading of symbols and types calls for nearly every
 /// attribute it takes, settled here without a search where the DIE's layout places the name.
-inline found_attribute dwarf2_attr(const die_info *die, dwarf_attribute_code name,
-                                   dwarf2_unit &unit) {
+[[gnu::always_inline]] inline found_attribute
+dwarf2_attr(const die_info *die, dwarf_attribute_code name, dwarf2_unit &unit) {
   if (const dwarf2_attr_layout *layout = die->layout(); layout->placed) {
     if (name < dwarf2_attr_layout::indexed_names) {
       if (uint8_t place = layout->position[name]) return dwarf2_attr_at(die, place - 1);
@@ -359,20 +431,53 @@ inline found_attribute dwarf2_attr(const die_info *die, dwarf_attribute_code nam
 
 /// `dwarf2_attr(...)->unsigned_value`, or nothing when there is no such attribute: where the
 /// DIE's layout places the name and its word holds the number, the attribute is not made.
-inline std::optional<uint64_t> dwarf2_attr_number(const die_info *die, dwarf_attribute_code name,
-                                                  dwarf2_unit &unit) {
+[[gnu::always_inline]] inline std::optional<uint64_t>
+dwarf2_attr_number(const die_info *die, dwarf_attribute_code name, dwarf2_unit &unit) {
   if (const dwarf2_attr_layout *layout = die->layout();
       layout->placed && name < dwarf2_attr_layout::indexed_names && name != DW_AT_name) {
     if (uint8_t place = layout->position[name]) {
-      const dwarf_form_code form = layout->specs[place - 1].form;
-      if (form < dwarf2_word_kinds.size() && dwarf2_word_kinds[form] == dwarf2_word_kind::number)
-        return die->word(place - 1);
+      if (layout->narrow) {
+        switch (layout->narrow_kinds[place - 1]) {
+        case dwarf2_narrow_kind::number: return die->narrow_word(place - 1);
+        case dwarf2_narrow_kind::sign_extended:
+        case dwarf2_narrow_kind::reference:
+          return dwarf2_narrow_attr_at(die, layout, place - 1)->unsigned_value;
+        default: break;
+        }
+      } else {
+        const dwarf_form_code form = layout->specs[place - 1].form;
+        if (form < dwarf2_word_kinds.size() && dwarf2_word_kinds[form] == dwarf2_word_kind::number)
+          return die->word(place - 1);
+      }
     } else if (!layout->origin) {
       return std::nullopt;
     }
   }
   found_attribute found = dwarf2_attr(die, name, unit);
   return found ? std::optional<uint64_t>(found->unsigned_value) : std::nullopt;
+}
+
+/// `dwarf2_attr(...)->string`, or null when there is no such attribute: where the DIE's layout is
+/// narrow and places the name, the attribute is not made.
+[[gnu::always_inline]] inline const char *
+dwarf2_attr_string(const die_info *die, dwarf_attribute_code name, dwarf2_unit &unit) {
+  if (const dwarf2_attr_layout *layout = die->layout();
+      layout->narrow && layout->placed && name < dwarf2_attr_layout::indexed_names) {
+    if (uint8_t place = layout->position[name]) {
+      const uint32_t word = die->narrow_word(place - 1);
+      const unsigned char *text = nullptr;
+      switch (layout->narrow_kinds[place - 1]) {
+      case dwarf2_narrow_kind::str_offset: text = layout->unit->view.str.data() + word; break;
+      case dwarf2_narrow_kind::info_offset: text = layout->unit->view.info.data() + word; break;
+      case dwarf2_narrow_kind::canonical_name: return layout->unit->canonical_names[word];
+      default: return dwarf2_narrow_attr_at(die, layout, place - 1)->string;
+      }
+      return *text ? reinterpret_cast<const char *>(text) : nullptr;
+    }
+    if (!layout->origin) return nullptr;
+  }
+  found_attribute found = dwarf2_attr(die, name, unit);
+  return found ? found->string : nullptr;
 }
 
 /// The DIE that a reference attribute names.

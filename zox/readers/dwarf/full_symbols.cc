@@ -147,11 +147,11 @@ void dwarf2_symbol_mark_computed(const dwarf2_attribute &attr, symbol *sym, dwar
       complaint(&symfile_complaints,
                 _("Location list used without specifying the CU base address."));
     }
-    sym->computed_ops = &dwarf2_loclist_funcs;
+    sym->set_computed_ops(&dwarf2_loclist_funcs);
     sym->location_baton = baton;
     return;
   }
-  sym->computed_ops = &dwarf2_locexpr_funcs;
+  sym->set_computed_ops(&dwarf2_locexpr_funcs);
   if (!attr_form_is_block(&attr)) {
     dwarf2_invalid_attrib_class_complaint("location description", symbol_natural_name(sym));
     auto *baton = file->objfile_obstack.make<dwarf2_locexpr_baton>();

@@ -331,7 +331,7 @@ byte_span find_location_expression(const dwarf2_loclist_baton &baton, CORE_ADDR 
 
 byte_span dwarf_expr_frame_base_1(symbol *function, CORE_ADDR pc) {
   byte_span expression;
-  if (function->computed_ops == &dwarf2_loclist_funcs) {
+  if (function->computed_ops() == &dwarf2_loclist_funcs) {
     expression = find_location_expression(
         *static_cast<dwarf2_loclist_baton *>(function->location_baton), pc);
   } else if (auto *baton = static_cast<dwarf2_locexpr_baton *>(function->location_baton)) {

@@ -14,8 +14,7 @@ enum language dwarf_language(ULONGEST code);
 const char *dwarf2_canonical_name(const die_info *die, dwarf2_unit &unit);
 inline const char *dwarf2_name(const die_info *die, dwarf2_unit &unit) {
   if (unit.language == language_cplus) return dwarf2_canonical_name(die, unit);
-  found_attribute found = dwarf2_attr(die, DW_AT_name, unit);
-  return found ? found->string : nullptr;
+  return dwarf2_attr_string(die, DW_AT_name, unit);
 }
 
 /// DW_AT_MIPS_linkage_name when there is one, else DW_AT_name; null when it has neither.  The

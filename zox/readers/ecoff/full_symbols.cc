@@ -205,7 +205,7 @@ int expansion::parse_type_definition(const ecoff_sym &sym, std::string_view name
     for (std::optional<ecoff_sym> m = t.local_symbol(fd, sdx + consumed);
          m && m->st == stMember && f < nfields; m = t.local_symbol(fd, sdx + consumed)) {
       std::string_view member = t.local_name(fd, *m);
-      field &entry = defined->main->fields[f++];
+      field &entry = defined->main->fields()[f++];
       entry.name = obsavestring(member, file->objfile_obstack);
       entry.type = defined;
       entry.bitpos = static_cast<int>(m->value);
@@ -296,7 +296,7 @@ int expansion::parse_symbol(const ecoff_sym &raw, std::string_view name, int64_t
     s->domain = VAR_DOMAIN;
     if (sym.sc == scRegister) {
       s->aclass = LOC_REGISTER;
-      s->register_ops = &mdebug_register_funcs;
+      s->set_register_ops(&mdebug_register_funcs);
     } else {
       s->aclass = LOC_LOCAL;
     }
@@ -315,12 +315,12 @@ int expansion::parse_symbol(const ecoff_sym &raw, std::string_view name, int64_t
     switch (sym.sc) {
     case scRegister:
       s->aclass = LOC_REGISTER;
-      s->register_ops = &mdebug_register_funcs;
+      s->set_register_ops(&mdebug_register_funcs);
       break;
     case scVar: s->aclass = LOC_REF_ARG; break;
     case scVarRegister:
       s->aclass = LOC_REGPARM_ADDR;
-      s->register_ops = &mdebug_register_funcs;
+      s->set_register_ops(&mdebug_register_funcs);
       break;
     default: s->aclass = LOC_ARG; break;
     }
@@ -362,7 +362,7 @@ int expansion::parse_symbol(const ecoff_sym &raw, std::string_view name, int64_t
     parse_context &c = top();
     if (!c.current_type || c.current_field < 0 || c.current_field >= c.current_type->nfields())
       return 1;  // a member outside a type, or beyond the ones counted
-    field &f = c.current_type->main->fields[c.current_field++];
+    field &f = c.current_type->main->fields()[c.current_field++];
     f.name = obsavestring(name, file->objfile_obstack);
     f.bitpos = static_cast<int>(sym.value);
     int bitsize = 0;

@@ -283,7 +283,7 @@ type *type_reader::parse(int fd, int64_t index, int *bitsize, std::string_view n
     } else {
       if (!result->name() || found_name != result->name())
         result->main->name = obsavestring(found_name, file->objfile_obstack);
-      result->main->fields = {};
+      result->main->set_fields({});
       result->main->bounds = type_pool(result).make<range_bounds>();
       result->main->bounds->low = t.aux_word(fd, at++).value_or(0);
       result->main->bounds->high = t.aux_word(fd, at++).value_or(0);

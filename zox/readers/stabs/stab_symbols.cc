@@ -191,7 +191,7 @@ symbol *define_symbol(CORE_ADDR value, const char *text, int description, int st
   case 'P':
     if (descriptor == 'P' && stab_type != N_FUN) {
       sym->aclass = LOC_REGISTER;
-      sym->register_ops = &stab_register_funcs;
+      sym->set_register_ops(&stab_register_funcs);
       sym->is_argument = true;
       sym->ginfo.value.ivalue = static_cast<LONGEST>(value);
       add_symbol_to_list(sym, &local_symbols);
@@ -233,14 +233,14 @@ symbol *define_symbol(CORE_ADDR value, const char *text, int description, int st
   case 'R':
   case 'a':
     sym->aclass = descriptor == 'R' ? LOC_REGISTER : LOC_REGPARM_ADDR;
-    sym->register_ops = &stab_register_funcs;
+    sym->set_register_ops(&stab_register_funcs);
     sym->is_argument = true;
     sym->ginfo.value.ivalue = static_cast<LONGEST>(value);
     add_symbol_to_list(sym, &local_symbols);
     break;
   case 'r':
     sym->aclass = LOC_REGISTER;
-    sym->register_ops = &stab_register_funcs;
+    sym->set_register_ops(&stab_register_funcs);
     sym->ginfo.value.ivalue = static_cast<LONGEST>(value);
     if (within_function && local_symbols && local_symbols->nsyms > 0) {
       symbol *previous = local_symbols->symbol[local_symbols->nsyms - 1];
@@ -248,7 +248,7 @@ symbol *define_symbol(CORE_ADDR value, const char *text, int description, int st
           std::strcmp(previous->ginfo.name, sym->ginfo.name) == 0 &&
           zoxarch_stabs_argument_has_addr(arch, sym->type)) {
         previous->aclass = LOC_REGISTER;
-        previous->register_ops = &stab_register_funcs;
+        previous->set_register_ops(&stab_register_funcs);
         previous->type = sym->type;
         previous->ginfo.value.ivalue = static_cast<LONGEST>(value);
         return previous;

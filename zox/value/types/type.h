@@ -171,12 +171,21 @@ struct main_type {
   } owner{nullptr};
   /// What is pointed to, returned, named or ranged over; an array's element.
   type *target_type = nullptr;
-  std::span<field> fields;
+  /// The fields, as their first and their number: a program has types by the hundred thousand,
+  /// and the number shares a word with `vptr_fieldno`.
+  field *field_array = nullptr;
+  uint32_t field_count = 0;
+  int vptr_fieldno = -1;
   range_bounds *bounds = nullptr;  ///< Of a range.
   /// The class whose field `vptr_fieldno` is the virtual-table pointer; the class of a method or
   /// of a pointer to member.
   type *vptr_basetype = nullptr;
-  int vptr_fieldno = -1;
+
+  std::span<field> fields() const { return {field_array, field_count}; }
+  void set_fields(std::span<field> list) {
+    field_array = list.data();
+    field_count = static_cast<uint32_t>(list.size());
+  }
 
   /// What only one family of types has, read as `specific_kind` says; the accessors below give
   /// null or 0 for a type of another kind.
@@ -237,10 +246,10 @@ struct type {
   const char *tagname() const { return main->tagname; }
   type *target_type() const { return main->target_type; }
   type *domain() const { return main->vptr_basetype; }
-  std::span<field> fields() const { return main->fields; }
-  int nfields() const { return static_cast<int>(main->fields.size()); }
+  std::span<field> fields() const { return main->fields(); }
+  int nfields() const { return static_cast<int>(main->fields().size()); }
   /// Of an array, string or set; null if it has none.
-  type *index_type() const { return main->fields.empty() ? nullptr : main->fields[0].type; }
+  type *index_type() const { return main->fields().empty() ? nullptr : main->fields()[0].type; }
 
   bool has(type_flag flag) const { return main->flags & flag; }
   bool has(type_instance_flag flag) const { return instance_flags & flag; }

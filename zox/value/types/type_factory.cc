@@ -137,7 +137,7 @@ void append_composite_type_field(type *composite, const char *name, type *field_
   auto old_fields = composite->fields();
   auto fields = type_pool(composite).make_array<field>(old_fields.size() + 1);
   std::copy(old_fields.begin(), old_fields.end(), fields.begin());
-  composite->main->fields = fields;
+  composite->main->set_fields(fields);
   field &added = fields.back();
   added.name = name;
   added.type = field_type;
@@ -163,7 +163,7 @@ void append_flags_type_flag(type *flags, int bitpos, const char *name) {
   zox_assert(flags->code() == TYPE_CODE_FLAGS);
   zox_assert(bitpos < flags->nfields());
   zox_assert(bitpos >= 0);
-  field &bit = flags->main->fields[bitpos];
+  field &bit = flags->main->fields()[bitpos];
   if (name) {
     bit.name = type_pool(flags).copy_string(name);
     bit.bitpos = bitpos;
@@ -173,8 +173,8 @@ void append_flags_type_flag(type *flags, int bitpos, const char *name) {
 }
 
 std::span<field> allocate_fields(type *of, size_t count) {
-  of->main->fields = type_pool(of).make_array<field>(count);
-  return of->main->fields;
+  of->main->set_fields(type_pool(of).make_array<field>(count));
+  return of->main->fields();
 }
 
 cplus_struct_type &allocate_cplus_struct_type(type *of) {
@@ -256,7 +256,7 @@ void smash_to_method_type(type *result, type *domain, type *returned, std::span<
   result->main->code = TYPE_CODE_METHOD;
   result->main->target_type = returned;
   result->main->vptr_basetype = domain;
-  result->main->fields = parameters;
+  result->main->set_fields(parameters);
   if (varargs) result->set(TYPE_FLAG_VARARGS);
   result->length = 1;
 }
@@ -478,7 +478,7 @@ type *copy_type_recursive(objfile *file, type *of, copied_types &copies) {
   made->length = of->length;
 
   auto fields = pool.make_array<field>(of->fields().size());
-  made->main->fields = fields;
+  made->main->set_fields(fields);
   for (size_t i = 0; i < fields.size(); ++i) {
     const field &from = of->fields()[i];
     field &to = fields[i];

@@ -153,19 +153,20 @@ elf_link_hash_entry *_quv_elf_define_linkage_sym(quv *owner, quv_link_info &info
 }
 
 quv_section *_quv_elf_get_dynamic_reloc_section(quv *input, quv_section *section, bool is_rela) {
-  quv_section *&relocations = elf_data(section)->sreloc;
-  if (relocations != nullptr) return relocations;
+  if (quv_section *known = elf_rare_data(section).sreloc) return known;
   const char *name = dynamic_reloc_section_name(input, section, is_rela);
-  return relocations = name != nullptr ? quv_get_section_by_name(input, name) : nullptr;
+  quv_section *found = name != nullptr ? quv_get_section_by_name(input, name) : nullptr;
+  if (found != nullptr) elf_rare_data_to_write(section).sreloc = found;
+  return found;
 }
 
 quv_section *_quv_elf_make_dynamic_reloc_section(quv_section *section, quv *owner,
                                                  unsigned alignment_power, quv *input,
                                                  bool is_rela) {
-  quv_section *&relocations = elf_data(section)->sreloc;
-  if (relocations != nullptr) return relocations;
+  if (quv_section *known = elf_rare_data(section).sreloc) return known;
   const char *name = dynamic_reloc_section_name(input, section, is_rela);
   if (name == nullptr) return nullptr;
+  quv_section *&relocations = elf_rare_data_to_write(section).sreloc;
   relocations = quv_get_section_by_name(owner, name);
   if (relocations != nullptr) return relocations;
   flagword flags = SEC_HAS_CONTENTS | SEC_READONLY | SEC_IN_MEMORY | SEC_LINKER_CREATED;

@@ -108,7 +108,7 @@ void _quv_elf_gc_mark_fdes(const quv_section *code, std::span<const elf_internal
       mark(reloc);
     }
   };
-  for (const eh_cie_fde *fde = elf_data(code)->fde_list; fde; fde = fde->next_for_section) {
+  for (const eh_cie_fde *fde = elf_rare_data(code).fde_list; fde; fde = fde->next_for_section) {
     mark_entry(*fde);
     if (!std::exchange(fde->cie_inf->gc_mark, true)) mark_entry(*fde->cie_inf);
   }

@@ -63,7 +63,7 @@ public:
       if (!parse_entry(entry)) return false;
     }
     for (const auto &[code, fde] : descriptions_) {
-      fde->next_for_section = std::exchange(elf_data(code)->fde_list, fde);
+      fde->next_for_section = std::exchange(elf_rare_data_to_write(code).fde_list, fde);
     }
     return true;
   }

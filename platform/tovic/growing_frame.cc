@@ -1,0 +1,380 @@
+#include "platform/tovic/growing_frame.h"
+
+#include "pallum/text.h"
+#include "platform/tovic/assembly_line.h"
+#include "platform/tovic/debug_abbreviations.h"
+#include "platform/tovic/location_expression.h"
+
+#include <map>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace {
+
+constexpr unsigned stack_pointer = 29, frame_pointer = 30;
+constexpr unsigned op_breg_sp = op_breg0 + stack_pointer, op_breg_fp = op_breg0 + frame_pointer;
+
+/// Which registers hold the frame's address where an instruction begins.
+struct frame_holders {
+  bool stack_pointer = false;
+  bool frame_pointer = false;
+  bool frame_pointer_set = false;  ///< The prologue has set $fp.
+};
+
+/// The frames of one function whose frame grows at run time.
+struct growing_function {
+  size_t first = 0, last = 0;               ///< Its `.ent` and `.end` lines.
+  bool aligned = false;                     ///< It aligns $sp beyond the calling convention.
+  std::map<size_t, frame_holders> holders;  ///< By the line of each instruction.
+};
+
+std::optional<unsigned> register_number(std::string_view operand) {
+  operand = trim(operand);
+  if (operand == "$sp" || operand == "$29") return stack_pointer;
+  if (operand == "$fp" || operand == "$s8" || operand == "$30") return frame_pointer;
+  if (operand == "$zero" || operand == "$0") return 0u;
+  return std::nullopt;
+}
+
+bool is_store(const assembly_line &line) {
+  return line.word.starts_with('s') && contains(line.operands, '(');
+}
+
+/// Whether the instruction writes the register (its first operand, in what this reads).
+bool writes(const assembly_line &line, unsigned number) {
+  if (is_store(line) || is_branch_or_jump(line.word)) return false;
+  const std::vector<std::string_view> parts = split_operands(line.operands);
+  return !parts.empty() && register_number(parts[0]) == number;
+}
+
+/// Whether the instruction copies one register to another: `move TO,FROM`, or an `or`, `addu`
+/// or `daddu` of FROM and $zero.
+bool copies(const assembly_line &line, unsigned to, unsigned from) {
+  const std::vector<std::string_view> parts = split_operands(line.operands);
+  if (line.word == "move")
+    return parts.size() == 2 && register_number(parts[0]) == to &&
+           register_number(parts[1]) == from;
+  return (line.word == "or" || line.word == "addu" || line.word == "daddu") && parts.size() == 3 &&
+         register_number(parts[0]) == to && register_number(parts[1]) == from &&
+         register_number(parts[2]) == 0u;
+}
+
+/// A label that code may branch to; the compiler's labels of places in straight code, and the
+/// location rewrite's, are none.
+bool is_branch_target(std::string_view label, std::string_view function) {
+  for (std::string_view straight :
+       {".Ltmp", "$tmp", ".Lfunc_end", "$func_end", ".Lentry_cut", ".Lframe_cut"})
+    if (label.starts_with(straight)) return false;
+  return label != function;
+}
+
+/// The register inside the parentheses of an instruction's memory operand, and where its name
+/// lies in the line.
+std::optional<std::pair<unsigned, std::pair<size_t, size_t>>>
+memory_base(const assembly_line &line) {
+  const size_t open = line.operands.rfind('(');
+  const size_t close = line.operands.rfind(')');
+  if (open == std::string_view::npos || close == std::string_view::npos || close < open)
+    return std::nullopt;
+  const std::optional<unsigned> base =
+      register_number(line.operands.substr(open + 1, close - open - 1));
+  if (!base) return std::nullopt;
+  const size_t at = size_t(line.operands.data() - line.text.data()) + open + 1;
+  return std::pair(*base, std::pair(at, close - open - 1));
+}
+
+/// Follows one function from its `.ent` line: where $sp and $fp hold the frame.  Nothing where
+/// its frame does not grow: it sets no $fp from $sp, or moves $sp only to set the frame up and
+/// take it down.
+std::optional<growing_function> read_function(std::span<const std::string_view> lines,
+                                              size_t first) {
+  growing_function function{.first = first};
+  const std::string_view name = trim(read_assembly_line(lines[first]).operands);
+  frame_holders now;
+  bool adjusted = false, grows = false;
+  std::optional<size_t> slot_of_jump;  // the delay slot of an unconditional jump, once seen
+  for (size_t i = first + 1; i < lines.size(); ++i) {
+    const assembly_line line = read_assembly_line(lines[i]);
+    if (line.kind == line_kind::directive && (line.word == ".end" || line.word == ".ent")) {
+      function.last = i;
+      break;
+    }
+    if (line.kind == line_kind::label && now.frame_pointer_set &&
+        is_branch_target(label_name(line.text), name))
+      now.stack_pointer = false;
+    if (line.kind != line_kind::instruction) continue;
+    function.holders[i] = now;
+    if (writes(line, stack_pointer)) {
+      if (line.word == "and") function.aligned = true;
+      if (!adjusted) {
+        now.stack_pointer = adjusted = true;
+      } else if (copies(line, stack_pointer, frame_pointer) && now.frame_pointer) {
+        now.stack_pointer = true;
+      } else {
+        grows |= now.frame_pointer;
+        now.stack_pointer = false;
+      }
+    }
+    if (copies(line, frame_pointer, stack_pointer) && now.stack_pointer && !now.frame_pointer_set)
+      now.frame_pointer = now.frame_pointer_set = true;
+    else if (writes(line, frame_pointer))
+      now.frame_pointer = false;
+    // Past an unconditional jump and its delay slot, the code is reached by branches from the
+    // body, where $fp holds the frame and $sp may not.
+    if (slot_of_jump) {
+      now = {.frame_pointer = now.frame_pointer_set, .frame_pointer_set = now.frame_pointer_set};
+      slot_of_jump.reset();
+    } else if (line.word == "j" || line.word == "jr" || line.word == "b") {
+      slot_of_jump = i;
+    }
+  }
+  if (!grows || function.last == 0) return std::nullopt;
+  return function;
+}
+
+std::vector<growing_function> growing_functions(std::span<const std::string_view> lines) {
+  std::vector<growing_function> functions;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const assembly_line line = read_assembly_line(lines[i]);
+    if (line.kind != line_kind::directive || line.word != ".ent") continue;
+    if (std::optional<growing_function> function = read_function(lines, i))
+      functions.push_back(std::move(*function));
+  }
+  return functions;
+}
+
+std::vector<std::string_view> lines_of(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (std::string_view rest = text; !rest.empty();) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    lines.push_back(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  return lines;
+}
+
+/// Where a location by $sp is right, from the holders where an instruction begins.
+enum class frame_register { none, stack_pointer, frame_pointer };
+
+frame_register holder(const frame_holders &holders) {
+  return holders.frame_pointer   ? frame_register::frame_pointer
+         : holders.stack_pointer ? frame_register::stack_pointer
+                                 : frame_register::none;
+}
+
+/// The rewrite of the locations: lines replaced (by the first line of each run they replace),
+/// and labels put before lines of code.
+class location_edits {
+public:
+  explicit location_edits(std::string_view text) : lines_(lines_of(text)) {
+    functions_ = growing_functions(lines_);
+  }
+
+  std::string run(std::string_view text) {
+    if (functions_.empty()) return std::string(text);
+    read_labels();
+    std::string_view section;
+    const growing_function *function = nullptr;  // of the latest subprogram entry, if it grows
+    bool in_subprogram = false;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      const assembly_line line = read_assembly_line(lines_[i]);
+      if (line.kind == line_kind::directive &&
+          (line.word == ".section" || line.word == ".text" || line.word == ".data")) {
+        const std::vector<std::string_view> operands = split_operands(line.operands);
+        section = line.word == ".section" && !operands.empty() ? operands[0] : line.word;
+        continue;
+      }
+      const std::string_view comment = comment_of(line.text);
+      if (section == ".debug_info") {
+        if (entry_header(comment)) {
+          in_subprogram = contains(comment, "DW_TAG_subprogram");
+          if (in_subprogram) function = nullptr;
+        } else if (comment == "DW_AT_low_pc" && in_subprogram) {
+          function = function_of(label_name(line.operands));
+        } else if (comment == "DW_AT_location" && function && !function->aligned) {
+          body_location(i, line);
+        }
+      } else if (section == ".debug_loc" && comment == "Loc expr size") {
+        list_entry(i, line);
+      }
+    }
+    if (edits_.empty() && labels_.empty()) return std::string(text);
+    std::string out;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      if (auto label = labels_.find(i); label != labels_.end()) out += concat(label->second, ":\n");
+      if (auto edit = edits_.find(i); edit != edits_.end()) {
+        out += edit->second.second;
+        i += edit->second.first - 1;
+        continue;
+      }
+      out += concat(lines_[i], "\n");
+    }
+    return out;
+  }
+
+private:
+  void read_labels() {
+    for (size_t f = 0; f < functions_.size(); ++f)
+      for (size_t i = functions_[f].first; i < functions_[f].last; ++i) {
+        const assembly_line line = read_assembly_line(lines_[i]);
+        if (line.kind == line_kind::label) {
+          labels_at_[label_name(line.text)] = {f, i};
+        } else if (line.kind == line_kind::directive && line.word == ".set") {
+          const std::vector<std::string_view> operands = split_operands(line.operands);
+          if (operands.size() == 2)
+            if (auto known = labels_at_.find(label_name(operands[1])); known != labels_at_.end())
+              labels_at_[operands[0]] = known->second;
+        }
+      }
+  }
+
+  const growing_function *function_of(std::string_view label) const {
+    auto found = labels_at_.find(label);
+    return found == labels_at_.end() ? nullptr : &functions_[found->second.first];
+  }
+
+  /// The lines of the operations by $sp in an expression, or nothing if it does not read.
+  std::optional<std::vector<size_t>> stack_operations(const std::vector<expression_item> &items) {
+    std::optional<decoded_expression> decoded = operation_reader(items).read();
+    if (!decoded) return std::nullopt;
+    std::vector<size_t> found;
+    for (const operation &op : decoded->operations) {
+      if (op.code != op_breg_sp) continue;
+      const assembly_line line = read_assembly_line(lines_[items[op.first].line]);
+      if (line.word != ".byte") return std::nullopt;  // a byte among others in one directive
+      found.push_back(items[op.first].line);
+    }
+    return found;
+  }
+
+  /// The expression's lines, those of its operations by $sp made ones by $fp.
+  std::string by_frame_pointer(const std::vector<expression_item> &items,
+                               const std::vector<size_t> &operations) const {
+    std::string text;
+    for (size_t i = items.front().line; i <= items.back().line; ++i)
+      text += std::ranges::find(operations, i) != operations.end()
+                  ? concat("\t.byte\t", std::to_string(op_breg_fp), "\n")
+                  : concat(lines_[i], "\n");
+    return text;
+  }
+
+  /// A location in a block, which holds wherever the variable is in scope: its frame words are
+  /// in the body, where $fp holds the frame.
+  void body_location(size_t index, const assembly_line &line) {
+    const std::optional<unsigned> length = number_in(line.operands);
+    if (!length || *length == 0) return;
+    const std::optional<std::vector<expression_item>> items =
+        expression_items(lines_, index, *length);
+    if (!items) return;
+    const std::optional<std::vector<size_t>> operations = stack_operations(*items);
+    if (!operations || operations->empty()) return;
+    for (size_t at : *operations)
+      edits_[at] = {1, concat("\t.byte\t", std::to_string(op_breg_fp), "\n")};
+  }
+
+  /// A list entry, cut where the register that holds the frame changes.
+  void list_entry(size_t index, const assembly_line &line) {
+    if (index < 2) return;
+    const assembly_line start = read_assembly_line(lines_[index - 2]);
+    const assembly_line end = read_assembly_line(lines_[index - 1]);
+    auto is_address = [](const assembly_line &l) {
+      return l.word == ".4byte" || l.word == ".8byte";
+    };
+    const std::optional<unsigned> length = number_in(line.operands);
+    if (!is_address(start) || !is_address(end) || !length || *length == 0) return;
+    auto from = labels_at_.find(label_name(start.operands.substr(0, start.operands.find('-'))));
+    auto to = labels_at_.find(label_name(end.operands.substr(0, end.operands.find('-'))));
+    if (from == labels_at_.end() || to == labels_at_.end() ||
+        from->second.first != to->second.first)
+      return;
+    const std::optional<std::vector<expression_item>> items =
+        expression_items(lines_, index, *length);
+    if (!items) return;
+    const std::optional<std::vector<size_t>> operations = stack_operations(*items);
+    if (!operations || operations->empty()) return;
+    const growing_function &function = functions_[from->second.first];
+    // The runs of the range's instructions over which one register holds the frame.
+    std::vector<std::pair<size_t, frame_register>> runs;
+    for (auto at = function.holders.lower_bound(from->second.second);
+         at != function.holders.end() && at->first < to->second.second; ++at) {
+      const frame_register now =
+          function.aligned ? frame_register::stack_pointer : holder(at->second);
+      if (runs.empty() || runs.back().second != now) runs.emplace_back(at->first, now);
+    }
+    if (runs.empty() || (runs.size() == 1 && runs[0].second == frame_register::stack_pointer))
+      return;
+    auto with_label = [](const assembly_line &address, std::string_view label) {
+      const size_t minus = address.operands.find('-');
+      return concat("\t", address.word, "\t", label,
+                    minus == std::string_view::npos ? "" : address.operands.substr(minus), "\n");
+    };
+    std::string text;
+    for (size_t r = 0; r < runs.size(); ++r) {
+      const std::string first = r == 0 ? std::string(lines_[index - 2]) + "\n"
+                                       : with_label(start, label_before(runs[r].first));
+      const std::string last = r + 1 == runs.size()
+                                   ? std::string(lines_[index - 1]) + "\n"
+                                   : with_label(end, label_before(runs[r + 1].first));
+      if (runs[r].second == frame_register::none) continue;
+      text += concat(first, last, lines_[index], "\n");
+      if (runs[r].second == frame_register::frame_pointer)
+        text += by_frame_pointer(*items, *operations);
+      else
+        for (size_t i = items->front().line; i <= items->back().line; ++i)
+          text += concat(lines_[i], "\n");
+    }
+    edits_[index - 2] = {items->back().line - index + 3, text};
+  }
+
+  std::string label_before(size_t line) {
+    auto [at, added] = labels_.try_emplace(line, concat(".Lframe_cut", std::to_string(line)));
+    return at->second;
+  }
+
+  std::vector<std::string_view> lines_;
+  std::vector<growing_function> functions_;
+  /// Each label in a growing function: the function, and the label's line.
+  std::map<std::string_view, std::pair<size_t, size_t>> labels_at_;
+  std::map<size_t, std::pair<size_t, std::string>> edits_;  ///< Lines replaced, and by what.
+  std::map<size_t, std::string> labels_;                    ///< Put before lines of code.
+};
+
+}  // namespace
+
+std::string frame_accesses_by_stack(std::string_view text) {
+  const std::vector<std::string_view> lines = lines_of(text);
+  const std::vector<growing_function> functions = growing_functions(lines);
+  if (functions.empty()) return std::string(text);
+  std::vector<std::string> changed(lines.begin(), lines.end());
+  for (const growing_function &function : functions) {
+    if (function.aligned) continue;
+    for (size_t i = function.first; i < function.last; ++i) {
+      const assembly_line line = read_assembly_line(lines[i]);
+      if (line.kind == line_kind::directive && line.word == ".frame") {
+        const std::vector<std::string_view> operands = split_operands(line.operands);
+        if (!operands.empty() && register_number(operands[0]) == frame_pointer)
+          changed[i] = concat("\t.frame\t$sp", line.operands.substr(operands[0].size()));
+        continue;
+      }
+      auto holders = function.holders.find(i);
+      if (holders == function.holders.end() || !holders->second.frame_pointer_set) continue;
+      const auto base = memory_base(line);
+      if (!base) continue;
+      const bool through_frame = base->first == frame_pointer && holders->second.frame_pointer;
+      const bool moved = base->first == stack_pointer && !holders->second.stack_pointer;
+      if (!through_frame && !moved) continue;
+      const auto [at, size] = base->second;
+      changed[i] =
+          concat(lines[i].substr(0, at), through_frame ? "$sp" : "$fp", lines[i].substr(at + size));
+    }
+  }
+  std::string out;
+  for (const std::string &line : changed) out += concat(line, "\n");
+  if (!text.ends_with('\n') && !out.empty()) out.pop_back();
+  return out;
+}
+
+std::string with_frame_pointer_locations(std::string_view text) {
+  return location_edits(text).run(text);
+}
