@@ -4,7 +4,8 @@ general way instead; each link below is made both ways, in every emulation, and 
 the same to the byte.
 
 A hand-written program with global, weak, common, hidden and archived symbols, references
-before and after their definitions, and the relocations of code and data:
+before and after their definitions, a global in a section that a small common is then put in, and
+the relocations of code and data:
 
   $ cat > main.s <<'END'
   > 	.globl	__start
@@ -47,6 +48,11 @@ before and after their definitions, and the relocations of code and data:
   > later:	.word	helper, __start
   > 	.type	later, @object
   > 	.size	later, 8
+  > 	.comm	tiny, 4
+  > 	.section .scommon, "aw", @nobits
+  > 	.globl	in_small_common
+  > in_small_common:
+  > 	.space	4
   > END
   $ printf '\t.globl archived\narchived: jr $31\n\t.globl unused\nunused: jal helper\n' > member.s
   $ cat > corpus.sh <<'END'

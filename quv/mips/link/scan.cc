@@ -44,6 +44,23 @@ void mark_plain_reference(mips_elf_link_hash_entry &symbol, unsigned type, bool 
   if (!is_stub_section) symbol.needs_mips16_fn_stub = true;
 }
 
+/// Counts a word of `section` that holds the address of a global symbol, which the loader may
+/// have to write: whether it is needed after all is known only once the symbol has been resolved.
+bool count_address_word(quv_link_info &info, quv *input, const quv_section *section,
+                        mips_elf_link_hash_entry &symbol) {
+  mips_elf_link_hash_table &table = mips_hash_table(info);
+  if (table.dynamic_owner == nullptr) table.dynamic_owner = input;
+  ++symbol.dynamic_reloc_count;
+  symbol.has_readonly_dynamic_reloc |= mips_is_readonly(section);
+  return table.rel_dyn_section != nullptr || mips_elf_rel_dyn_section(info) != nullptr;
+}
+
+/// Rather than have the loader write to its read-only data, non-PIC code gets a copy or a PLT
+/// entry.
+bool section_prefers_copy(const quv_link_info &info, const quv *input, const quv_section *section) {
+  return !info.nocopyreloc && !mips_is_pic(input) && mips_is_readonly(section);
+}
+
 class reloc_scanner {
 public:
   reloc_scanner(quv *input, quv_link_info &info, quv_section *section,
@@ -51,8 +68,6 @@ public:
       : input_(input), info_(info), table_(mips_hash_table(info)), section_(section),
         records_(relocs), symbols_(input),
         symbol_count_(elf_entry_count(elf_tdata(input)->symtab_hdr)),
-        is_64_(elf_sizes(input).arch_size != 32),
-        has_single_records_(elf_sizes(input).int_rels_per_ext_rel == 1),
         is_stub_section_(is_stub_section), has_compact_forms_(mips_sgi_compat(input)),
         is_pic_(mips_is_pic(input)),
         may_be_plain_(!info.shared && !table_.vxworks_mode && !has_compact_forms_ &&
@@ -60,9 +75,9 @@ public:
         plain_words_may_be_dynamic_(may_be_plain_ && (section->flags & SEC_ALLOC) &&
                                     !prefers_copy()) {}
 
-  bool scan_all() {
-    if (may_be_plain_ && has_single_records_) return scan_all_plainly_where_possible();
-    for (position_ = 0; position_ < records_.size(); ++position_) {
+  /// Scans the relocation at `position` and those after it.
+  bool scan_from(size_t position) {
+    for (position_ = position; position_ < records_.size(); ++position_) {
       if (!scan()) return false;
     }
     return true;
@@ -82,7 +97,6 @@ private:
     return *relocs_;
   }
 
-  bool scan_all_plainly_where_possible();
   bool scan();
   bool scan_plainly();
   bool scan_by_type();
@@ -106,8 +120,6 @@ private:
   std::optional<mips_section_relocs> relocs_;
   const elf_link_symbol_finder symbols_;
   size_t symbol_count_;
-  bool is_64_;
-  bool has_single_records_;  ///< Each record of the file is one relocation, as outside n64.
   bool is_stub_section_;
   bool has_compact_forms_;  ///< The output keeps a compact copy of some relocations.
   bool is_pic_;
@@ -122,44 +134,6 @@ private:
   size_t index_ = STN_UNDEF;
   mips_elf_link_hash_entry *symbol_ = nullptr;  ///< Null for a local one.
 };
-
-/// The loop of `scan_all` where each record is one relocation and the plain way may apply: a
-/// relocation that `scan` would hand to `scan_plainly` is taken here as that takes it, with what
-/// holds for the whole section kept at hand, and the rest go to `scan`.
-bool reloc_scanner::scan_all_plainly_where_possible() {
-  const std::span<const elf_internal_rela> records = records_;
-  const elf_link_symbol_finder symbols = symbols_;
-  const size_t symbol_count = symbol_count_;
-  const bool is_64 = is_64_;
-  const bool words_may_be_dynamic = plain_words_may_be_dynamic_;
-  const bool is_pic = is_pic_;
-  const bool is_stub_section = is_stub_section_;
-  for (size_t position = 0; position < records.size(); ++position) {
-    const quv_vma info = records[position].r_info;
-    const unsigned type = is_64 ? elf64_r_type(info) : elf32_r_type(info);
-    const size_t index = is_64 ? elf64_r_sym(info) : elf32_r_sym(info);
-    mips_elf_link_hash_entry *symbol =
-        mips_is_plain_type(type) && index != STN_UNDEF && index < symbol_count
-            ? mips_entry(symbols(index))
-            : nullptr;
-    if (symbol == nullptr) {
-      position_ = position;
-      if (!scan()) return false;
-      continue;
-    }
-    if (type == R_MIPS_32 && words_may_be_dynamic && symbol->key() != "__gnu_local_gp") {
-      position_ = position;
-      type_ = type;
-      index_ = index;
-      symbol_ = symbol;
-      if (!scan_address_word()) return false;
-    } else {
-      require_plain_static_resolution(*symbol, type);
-    }
-    mark_plain_reference(*symbol, type, is_pic, is_stub_section);
-  }
-  return true;
-}
 
 bool reloc_scanner::scan() {
   type_ = relocs().type(position_);
@@ -301,19 +275,11 @@ bool reloc_scanner::can_become_dynamic() const {
   return !prefers_copy() && !names("__gnu_local_gp");
 }
 
-/// Rather than have the loader write to its read-only data, non-PIC code gets a copy or a PLT
-/// entry.
-bool reloc_scanner::prefers_copy() const {
-  return !info_.nocopyreloc && !mips_is_pic(input_) && mips_is_readonly(section_);
-}
+bool reloc_scanner::prefers_copy() const { return section_prefers_copy(info_, input_, section_); }
 
 bool reloc_scanner::scan_address_word() {
   if (symbol_ == nullptr) return reserve_dynamic_relocation();
-  // Whether it is needed after all is known only once the symbol has been resolved.
-  if (table_.dynamic_owner == nullptr) table_.dynamic_owner = input_;
-  ++symbol_->dynamic_reloc_count;
-  symbol_->has_readonly_dynamic_reloc |= mips_is_readonly(section_);
-  return table_.rel_dyn_section != nullptr || mips_elf_rel_dyn_section(info_) != nullptr;
+  return count_address_word(info_, input_, section_, *symbol_);
 }
 
 bool reloc_scanner::reserve_dynamic_relocation() {
@@ -352,6 +318,56 @@ bool reloc_scanner::check_position_independence() const {
   return quv_fail(quv_error_bad_value);
 }
 
+/// Whether the relocations of the input may be taken the plain way (see
+/// `reloc_scanner::scan_plainly`): outside shared objects, VxWorks and compact relocations, where
+/// each record of the file is one relocation, as outside n64.
+bool may_scan_plainly(const quv *input, const quv_link_info &info) {
+  return !info.shared && !mips_hash_table(info).vxworks_mode && !info.hash->takes_general_way &&
+         elf_sizes(input).int_rels_per_ext_rel == 1 && !mips_sgi_compat(input);
+}
+
+/// The general way for the relocations of a section from `position` on, which takes plain ones
+/// as `scan_plainly_where_possible` does. Out of line, so that the plain way does not make room for
+/// it.
+[[gnu::noinline]] bool scan_generally_from(quv *input, quv_link_info &info, quv_section *section,
+                                           std::span<const elf_internal_rela> records,
+                                           bool is_stub_section, size_t position) {
+  return reloc_scanner(input, info, section, records, is_stub_section).scan_from(position);
+}
+
+/// Scans a section's relocations when the plain way may apply: a relocation that the general way
+/// would hand to `scan_plainly` is taken here as that takes it, with what holds for the whole
+/// section kept at hand. The general way is made ready only at the first of the others, and takes
+/// the section's relocations from there on.
+bool scan_plainly_where_possible(quv *input, quv_link_info &info, quv_section *section,
+                                 std::span<const elf_internal_rela> records, bool is_stub_section) {
+  const elf_link_symbol_finder symbols(input);
+  const size_t symbol_count = elf_entry_count(elf_tdata(input)->symtab_hdr);
+  const bool is_64 = elf_sizes(input).arch_size != 32;
+  const bool is_pic = mips_is_pic(input);
+  const bool words_may_be_dynamic =
+      (section->flags & SEC_ALLOC) && !section_prefers_copy(info, input, section);
+  for (size_t position = 0; position < records.size(); ++position) {
+    const quv_vma r_info = records[position].r_info;
+    const unsigned type = is_64 ? elf64_r_type(r_info) : elf32_r_type(r_info);
+    const size_t index = is_64 ? elf64_r_sym(r_info) : elf32_r_sym(r_info);
+    mips_elf_link_hash_entry *symbol =
+        mips_is_plain_type(type) && index != STN_UNDEF && index < symbol_count
+            ? mips_entry(symbols(index))
+            : nullptr;
+    if (symbol == nullptr) {
+      return scan_generally_from(input, info, section, records, is_stub_section, position);
+    }
+    if (type == R_MIPS_32 && words_may_be_dynamic && symbol->key() != "__gnu_local_gp") {
+      if (!count_address_word(info, input, section, *symbol)) return false;
+    } else {
+      require_plain_static_resolution(*symbol, type);
+    }
+    mark_plain_reference(*symbol, type, is_pic, is_stub_section);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool _quv_mips_elf_check_relocs(quv *input, quv_link_info &info, quv_section *section,
@@ -360,7 +376,9 @@ bool _quv_mips_elf_check_relocs(quv *input, quv_link_info &info, quv_section *se
   // Every MIPS16 stub section is one of these, so the rest, nearly all, need not be offered.
   const bool allows_mips16_refs = section_allows_mips16_refs_p(section);
   if (allows_mips16_refs && !mips16_register_stub(input, info, section, relocs)) return false;
-  const bool is_unwanted_stub = (section->flags & SEC_EXCLUDE) && allows_mips16_refs;
-  return is_unwanted_stub ||
-         reloc_scanner(input, info, section, relocs, allows_mips16_refs).scan_all();
+  if ((section->flags & SEC_EXCLUDE) && allows_mips16_refs) return true;
+  if (may_scan_plainly(input, info)) {
+    return scan_plainly_where_possible(input, info, section, relocs, allows_mips16_refs);
+  }
+  return scan_generally_from(input, info, section, relocs, allows_mips16_refs, 0);
 }

@@ -554,7 +554,7 @@ namespace {
   return symbol_entry(facts, sym, hooked, version).run(slot);
 }
 
-/// The general way for a plain symbol that has failed to meet its entry plainly.
+/// The general way for a plain symbol that is common or has failed to meet its entry plainly.
 [[gnu::noinline]] bool enter_after_plain_meeting(const input_facts &facts, elf_internal_sym &sym,
                                                  const hooked_symbol &hooked,
                                                  elf_link_hash_entry *&slot) {
@@ -576,6 +576,12 @@ bool enter_plain_input(const input_facts &facts, elf_global_symbols &globals,
     hooked_symbol hooked{name, sym.st_value};
     if (!interpret_plainly(facts, sym, hooked)) {
       if (!enter_symbol(facts, sym, name, VER_NDX_LOCAL, slot)) return false;
+      continue;
+    }
+    // A section of the input that a small common has been given to is a common section, and
+    // what it holds is resolved as commons are.
+    if (quv_is_com_section(hooked.section)) {
+      if (!enter_after_plain_meeting(facts, sym, hooked, slot)) return false;
       continue;
     }
     switch (enter_plainly(facts, sym, hooked, slot)) {
