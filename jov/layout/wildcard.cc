@@ -420,11 +420,15 @@ void wild_section_index::group_by_name(std::span<const uint32_t> number_at,
   // Each place is written once below.
   sections_ = std::make_unique_for_overwrite<indexed_section[]>(number_at.size());
   indexed_count_ = number_at.size();
+  files_.reserve(files.size());
   size_t position = 0;
   for (const file_run &run : files) {
+    const auto file = static_cast<uint32_t>(files_.size());
+    files_.push_back(run.file);
     for (; position < run.end; ++position) {
       name_group &group = groups_[number_at[position]];
-      sections_[group.first + group.count++] = {in_link_order[position], run.file, position};
+      sections_[group.first + group.count++] = {in_link_order[position],
+                                                static_cast<uint32_t>(position), file};
     }
   }
 }
@@ -647,8 +651,8 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
     const auto take = [&](const name_group &group) {
       if (whole) taken_whole_.push_back(&group - groups_.data());
       for (const indexed_section &candidate : sections_of(group)) {
-        if (whole || !is_excluded(spec, *candidate.file))
-          found.push_back({&candidate, static_cast<uint32_t>(candidate.position), spec.sorted});
+        if (whole || !is_excluded(spec, *files_[candidate.file]))
+          found.push_back({&candidate, candidate.position, spec.sorted});
       }
     };
     // Most patterns that take many names take every name that they begin, which then need no
@@ -664,7 +668,7 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
   }
   return in_link_order(
       found, [](const found_section &each) { return each.position; },
-      [](const found_section &each) {
-        return wild_match{each.candidate->section, each.candidate->file, each.sorted};
+      [this](const found_section &each) {
+        return wild_match{each.candidate->section, files_[each.candidate->file], each.sorted};
       });
 }
