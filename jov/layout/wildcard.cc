@@ -134,19 +134,26 @@ public:
   /// `name` ends in a NUL.
   bool matches(std::string_view name) const {
     if (!wild_) return name == pattern_;
-    // Most names that fail differ from the suffix in their last character.
+    // Most names that fail differ from the suffix in their last character, which is told here,
+    // where the pattern is tried on each name, and the rest apart.
     if (!suffix_.empty() && (name.empty() || name.back() != suffix_.back())) return false;
-    if (!name.ends_with(suffix_)) return false;
-    if (simple_ && is_ascii(name)) return matches_plainly(pattern_, name);
-    return fnmatch(pattern_.c_str(), name.data(), 0) == 0;
+    return matches_wildly(name);
   }
 
 private:
+  bool matches_wildly(std::string_view name) const;
+
   const std::string &pattern_;
   bool wild_;
   std::string_view suffix_;
   bool simple_;
 };
+
+bool name_pattern::matches_wildly(std::string_view name) const {
+  if (!name.ends_with(suffix_)) return false;
+  if (simple_ && is_ascii(name)) return matches_plainly(pattern_, name);
+  return fnmatch(pattern_.c_str(), name.data(), 0) == 0;
+}
 
 void select_from_file(const lang_wild_statement &wild, const lang_input_statement *file,
                       std::vector<wild_match> &matches) {
