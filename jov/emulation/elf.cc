@@ -1,6 +1,8 @@
 #include "jov/emulation/elf.h"
 
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "jov/inputs/input_files.h"
 #include "jov/inputs/search_path.h"
@@ -137,6 +139,45 @@ void give_file_warnings(const wild_section_index &index) {
   }
 }
 
+/// Every input section, of the inputs linked for more than their symbols; none when one is not.
+std::optional<size_t> input_section_count() {
+  size_t count = 0;
+  for (const lang_input_statement *input : file_chain) {
+    if (input->just_syms_flag) return std::nullopt;
+    count += input->handle->section_count;
+  }
+  return count;
+}
+
+/// The sections that describe others, as the index finds them before allocation. The index leaves
+/// out the files linked for their symbols alone, and inputs may gain sections after it is made: the
+/// lists are given only while the count of the inputs' sections is the index's.
+class described_inputs {
+public:
+  void note(const wild_section_index &index) {
+    auto frames = index.first_sections_named(".eh_frame");
+    auto stabs = index.first_sections_named(".stab");
+    if (!frames || !stabs) return;
+    frames_ = std::move(*frames);
+    stabs_ = std::move(*stabs);
+    sections_ = index.section_count();
+  }
+
+  /// Null when the lists are not known to cover every input as it is now.
+  const elf_described_sections *lists() {
+    if (!sections_ || input_section_count() != sections_) return nullptr;
+    lists_ = {frames_, stabs_};
+    return &lists_;
+  }
+
+private:
+  std::optional<size_t> sections_;
+  std::vector<quv_section *> frames_, stabs_;
+  elf_described_sections lists_;
+};
+
+described_inputs described_by_index;
+
 /// Answers whether the program headers now need other room than the layout left for them.
 bool map_segments(bool may_shrink) {
   elf_obj_tdata &output = *elf_tdata(link_info.output_quv);
@@ -197,6 +238,7 @@ void elf_before_allocation(const wild_section_index &index) {
     size_dynamic_sections();
   }
   give_file_warnings(index);
+  if (is_elf_link) described_by_index.note(index);
   before_allocation_default(index);
   if (is_elf_link && !quv_elf_size_dynsym_hash_dynstr(link_info.output_quv, link_info)) {
     fatal_error(_("%P%F: failed to set dynamic section sizes: %E\n"));
@@ -208,7 +250,8 @@ void elf_before_allocation(const wild_section_index &index) {
 void elf_after_allocation() {
   constexpr int max_rounds = 10, rounds_that_may_shrink = 4;
   bool need_layout =
-      is_elf_hash_table(link_info) && quv_elf_discard_info(link_info.output_quv, link_info);
+      is_elf_hash_table(link_info) &&
+      quv_elf_discard_info(link_info.output_quv, link_info, described_by_index.lists());
   for (int round = 0; round < max_rounds; ++round) {
     lang_relax_sections(need_layout);
     need_layout = quv_is_elf(link_info.output_quv) && !link_info.relocatable &&

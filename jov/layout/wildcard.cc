@@ -134,19 +134,26 @@ public:
   /// `name` ends in a NUL.
   bool matches(std::string_view name) const {
     if (!wild_) return name == pattern_;
-    // Most names that fail differ from the suffix in their last character.
+    // Most names that fail differ from the suffix in their last character, which is told here,
+    // where the pattern is tried on each name, and the rest apart.
     if (!suffix_.empty() && (name.empty() || name.back() != suffix_.back())) return false;
-    if (!name.ends_with(suffix_)) return false;
-    if (simple_ && is_ascii(name)) return matches_plainly(pattern_, name);
-    return fnmatch(pattern_.c_str(), name.data(), 0) == 0;
+    return matches_wildly(name);
   }
 
 private:
+  bool matches_wildly(std::string_view name) const;
+
   const std::string &pattern_;
   bool wild_;
   std::string_view suffix_;
   bool simple_;
 };
+
+bool name_pattern::matches_wildly(std::string_view name) const {
+  if (!name.ends_with(suffix_)) return false;
+  if (simple_ && is_ascii(name)) return matches_plainly(pattern_, name);
+  return fnmatch(pattern_.c_str(), name.data(), 0) == 0;
+}
 
 void select_from_file(const lang_wild_statement &wild, const lang_input_statement *file,
                       std::vector<wild_match> &matches) {
@@ -420,11 +427,15 @@ void wild_section_index::group_by_name(std::span<const uint32_t> number_at,
   // Each place is written once below.
   sections_ = std::make_unique_for_overwrite<indexed_section[]>(number_at.size());
   indexed_count_ = number_at.size();
+  files_.reserve(files.size());
   size_t position = 0;
   for (const file_run &run : files) {
+    const auto file = static_cast<uint32_t>(files_.size());
+    files_.push_back(run.file);
     for (; position < run.end; ++position) {
       name_group &group = groups_[number_at[position]];
-      sections_[group.first + group.count++] = {in_link_order[position], run.file, position};
+      sections_[group.first + group.count++] = {in_link_order[position],
+                                                static_cast<uint32_t>(position), file};
     }
   }
 }
@@ -647,8 +658,8 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
     const auto take = [&](const name_group &group) {
       if (whole) taken_whole_.push_back(&group - groups_.data());
       for (const indexed_section &candidate : sections_of(group)) {
-        if (whole || !is_excluded(spec, *candidate.file))
-          found.push_back({&candidate, static_cast<uint32_t>(candidate.position), spec.sorted});
+        if (whole || !is_excluded(spec, *files_[candidate.file]))
+          found.push_back({&candidate, candidate.position, spec.sorted});
       }
     };
     // Most patterns that take many names take every name that they begin, which then need no
@@ -664,7 +675,7 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
   }
   return in_link_order(
       found, [](const found_section &each) { return each.position; },
-      [](const found_section &each) {
-        return wild_match{each.candidate->section, each.candidate->file, each.sorted};
+      [this](const found_section &each) {
+        return wild_match{each.candidate->section, files_[each.candidate->file], each.sorted};
       });
 }

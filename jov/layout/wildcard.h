@@ -73,8 +73,8 @@ private:
   /// sections of a pattern then reads the index alone.
   struct indexed_section {
     quv_section *section;
-    const lang_input_statement *file;
-    size_t position;  ///< In the link as a whole.
+    uint32_t position;  ///< In the link as a whole.
+    uint32_t file;      ///< In `files_`.
   };
   /// The sections of one name: `sections_[first]` and the `count - 1` after it.
   struct name_group {
@@ -145,6 +145,8 @@ private:
     uint32_t position;
     sort_type sorted;
   };
+  /// The statements of the files whose sections the index holds, in link order.
+  std::vector<const lang_input_statement *> files_;
   /// What one selection has found, kept for the next.
   mutable std::vector<found_section> found_;
   /// The names of which the last selection took every section, by number.

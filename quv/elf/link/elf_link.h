@@ -78,8 +78,18 @@ bool quv_elf_size_dynamic_sections(quv *output, quv_link_info &info,
 /// Numbers the dynamic symbols, and sizes their table, their hash tables and their strings.
 bool quv_elf_size_dynsym_hash_dynstr(quv *output, quv_link_info &info);
 
+/// The first ".eh_frame" and the first ".stab" section of each input that has one, each list in
+/// the order of the link's inputs, as a caller that indexes the sections by name knows them. They
+/// must cover every input: a caller that holds only some of them gives none.
+struct elf_described_sections {
+  std::span<quv_section *const> frames;
+  std::span<quv_section *const> stabs;
+};
+
 /// Removes the stabs and exception frames of discarded code. Answers whether any size changed.
-bool quv_elf_discard_info(quv *output, quv_link_info &info);
+/// `known` saves looking through each input's sections for those that describe the others.
+bool quv_elf_discard_info(quv *output, quv_link_info &info,
+                          const elf_described_sections *known = nullptr);
 
 // Comparing sections.
 

@@ -42,10 +42,67 @@ described_sections find_described_sections(const quv *input) {
   return found;
 }
 
+/// Takes, input by input in the link's order, the first section of a name from a list of those
+/// in that order.
+class first_in_each_input {
+public:
+  explicit first_in_each_input(std::span<quv_section *const> sections) : rest_(sections) {}
+
+  /// The input's section, or null if it has none. Ask of every input, in turn.
+  quv_section *take(const quv *input) {
+    if (rest_.empty() || rest_.front()->owner != input) return nullptr;
+    quv_section *section = rest_.front();
+    rest_ = rest_.subspan(1);
+    return section;
+  }
+  bool is_done() const { return rest_.empty(); }
+
+private:
+  std::span<quv_section *const> rest_;
+};
+
+/// The described sections of each input in turn: from the caller's lists where those name the
+/// inputs in the link's order, otherwise by looking through the input's sections.
+class described_finder {
+public:
+  described_finder(const elf_described_sections *known, const quv_link_info &info)
+      : lists_(known != nullptr ? *known : elf_described_sections{}),
+        listed_(known != nullptr && follows_inputs(*known, info)) {}
+
+  /// For each input, in turn, whether or not its sections are wanted.
+  described_sections of(const quv *input, bool wanted) {
+    if (!listed_) return wanted ? find_described_sections(input) : described_sections{};
+    const described_sections listed{lists_.frames.take(input), lists_.stabs.take(input)};
+    // A table of the input's names answers for the first of each as a list cannot.
+    return wanted && input->section_htab ? find_described_sections(input) : listed;
+  }
+
+private:
+  struct lists {
+    explicit lists(const elf_described_sections &known)
+        : frames(known.frames), stabs(known.stabs) {}
+    first_in_each_input frames, stabs;
+  };
+
+  static bool follows_inputs(const elf_described_sections &known, const quv_link_info &info) {
+    if (known.frames.empty() && known.stabs.empty()) return true;
+    lists walk(known);
+    for (quv *input : quv_link_inputs(info)) {
+      walk.frames.take(input);
+      walk.stabs.take(input);
+    }
+    return walk.frames.is_done() && walk.stabs.is_done();
+  }
+
+  lists lists_;
+  bool listed_;
+};
+
 /// Answers whether any size changed; nothing when the input's symbols cannot be read. The cookie
 /// is opened afresh on the input, and its buffers serve one input after another.
-std::optional<bool> discard_input_info(quv *input, quv_link_info &info, elf_reloc_cookie &cookie) {
-  const described_sections described = find_described_sections(input);
+std::optional<bool> discard_input_info(quv *input, quv_link_info &info,
+                                       const described_sections &described,
+                                       elf_reloc_cookie &cookie) {
   quv_section *frames = info.relocatable ? nullptr : if_linked(described.frames);
   quv_section *stab = if_linked(described.stab);
   if (stab != nullptr && stab->sec_info_type != SEC_INFO_STABS) stab = nullptr;
@@ -69,14 +126,17 @@ std::optional<bool> discard_input_info(quv *input, quv_link_info &info, elf_relo
 
 }  // namespace
 
-bool quv_elf_discard_info(quv *output, quv_link_info &info) {
+bool quv_elf_discard_info(quv *output, quv_link_info &info, const elf_described_sections *known) {
   if (info.traditional_format || !is_elf_hash_table(info)) return false;
   bool changed = false;
   _quv_elf_begin_eh_frame_parsing(info);
+  described_finder finder(known, info);
   elf_reloc_cookie cookie;
   for (quv *input : quv_link_inputs(info)) {
-    if (!is_regular_elf_input(input)) continue;
-    const std::optional<bool> input_changed = discard_input_info(input, info, cookie);
+    const bool regular = is_regular_elf_input(input);
+    const described_sections described = finder.of(input, regular);
+    if (!regular) continue;
+    const std::optional<bool> input_changed = discard_input_info(input, info, described, cookie);
     if (!input_changed) return false;
     changed |= *input_changed;
   }
