@@ -269,7 +269,7 @@ public:
 
   bool read_at_hand(mutable_byte_span buffer, ufile_ptr offset) override {
     if (copy_held_bytes(buffer, offset)) return true;
-    if (!fd_ || !pending_.empty()) return false;
+    if (!fd_ || holds_back_writes()) return false;
     while (!buffer.empty()) {
       const file_ptr count = read(buffer, offset);
       if (count <= 0) return false;
@@ -292,7 +292,7 @@ public:
     // not when the runs held back in other places are sent.
     if (direct || (gathers_runs() && offset + bytes.size() > file_size_limit())) {
       if ((!gathers_runs() || overlaps_pending(offset, bytes.size())) && !flush()) return false;
-      latest_size_ = 0;
+      if (writes_) writes_->latest_size = 0;
       return write_directly(bytes, offset);
     }
     return buffer(bytes, offset);
@@ -306,19 +306,20 @@ public:
   void gather_scattered_writes() override { scattered_ = true; }
 
   bool send_scattered_writes() override {
-    if (latest_size_ == 0) return flush();
-    const ufile_ptr latest_end = latest_start_ + latest_size_;
-    for (auto run = pending_.begin(); run != pending_.end();) {
-      if (run->start <= latest_start_ && run->end() == latest_end) {
+    if (!writes_ || writes_->latest_size == 0) return flush();
+    held_writes &held = *writes_;
+    const ufile_ptr latest_end = held.latest_start + held.latest_size;
+    for (auto run = held.pending.begin(); run != held.pending.end();) {
+      if (run->start <= held.latest_start && run->end() == latest_end) {
         send_older_bytes(*run);
         ++run;
         continue;
       }
       write_out(run->bytes, run->start);
-      pending_bytes_ -= run->bytes.size();
+      held.pending_bytes -= run->bytes.size();
       run->bytes.clear();
-      spare_buffers_.push_back(std::move(run->bytes));
-      run = pending_.erase(run);
+      held.spare_buffers.push_back(std::move(run->bytes));
+      run = held.pending.erase(run);
     }
     return nothing_was_lost();
   }
@@ -367,7 +368,7 @@ public:
   void release_descriptor(keeping keep) {
     if (!fd_) return;
     write_pending();
-    spare_buffers_.clear();
+    if (writes_) writes_->spare_buffers.clear();
     const bool kept = keep_contents(keep);
     if (::close(fd_.release()) != 0 && write_error_ == 0) write_error_ = errno;
     std::erase(open_files(), this);
@@ -468,7 +469,7 @@ private:
   /// once, and would otherwise open it again each time.
   bool keep_contents(keeping keep) {
     if (kept_whole_) return true;
-    if (direction_ != read_direction || !pending_.empty()) return false;
+    if (direction_ != read_direction || holds_back_writes()) return false;
     // A file that must make room for others before its first read, as an input that is opened
     // long before it is read does, is read now, while its descriptor is at hand.
     if (!window_ && (keep != kept_if_unread_too || !read_first_window())) return false;
@@ -603,61 +604,68 @@ private:
   /// from many inputs), so each place gathers its pieces in a run of its own. Runs never overlap,
   /// and are kept in the order of their places; a write over one sends them all first.
   bool buffer(byte_span bytes, ufile_ptr offset) {
-    const bool latest_continues = latest_size_ != 0 && latest_start_ + latest_size_ == offset &&
-                                  latest_size_ + bytes.size() <= write_buffer_size;
-    auto after = std::ranges::upper_bound(pending_, offset, {}, &pending_run::start);
-    const bool continues = after != pending_.begin() && std::prev(after)->end() == offset;
-    const bool overlaps = (after != pending_.begin() && std::prev(after)->end() > offset) ||
-                          (after != pending_.end() && after->start < offset + bytes.size());
+    if (!writes_) writes_ = std::make_unique<held_writes>();
+    held_writes &held = *writes_;
+    const bool latest_continues = held.latest_size != 0 &&
+                                  held.latest_start + held.latest_size == offset &&
+                                  held.latest_size + bytes.size() <= write_buffer_size;
+    auto after = std::ranges::upper_bound(held.pending, offset, {}, &pending_run::start);
+    const bool continues = after != held.pending.begin() && std::prev(after)->end() == offset;
+    const bool overlaps = (after != held.pending.begin() && std::prev(after)->end() > offset) ||
+                          (after != held.pending.end() && after->start < offset + bytes.size());
     bool extends = continues;
-    const bool crowded = !continues && pending_.size() >= most_pending_runs();
-    if (overlaps || crowded || pending_bytes_ + bytes.size() > most_pending_bytes()) {
+    const bool crowded = !continues && held.pending.size() >= most_pending_runs();
+    if (overlaps || crowded || held.pending_bytes + bytes.size() > most_pending_bytes()) {
       const bool keeps_latest = latest_continues && !overlaps;
       if (!(keeps_latest ? send_scattered_writes() : flush())) return false;
       extends = keeps_latest;
-      after = pending_.end();
+      after = held.pending.end();
     }
-    pending_run &run =
-        extends ? *std::prev(after) : *pending_.insert(after, pending_run{offset, spare_buffer()});
+    pending_run &run = extends ? *std::prev(after)
+                               : *held.pending.insert(after, pending_run{offset, spare_buffer()});
     // A run that has grown long enough goes to the file by itself, but for the latest bytes that
     // these continue, and begins again there.
     if (run.bytes.size() + bytes.size() > write_buffer_size) {
-      if (!latest_continues || !extends) latest_start_ = run.end();
+      if (!latest_continues || !extends) held.latest_start = run.end();
       send_older_bytes(run);
       if (run.bytes.empty()) run.start = offset;
       if (!nothing_was_lost()) return false;
     }
     run.bytes.insert(run.bytes.end(), bytes.begin(), bytes.end());
-    pending_bytes_ += bytes.size();
+    held.pending_bytes += bytes.size();
     if (latest_continues && extends) {
-      latest_size_ += bytes.size();
+      held.latest_size += bytes.size();
     } else {
-      latest_start_ = offset;
-      latest_size_ = bytes.size();
+      held.latest_start = offset;
+      held.latest_size = bytes.size();
     }
     return true;
   }
 
-  /// Sends the bytes of a run that come before `latest_start_`, which it holds or ends at.
+  /// Sends the bytes of a run that come before the latest, which it holds or ends at.
   void send_older_bytes(pending_run &run) {
-    const size_t older = latest_start_ - run.start;
+    held_writes &held = *writes_;
+    const size_t older = held.latest_start - run.start;
     write_out(byte_span(run.bytes).first(older), run.start);
     run.bytes.erase(run.bytes.begin(), run.bytes.begin() + older);
-    run.start = latest_start_;
-    pending_bytes_ -= older;
+    run.start = held.latest_start;
+    held.pending_bytes -= older;
   }
 
+  bool holds_back_writes() const { return writes_ && !writes_->pending.empty(); }
+
   bool overlaps_pending(ufile_ptr offset, size_t count) const {
-    return std::ranges::any_of(pending_, [&](const pending_run &run) {
-      return run.start < offset + count && offset < run.end();
-    });
+    return writes_ && std::ranges::any_of(writes_->pending, [&](const pending_run &run) {
+             return run.start < offset + count && offset < run.end();
+           });
   }
 
   /// The buffers of runs that were written keep their room for the runs that follow.
   byte_vector spare_buffer() {
-    if (spare_buffers_.empty()) return {};
-    byte_vector buffer = std::move(spare_buffers_.back());
-    spare_buffers_.pop_back();
+    std::vector<byte_vector> &spares = writes_->spare_buffers;
+    if (spares.empty()) return {};
+    byte_vector buffer = std::move(spares.back());
+    spares.pop_back();
     return buffer;
   }
 
@@ -675,17 +683,19 @@ private:
   }
 
   void write_pending() {
+    if (!writes_) return;
+    held_writes &held = *writes_;
     size_t spare_room = 0;
-    for (const byte_vector &spare : spare_buffers_) spare_room += spare.capacity();
-    for (pending_run &run : pending_) {
+    for (const byte_vector &spare : held.spare_buffers) spare_room += spare.capacity();
+    for (pending_run &run : held.pending) {
       write_out(run.bytes, run.start);
       run.bytes.clear();
       spare_room += run.bytes.capacity();
-      if (spare_room <= max_pending_bytes) spare_buffers_.push_back(std::move(run.bytes));
+      if (spare_room <= max_pending_bytes) held.spare_buffers.push_back(std::move(run.bytes));
     }
-    pending_.clear();
-    pending_bytes_ = 0;
-    latest_size_ = 0;
+    held.pending.clear();
+    held.pending_bytes = 0;
+    held.latest_size = 0;
   }
 
   bool nothing_was_lost() const {
@@ -722,13 +732,18 @@ private:
   ufile_ptr window_start_ = 0;
   size_t window_length_ = 0;
 
-  std::vector<pending_run> pending_;  ///< Empty whenever there is no descriptor.
-  std::vector<byte_vector> spare_buffers_;
-  size_t pending_bytes_ = 0;
-  /// The bytes written since the last write elsewhere, at the end of a run: what the file would
-  /// hold back if it gathered only one run.
-  ufile_ptr latest_start_ = 0;
-  size_t latest_size_ = 0;
+  /// What a file being written holds back, made at its first write that is held: the thousands
+  /// of files that are only read never need the room.
+  struct held_writes {
+    std::vector<pending_run> pending;  ///< Empty whenever there is no descriptor.
+    std::vector<byte_vector> spare_buffers;
+    size_t pending_bytes = 0;
+    /// The bytes written since the last write elsewhere, at the end of a run: what the file would
+    /// hold back if it gathered only one run.
+    ufile_ptr latest_start = 0;
+    size_t latest_size = 0;
+  };
+  std::unique_ptr<held_writes> writes_;
   ufile_ptr piped_ = 0;
   uint64_t last_use_ = 0;
 };
