@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <map>
 
 namespace {
 
@@ -162,4 +163,29 @@ std::optional<std::vector<unsigned>> string_bytes(std::string_view operand) {
                                      : static_cast<unsigned char>(escape));
   }
   return bytes;
+}
+
+std::optional<unsigned> register_operand(std::string_view operand) {
+  static const std::map<std::string_view, unsigned> names = {
+      {"zero", 0}, {"at", 1}, {"gp", 28}, {"sp", 29}, {"fp", 30}, {"s8", 30}, {"ra", 31}};
+  operand = trim(operand);
+  if (!consume(operand, '$')) return std::nullopt;
+  unsigned base = 0;
+  if (operand.size() > 1 && operand[0] == 'f' &&
+      std::isdigit(static_cast<unsigned char>(operand[1]))) {
+    base = 32;
+    operand.remove_prefix(1);
+  }
+  std::string_view digits = operand;
+  if (std::optional<uint64_t> number = consume_number(digits); number && digits.empty())
+    return *number < 32 ? std::optional(unsigned(base + *number)) : std::nullopt;
+  if (auto known = names.find(operand); base == 0 && known != names.end()) return known->second;
+  return std::nullopt;
+}
+
+bool is_branch_target(std::string_view label, std::string_view function) {
+  for (std::string_view straight :
+       {".Ltmp", "$tmp", ".Lfunc_end", "$func_end", ".Lentry_cut", ".Lframe_cut"})
+    if (label.starts_with(straight)) return false;
+  return label != function;
 }

@@ -34,6 +34,13 @@ std::optional<std::vector<unsigned>> string_bytes(std::string_view operand);
 /// A label as it is defined (`L:`) or used (`L`, or `(L)` in o32 code), without those marks.
 std::string_view label_name(std::string_view text);
 
+/// The DWARF number of a register operand ("$5", "$f12", "$sp"), if it is one.
+std::optional<unsigned> register_operand(std::string_view operand);
+
+/// A label that code may branch to; the compiler's labels of places in straight code, and the
+/// location rewrite's, are none.
+bool is_branch_target(std::string_view label, std::string_view function);
+
 bool is_branch_or_jump(std::string_view mnemonic);
 /// A jump or branch that links: a call.
 bool is_linking(std::string_view mnemonic);

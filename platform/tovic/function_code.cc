@@ -33,25 +33,6 @@ register_origins entry_origins(unsigned slot_size) {
   return origins;
 }
 
-/// The DWARF number of a register operand ("$5", "$f12", "$sp"), if it is one.
-std::optional<unsigned> register_operand(std::string_view operand) {
-  static const std::map<std::string_view, unsigned> names = {
-      {"zero", 0}, {"at", 1}, {"gp", 28}, {"sp", 29}, {"fp", 30}, {"s8", 30}, {"ra", 31}};
-  operand = trim(operand);
-  if (!consume(operand, '$')) return std::nullopt;
-  unsigned base = 0;
-  if (operand.size() > 1 && operand[0] == 'f' &&
-      std::isdigit(static_cast<unsigned char>(operand[1]))) {
-    base = 32;
-    operand.remove_prefix(1);
-  }
-  std::string_view digits = operand;
-  if (std::optional<uint64_t> number = consume_number(digits); number && digits.empty())
-    return *number < 32 ? std::optional(unsigned(base + *number)) : std::nullopt;
-  if (auto known = names.find(operand); base == 0 && known != names.end()) return known->second;
-  return std::nullopt;
-}
-
 bool is_store(std::string_view mnemonic) {
   static const std::set<std::string_view> stores = {"sb",   "sh",  "sw",  "sd",  "swc1",
                                                     "sdc1", "s.s", "s.d", "swl", "swr",

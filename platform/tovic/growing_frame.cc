@@ -60,15 +60,6 @@ bool copies(const assembly_line &line, unsigned to, unsigned from) {
          register_number(parts[2]) == 0u;
 }
 
-/// A label that code may branch to; the compiler's labels of places in straight code, and the
-/// location rewrite's, are none.
-bool is_branch_target(std::string_view label, std::string_view function) {
-  for (std::string_view straight :
-       {".Ltmp", "$tmp", ".Lfunc_end", "$func_end", ".Lentry_cut", ".Lframe_cut"})
-    if (label.starts_with(straight)) return false;
-  return label != function;
-}
-
 /// The register inside the parentheses of an instruction's memory operand, and where its name
 /// lies in the line.
 std::optional<std::pair<unsigned, std::pair<size_t, size_t>>>

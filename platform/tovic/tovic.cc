@@ -10,6 +10,7 @@
 #include "platform/tovic/assembly_rewrite.h"
 #include "platform/tovic/compiler_proper.h"
 #include "platform/tovic/debug_locations.h"
+#include "platform/tovic/epilogue_frames.h"
 #include "platform/tovic/intermediate_text.h"
 #include "platform/tovic/prologue_end.h"
 #include "platform/tovic/unneeded_bits.h"
@@ -425,6 +426,7 @@ int tovic_main(int argc, char **argv, source_language language) {
                   *located.error));
     rewritten.text = std::move(located.text);
   }
+  rewritten.text = with_epilogue_frame_rules(rewritten.text);
   write_output(request.output,
                concat(isa_directive(request), floating_point_directive(request), rewritten.text));
   if (request.final_insns_dump)

@@ -256,7 +256,7 @@ Frames in both forms; the n64 CIE has a 64-bit identifier of all ones and is sti
     DW_CFA_def_cfa_register: r29
     DW_CFA_nop
   
-  00000010 00000018 00000000 FDE cie=00000000 pc=00000000..00000070
+  00000010 00000024 00000000 FDE cie=00000000 pc=00000000..00000070
     DW_CFA_advance_loc: 4 to 00000004
     DW_CFA_def_cfa_offset: 32
     DW_CFA_advance_loc: 8 to 0000000c
@@ -264,9 +264,18 @@ Frames in both forms; the n64 CIE has a 64-bit identifier of all ones and is sti
     DW_CFA_offset: r30 at cfa-16
     DW_CFA_advance_loc: 4 to 00000010
     DW_CFA_def_cfa_register: r30
+    DW_CFA_advance_loc1: 76 to 0000005c
+    DW_CFA_def_cfa_register: r29
+    DW_CFA_advance_loc: 4 to 00000060
+    DW_CFA_restore: r30
+    DW_CFA_advance_loc: 4 to 00000064
+    DW_CFA_restore: r31
+    DW_CFA_advance_loc: 4 to 00000068
+    DW_CFA_def_cfa_offset: 0
+    DW_CFA_nop
     DW_CFA_nop
   
-  0000002c 00000018 00000000 FDE cie=00000000 pc=00000070..000000cc
+  00000038 00000024 00000000 FDE cie=00000000 pc=00000070..000000cc
     DW_CFA_advance_loc: 4 to 00000074
     DW_CFA_def_cfa_offset: 32
     DW_CFA_advance_loc: 8 to 0000007c
@@ -274,6 +283,16 @@ Frames in both forms; the n64 CIE has a 64-bit identifier of all ones and is sti
     DW_CFA_offset: r30 at cfa-16
     DW_CFA_advance_loc: 4 to 00000080
     DW_CFA_def_cfa_register: r30
+    DW_CFA_advance_loc: 56 to 000000b8
+    DW_CFA_def_cfa_register: r29
+    DW_CFA_advance_loc: 4 to 000000bc
+    DW_CFA_restore: r30
+    DW_CFA_advance_loc: 4 to 000000c0
+    DW_CFA_restore: r31
+    DW_CFA_advance_loc: 4 to 000000c4
+    DW_CFA_def_cfa_offset: 0
+    DW_CFA_nop
+    DW_CFA_nop
     DW_CFA_nop
   
   $ show -WF x64.o
@@ -286,19 +305,27 @@ Frames in both forms; the n64 CIE has a 64-bit identifier of all ones and is sti
      LOC           CFA      
   0000000000000000 r29+0    
   
-  00000020 00000024 00000000 FDE cie=00000000 pc=00000000..00000078
+  00000020 00000034 00000000 FDE cie=00000000 pc=00000000..00000078
      LOC           CFA      r30   ra      
   0000000000000000 r29+0    u     u     
   0000000000000004 r29+32   u     u     
   000000000000000c r29+32   c-16  c-8   
   0000000000000010 r30+32   c-16  c-8   
+  0000000000000064 r29+32   c-16  c-8   
+  0000000000000068 r29+32   c-8   
+  000000000000006c r29+32   
+  0000000000000070 r29+0    
   
-  00000050 00000024 00000000 FDE cie=00000000 pc=00000078..000000e0
+  00000060 00000034 00000000 FDE cie=00000000 pc=00000078..000000e0
      LOC           CFA      r30   ra      
   0000000000000078 r29+0    u     u     
   000000000000007c r29+32   u     u     
   0000000000000084 r29+32   c-16  c-8   
   0000000000000088 r30+32   c-16  c-8   
+  00000000000000cc r29+32   c-16  c-8   
+  00000000000000d0 r29+32   c-8   
+  00000000000000d4 r29+32   
+  00000000000000d8 r29+0    
   
 
 Optimised code has location lists; here they are empty, for the compiler describes the loop's

@@ -1,0 +1,58 @@
+A stop in a function's epilogue, while it reloads the registers that it saved and frees its frame,
+still finds its caller: with a frame that grows at run time, found by $fp until the epilogue
+reloads it, and with one found by $sp.
+
+  $ cat > ep.c <<'SRC'
+  > volatile int n = 3;
+  > __attribute__((noinline)) void use(char *p) { p[0]++; }
+  > __attribute__((noinline)) int grows(int a) {
+  >   char buf[n + 40];
+  >   buf[0] = 1;
+  >   use(buf);
+  >   return a + buf[0];
+  > }
+  > __attribute__((noinline)) int stays(int a) {
+  >   char buf[40];
+  >   buf[0] = 1;
+  >   use(buf);
+  >   return a + buf[0];
+  > }
+  > int main(void) { return grows(11) + stays(22) == 35 ? 0 : 1; }
+  > SRC
+  $ steps() { # LINE FUNCTION: each instruction from LINE to the function's return, and its caller
+  >   local args=(-ex 'target sim' -ex load -ex "break $1" -ex run)
+  >   for k in $(seq 1 14); do args+=(-ex 'x/i $pc' -ex 'bt 2' -ex stepi); done
+  >   zox -nx -batch ep "${args[@]}" 2>&1 | grep '^=>\|^#[01]' |
+  >     sed 's/^=> [^:]*:\t*//; s/\t/ /; s/^#[01]  \(0x[0-9a-f]* in \)\{0,1\}\([a-z_?]*\) .*/\2/' |
+  >     paste -d'|' - - - | awk -F'|' -v f=$2 '$2 == f { print f ": " $1 " called from " $3 }'
+  > }
+  $ yrc -g -mabi=32 -O0 -T sim.lds ep.c -o ep
+  $ steps 7 grows
+  grows: lw at,20(s8) called from main
+  grows: lb v0,0(v0) called from main
+  grows: addu v0,at,v0 called from main
+  grows: lw at,16(s8) called from main
+  grows: move sp,at called from main
+  grows: move sp,s8 called from main
+  grows: lw s8,24(sp) called from main
+  grows: lw ra,28(sp) called from main
+  grows: addiu sp,sp,32 called from main
+  grows: jr ra called from main
+
+Every ABI, byte order and level: each function reaches its return, and each stop on the way
+finds main.
+
+  $ for abi in 32 n32 64; do
+  >   for order in -EB -EL; do
+  >     for level in -O0 -O1 -O2 -Os; do
+  >       yrc -g -mabi=$abi $order $level -T sim.lds ep.c -o ep
+  >       steps 7 grows
+  >       steps 13 stays
+  >     done
+  >   done
+  > done > stops
+  $ grep -c ' jr ra ' stops
+  48
+  $ sed "s/: .* called from /: /" stops | sort -u
+  grows: main
+  stays: main
