@@ -95,13 +95,9 @@ that never returns, and a call made by the debugger:
   Breakpoint 2, mark
   It stopped after being stepped.
 
-Through a stub, which is sent one interrupt byte:
+Through a stub (where a second interrupt before the stub answers asks whether to give up):
 
-  $ for count in 1 3; do session $count 'target remote | stub spin' 'break main' continue continue; done
-  Breakpoint 1, main
-  Program received signal SIGINT
-  Breakpoint 2, mark
-  It stopped after being stepped.
+  $ session 1 'target remote | stub spin' 'break main' continue continue
   Breakpoint 1, main
   Program received signal SIGINT
   Breakpoint 2, mark
