@@ -599,11 +599,16 @@ ptid remote_wait_as(ptid which, target_waitstatus &status, int options) {
     status.integer = 0;
     stop_reply queued;
     if (queued_stop_reply(which, queued)) return process_stop_reply(queued, status);
-    // The first interrupt asks the stub to stop the program. One that came before the wait began
-    // has no read to break, so it is looked for first.
+    // The first interrupt asks the stub to stop the program; one that comes while the stub has
+    // not answered it asks the user whether to give up waiting. One that came before the wait
+    // began has no read to break, so it is looked for first.
     auto pass_interrupt_on = [&] {
-      if (!quit_flag || rs.ctrlc_pending_p) return;
+      if (!quit_flag) return;
       quit_flag = 0;
+      if (rs.ctrlc_pending_p) {
+        async_remote_interrupt_twice();
+        return;
+      }
       rs.ctrlc_pending_p = true;
       send_interrupt_sequence();
     };

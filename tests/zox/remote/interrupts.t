@@ -7,11 +7,11 @@ in control, it may quit what the debugger is printing, but never a command yet t
 
   $ cat > spin.c <<'END'
   > #include <stdio.h>
-  > volatile unsigned count;
+  > volatile unsigned count, every = 100000;
   > void mark(void) { puts("spinning"); }
   > void spin(void) {
   >   for (;;)
-  >     if (++count % 100000 == 0) mark();
+  >     if (++count % every == 0) mark();
   > }
   > int main(void) {
   >   spin();
@@ -95,13 +95,10 @@ that never returns, and a call made by the debugger:
   Breakpoint 2, mark
   It stopped after being stepped.
 
-Through a stub, which is sent one interrupt byte:
+Through a stub (where a second interrupt before the stub answers asks whether to give up), whose
+program runs more slowly and so says more often that it spins:
 
-  $ for count in 1 3; do session $count 'target remote | stub spin' 'break main' continue continue; done
-  Breakpoint 1, main
-  Program received signal SIGINT
-  Breakpoint 2, mark
-  It stopped after being stepped.
+  $ session 1 'target remote | stub spin' 'break main' continue 'set var every = 1000' continue
   Breakpoint 1, main
   Program received signal SIGINT
   Breakpoint 2, mark
