@@ -23,6 +23,8 @@ constexpr unsigned long bucket_sizes[] = {
     67108859, 134217757, 268435459, 536870923, 1073741827, 2147483659UL,
 };
 
+uint64_t half_hash_bit(unsigned short half_hash) { return uint64_t{1} << (half_hash % 64); }
+
 void expand_hash_table(bcache &cache) {
   size_t old_size = cache.bucket.size(), new_size = 0;
   for (unsigned long size : bucket_sizes) {
@@ -34,14 +36,16 @@ void expand_hash_table(bcache &cache) {
   if (new_size == 0) new_size = old_size * 2;
   ++cache.expand_count;
   cache.expand_hash_count += cache.unique_count;
+  // The memory shown counts a pointer for each bucket, whatever else the bucket holds.
   cache.structure_size += static_cast<long>((new_size - old_size) * sizeof(bstring *));
-  std::vector<bstring *> fresh(new_size, nullptr);
-  for (bstring *chain : cache.bucket) {
-    while (chain) {
+  std::vector<bcache_bucket> fresh(new_size);
+  for (const bcache_bucket &old : cache.bucket) {
+    for (bstring *chain = old.chain; chain;) {
       bstring *next = chain->next;
-      size_t index = bcache_hash({chain->bytes, chain->length}) % new_size;
-      chain->next = fresh[index];
-      fresh[index] = chain;
+      bcache_bucket &to = fresh[bcache_hash({chain->bytes, chain->length}) % new_size];
+      chain->next = to.chain;
+      to.chain = chain;
+      to.half_hashes |= half_hash_bit(chain->half_hash);
       chain = next;
     }
   }
@@ -75,19 +79,24 @@ bcache_result bcache_full(std::span<const std::byte> bytes, bcache &cache) {
   cache.total_size += static_cast<long>(bytes.size());
   uint64_t full_hash = bcache_hash(bytes);
   auto half_hash = static_cast<unsigned short>(full_hash >> 16);
-  bstring *&head = cache.bucket[full_hash % cache.bucket.size()];
-  for (bstring *s = head; s; s = s->next) {
-    if (s->half_hash != half_hash) continue;
-    if (s->length == bytes.size() && std::memcmp(s->bytes, bytes.data(), bytes.size()) == 0)
-      return {s->bytes, false};
-    ++cache.half_hash_miss_count;
+  bcache_bucket &bucket = cache.bucket[full_hash % cache.bucket.size()];
+  const uint64_t bit = half_hash_bit(half_hash);
+  // Nearly every partial symbol is new; the chain is walked only when an entry may match.
+  if (bucket.half_hashes & bit) {
+    for (bstring *s = bucket.chain; s; s = s->next) {
+      if (s->half_hash != half_hash) continue;
+      if (s->length == bytes.size() && std::memcmp(s->bytes, bytes.data(), bytes.size()) == 0)
+        return {s->bytes, false};
+      ++cache.half_hash_miss_count;
+    }
   }
   auto *fresh = static_cast<bstring *>(cache.cache.allocate(sizeof(bstring) + bytes.size()));
   fresh->length = bytes.size();
   fresh->half_hash = half_hash;
   if (!bytes.empty()) std::memcpy(fresh->bytes, bytes.data(), bytes.size());
-  fresh->next = head;
-  head = fresh;
+  fresh->next = bucket.chain;
+  bucket.chain = fresh;
+  bucket.half_hashes |= bit;
   ++cache.unique_count;
   cache.unique_size += static_cast<long>(bytes.size());
   cache.structure_size += static_cast<long>(sizeof(bstring) + bytes.size());
@@ -116,9 +125,9 @@ T median_of(std::vector<T> &values) {
 void print_bcache_statistics(const struct bcache &c, const char *type) {
   std::vector<long> chain_lengths, entry_sizes;
   long occupied = 0;
-  for (bstring *chain : c.bucket) {
+  for (const bcache_bucket &bucket : c.bucket) {
     long length = 0;
-    for (bstring *s = chain; s; s = s->next) {
+    for (bstring *s = bucket.chain; s; s = s->next) {
       ++length;
       entry_sizes.push_back(static_cast<long>(s->length));
     }

@@ -13,12 +13,19 @@
 
 struct bstring;
 
+/// A chain of stored strings, with a bit for each half hash (modulo 64) found along it: a string
+/// whose bit is clear is in no entry of the chain, and is added without walking it.
+struct bcache_bucket {
+  bstring *chain = nullptr;
+  uint64_t half_hashes = 0;
+};
+
 struct bcache {
   bcache() = default;
   bcache(const bcache &) = delete;
 
   objalloc cache;
-  std::vector<bstring *> bucket;
+  std::vector<bcache_bucket> bucket;
   long unique_count = 0;
   long total_count = 0;
   long unique_size = 0;

@@ -596,6 +596,26 @@ TEST(byte_cache, stores_each_string_once) {
   EXPECT_EQ(cache.expand_hash_count, 0);
 }
 
+TEST(byte_cache, strings_are_found_again_after_the_table_grows) {
+  // Enough strings for several larger tables, each then given again and found, wherever the
+  // growth moved it.
+  bcache cache;
+  std::vector<std::string> texts;
+  for (int i = 0; i < 30000; ++i) texts.push_back("symbol_" + std::to_string(i * 7919));
+  std::vector<const void *> copies;
+  for (const std::string &text : texts)
+    copies.push_back(bcache_full(std::as_bytes(std::span(text.data(), text.size())), cache).copy);
+  EXPECT_GT(cache.expand_count, 2);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    bcache_result again =
+        bcache_full(std::as_bytes(std::span(texts[i].data(), texts[i].size())), cache);
+    EXPECT_FALSE(again.added) << texts[i];
+    EXPECT_EQ(again.copy, copies[i]) << texts[i];
+  }
+  EXPECT_EQ(cache.unique_count, static_cast<long>(texts.size()));
+  EXPECT_EQ(cache.total_count, 2 * static_cast<long>(texts.size()));
+}
+
 TEST(byte_cache, the_hash_of_every_length_follows_the_byte_by_byte_rule) {
   // The hash places entries in the buckets that the statistics describe, so it never changes.
   std::string text;

@@ -461,31 +461,37 @@ std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev, 
   layout->specs = abbrev.attributes.data();
   layout->unit = &unit;
   layout->may_be_given_a_type = may_be_given_a_type(abbrev.tag);
-  for (const dwarf_attribute_spec &spec : abbrev.attributes) {
-    std::optional<dwarf2_narrow_kind> kind = narrow_kind_of(spec.form, unit);
-    if (!kind) {
-      layout->narrow_kinds.clear();
-      break;
-    }
-    layout->narrow_kinds.push_back(*kind);
+  // A unit has a layout for each abbreviation, and a program may have units by the ten thousand:
+  // each table is sized once.
+  layout->narrow = std::all_of(abbrev.attributes.begin(), abbrev.attributes.end(),
+                               [&](const dwarf_attribute_spec &spec) {
+                                 return narrow_kind_of(spec.form, unit).has_value();
+                               });
+  if (layout->narrow) {
+    layout->narrow_kinds.reserve(abbrev.attributes.size());
+    for (const dwarf_attribute_spec &spec : abbrev.attributes)
+      layout->narrow_kinds.push_back(*narrow_kind_of(spec.form, unit));
   }
-  layout->narrow = layout->narrow_kinds.size() == abbrev.attributes.size();
   layout->die_size =
       static_cast<uint32_t>(sizeof(die_info) + abbrev.attributes.size() * (layout->narrow ? 4 : 8));
   if (abbrev.attributes.size() >= UINT8_MAX) {
     layout->placed = false;
     return layout;
   }
-  bool has_sibling = false;
-  for (const dwarf_attribute_spec &spec : abbrev.attributes) {
-    has_sibling |= spec.name == DW_AT_sibling;
-    uint8_t step = static_cast<uint8_t>(fixed_form_size(spec.form, unit));
-    if (spec.form == DW_FORM_sdata || spec.form == DW_FORM_udata || spec.form == DW_FORM_ref_udata)
-      step = dwarf2_attr_layout::skip_leb128;
-    if (spec.form == DW_FORM_block1) step = dwarf2_attr_layout::skip_block1;
-    layout->skip_steps.push_back(step);
+  const bool has_sibling =
+      std::any_of(abbrev.attributes.begin(), abbrev.attributes.end(),
+                  [](const dwarf_attribute_spec &spec) { return spec.name == DW_AT_sibling; });
+  if (!has_sibling) {
+    layout->skip_steps.reserve(abbrev.attributes.size());
+    for (const dwarf_attribute_spec &spec : abbrev.attributes) {
+      uint8_t step = static_cast<uint8_t>(fixed_form_size(spec.form, unit));
+      if (spec.form == DW_FORM_sdata || spec.form == DW_FORM_udata ||
+          spec.form == DW_FORM_ref_udata)
+        step = dwarf2_attr_layout::skip_leb128;
+      if (spec.form == DW_FORM_block1) step = dwarf2_attr_layout::skip_block1;
+      layout->skip_steps.push_back(step);
+    }
   }
-  if (has_sibling) layout->skip_steps.clear();
   for (size_t i = abbrev.attributes.size(); i-- > 0;) {
     dwarf_attribute_code name = abbrev.attributes[i].name;
     auto place = static_cast<uint8_t>(i + 1);
