@@ -95,6 +95,14 @@ void link_between(quv *file, quv_section *before, quv_section *section, quv_sect
   (after != nullptr ? after->prev : file->section_last) = section;
 }
 
+/// Puts a section whose id and index are set last in its handle.
+void enter_section(quv *file, quv_section *section) {
+  ++next_section_id;
+  ++file->section_count;
+  add_to_index(file, section);
+  link_between(file, file->section_last, section, nullptr);
+}
+
 /// The oldest section of that name in a list that holds every section. Names sought are most often
 /// missing, and differ from those present in their first two characters.
 quv_section *find_in_list(const quv *file, std::string_view name) {
@@ -151,11 +159,17 @@ quv_section *quv_make_section_anyway_with_flags(quv *file, const char *name, fla
   section->index = file->section_count;
   section->owner = file;
   if (!file->xvec->_new_section_hook(file, section)) return nullptr;
-  ++next_section_id;
-  ++file->section_count;
-  add_to_index(file, section);
-  link_between(file, file->section_last, section, nullptr);
+  enter_section(file, section);
   return section;
+}
+
+bool quv_enter_made_section(quv *file, quv_section *section) {
+  if (!can_add_sections(file)) return false;
+  section->id = next_section_id;
+  section->index = file->section_count;
+  section->owner = file;
+  enter_section(file, section);
+  return true;
 }
 
 quv_section *quv_make_section_anyway(quv *file, const char *name) {

@@ -228,6 +228,10 @@ quv_section *quv_make_section(quv *file, const char *name);
 /// A new section, whether or not the name is taken.
 quv_section *quv_make_section_anyway_with_flags(quv *file, const char *name, flagword flags);
 quv_section *quv_make_section_anyway(quv *file, const char *name);
+/// Enters a section that a format has made and filled in itself, with its record, into the
+/// handle as the above do: gives it its id, index and owner, and puts it last in the list. The
+/// format's hook is not called. False, with nothing entered, where the handle takes no more.
+bool quv_enter_made_section(quv *file, quv_section *section);
 
 // Editing the list. These leave `section_count` and the index by name alone, and a removed
 // section keeps its own links.

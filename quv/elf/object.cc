@@ -3,7 +3,8 @@
 #include "quv/elf/strtab.h"
 
 elf_obj_tdata::elf_obj_tdata()
-    : section_pool_size(sizeof(quv_section) + sizeof(elf_section_data)) {}
+    : section_pool_size(sizeof(quv_section) + sizeof(elf_section_data)),
+      make_read_section_data(elf_make_read_section_data<elf_section_data>) {}
 elf_obj_tdata::~elf_obj_tdata() = default;
 
 elf_output_tdata::elf_output_tdata() = default;

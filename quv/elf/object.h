@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "quv/elf/attributes.h"
@@ -89,6 +91,8 @@ struct elf_obj_extras {
   std::vector<quv_signed_vma> local_got;  ///< Reference counts of local symbols, later offsets.
 };
 
+struct elf_section_data;
+
 struct elf_obj_tdata : quv_format_data {
   elf_obj_tdata();
   ~elf_obj_tdata() override;
@@ -147,6 +151,10 @@ struct elf_obj_tdata : quv_format_data {
   /// What each section of an input takes from the handle's pool: its record and the back end's
   /// section data (its symbol waits for a use).
   unsigned section_pool_size;
+  /// Makes the back end's section data of a section read from a header, at `place`, and returns
+  /// it: for a handle being read, which takes the section and its data as one block.
+  elf_section_data *(*make_read_section_data)(void *place, const elf_internal_shdr &header,
+                                              unsigned index);
   std::vector<elf_internal_verdef> verdef;  ///< By version index less one.
   std::vector<elf_internal_verneed> verref;
   quv_section *eh_frame_section = nullptr;  ///< An input's .eh_frame.
@@ -203,6 +211,11 @@ struct elf_section_rare_data {
 };
 
 struct elf_section_data {
+  elf_section_data() = default;
+  /// The record of a section read from the header of that index.
+  elf_section_data(const elf_internal_shdr &header, unsigned index)
+      : this_hdr(header), this_idx(index) {}
+
   elf_internal_shdr this_hdr;
   /// The header of its relocation section, in the handle's pool: most sections of an input have
   /// none, so it is made when read or first written to. Read it through `elf_rel_hdr`, fill it in
@@ -228,6 +241,16 @@ struct elf_symbol_type : quv_symbol {
 inline elf_obj_tdata *elf_tdata(const quv *file) { return quv_tdata<elf_obj_tdata>(file); }
 inline elf_internal_ehdr &elf_header(const quv *file) { return elf_tdata(file)->elf_header; }
 inline unsigned elf_numsections(const quv *file) { return elf_tdata(file)->elf_sect_ptr.size(); }
+
+/// Makes a back end's section data, a `Data`, at `place` (see
+/// `elf_obj_tdata::make_read_section_data`).
+template <typename Data>
+elf_section_data *elf_make_read_section_data(void *place, const elf_internal_shdr &header,
+                                             unsigned index) {
+  // The pool keeps no finaliser for a record made in place.
+  static_assert(std::is_trivially_destructible_v<Data>);
+  return new (place) Data(header, index);
+}
 
 /// Whether the handle has ELF data: it is of an ELF vector, and no archive.
 inline bool elf_has_tdata(const quv *file) {

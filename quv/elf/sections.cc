@@ -1,6 +1,9 @@
 #include "quv/elf/sections.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
+#include <type_traits>
 
 #include "quv/core/intl.h"
 #include "quv/core/io.h"
@@ -103,27 +106,67 @@ bool load_string_table(quv *file, elf_internal_shdr &table) {
   return true;
 }
 
+/// What a section takes from the header it is made from, but its flags.
+void take_header(quv_section &section, const elf_internal_shdr &header) {
+  section.filepos = header.sh_offset;
+  section.vma = section.lma = header.sh_addr;
+  section.user_set_vma = true;
+  section.size = header.sh_size;
+  section.alignment_power = quv_log2(header.sh_addralign);
+  if (header.sh_flags & SHF_MERGE) section.entsize = header.sh_entsize;
+}
+
+quv_section *make_section(quv *file, elf_internal_shdr &header, const char *name, unsigned index) {
+  quv_section *section = quv_make_section_anyway(file, name);
+  if (section == nullptr) return nullptr;
+  header.quv_section = section;
+  elf_section_data &data = *elf_data(section);
+  data.this_hdr = header;
+  data.this_idx = index;
+  take_header(*section, header);
+  return section;
+}
+
+/// The section of a handle being read, with the back end's data, made as one block and filled in
+/// from the header at once. For such a section the new-section hook would only have made the data
+/// and chosen the relocation form.
+quv_section *make_read_section(quv *file, elf_internal_shdr &header, const char *name,
+                               unsigned index) {
+  static_assert(std::is_trivially_destructible_v<quv_section>);
+  static_assert(sizeof(quv_section) % objalloc::alignment == 0);
+  const elf_obj_tdata &elf = *elf_tdata(file);
+  std::byte *block = static_cast<std::byte *>(file->memory.allocate(elf.section_pool_size));
+  elf_section_data *data = elf.make_read_section_data(block + sizeof(quv_section), header, index);
+  auto *section = new (block) quv_section{
+      .name = name,
+      .alignment_power = quv_log2(header.sh_addralign),
+      .user_set_vma = true,
+      .use_rela_p = elf_backend(file).default_use_rela_p,
+      .entsize = header.sh_flags & SHF_MERGE ? static_cast<unsigned>(header.sh_entsize) : 0,
+      .vma = header.sh_addr,
+      .lma = header.sh_addr,
+      .size = header.sh_size,
+      .filepos = static_cast<file_ptr>(header.sh_offset),
+      .used_by_quv = data};
+  if (!quv_enter_made_section(file, section)) return nullptr;
+  header.quv_section = data->this_hdr.quv_section = section;
+  return section;
+}
+
 }  // namespace
 
 bool _quv_elf_make_section_from_shdr(quv *file, elf_internal_shdr &header, const char *name,
                                      unsigned index) {
   if (header.quv_section != nullptr) return true;
-  quv_section *section = quv_make_section_anyway(file, name);
+  quv_section *section = file->direction == read_direction
+                             ? make_read_section(file, header, name, index)
+                             : make_section(file, header, name, index);
   if (section == nullptr) return false;
 
-  header.quv_section = section;
   elf_section_data &data = *elf_data(section);
-  data.this_hdr = header;
-  data.this_idx = index;
   // From now on the section's record holds the header of its index.
   if (elf_is_read_header(file, index, header))
     elf_tdata(file)->elf_sect_ptr[index] = &data.this_hdr;
-  section->filepos = header.sh_offset;
-  section->vma = section->lma = header.sh_addr;
-  section->user_set_vma = true;
-  section->size = header.sh_size;
-  section->alignment_power = quv_log2(header.sh_addralign);
-  if (header.sh_flags & SHF_MERGE) section->entsize = header.sh_entsize;
 
   if ((header.sh_flags & SHF_GROUP) && !elf_join_group(file, section, index)) return false;
   flagword flags = flags_of_header(header, name);

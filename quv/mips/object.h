@@ -61,6 +61,8 @@ private:
 };
 
 struct mips_elf_section_data : elf_section_data {
+  using elf_section_data::elf_section_data;
+
   /// For an output's options, a copy of them; for an input's ".pdr", 1 for each dropped record.
   /// Few sections have any, so the span itself is in the handle's pool: read it through
   /// `mips_private_bytes`, set it through `mips_set_private_bytes`.

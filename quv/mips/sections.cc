@@ -288,6 +288,7 @@ bool _quv_mips_elf_mkobject(quv *file) {
   file->tdata = std::make_unique<mips_elf_obj_tdata>();
   elf_tdata(file)->object_id = MIPS_ELF_TDATA;
   elf_tdata(file)->section_pool_size = sizeof(quv_section) + sizeof(mips_elf_section_data);
+  elf_tdata(file)->make_read_section_data = elf_make_read_section_data<mips_elf_section_data>;
   return true;
 }
 

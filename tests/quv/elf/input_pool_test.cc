@@ -63,6 +63,31 @@ TEST_F(input_pool, an_input_takes_room_for_what_its_headers_promise) {
   EXPECT_LE(input->memory.memory_used(), code_sections * per_section + 1024);
 }
 
+// A section read from a header and its back end's record know each other and the handle: the
+// header's section, the handle's table of headers, the id, index and relocation form are those
+// any section of the handle is given.
+TEST_F(input_pool, a_read_section_is_entered_with_its_record) {
+  write_object("in.o");
+  const quv_ptr input(quv_openr("in.o", nullptr));
+  ASSERT_TRUE(quv_check_format(input.get(), quv_object));
+  const elf_obj_tdata &elf = *elf_tdata(input.get());
+  int last_id = -1;
+  int next_index = 0;
+  for (quv_section *section : quv_sections(input.get())) {
+    const elf_section_data &data = *elf_data(section);
+    EXPECT_EQ(data.this_hdr.quv_section, section);
+    EXPECT_EQ(elf.elf_sect_ptr[data.this_idx], &data.this_hdr);
+    EXPECT_EQ(section->use_rela_p, elf_backend(input.get()).default_use_rela_p);
+    EXPECT_EQ(section->owner, input.get());
+    EXPECT_EQ(section->index, next_index++);
+    EXPECT_GT(section->id, last_id);
+    last_id = section->id;
+    EXPECT_EQ(section->size, 8u);
+    EXPECT_TRUE(section->user_set_vma);
+  }
+  EXPECT_EQ(next_index, static_cast<int>(code_sections));
+}
+
 // Few of an input's sections are ever named by a relocation or a symbol table, or written, so
 // each gets its section symbol and what writing it needs only when first asked, and once.
 TEST_F(input_pool, what_few_sections_use_is_made_on_first_use) {
