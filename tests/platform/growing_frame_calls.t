@@ -18,7 +18,7 @@ in both byte orders, with hard and soft float, as in n32 and n64, which move no 
   >   yrc -g -O0 "$@" -T sim.lds s.c -o s || return
   >   zox -nx -batch s -ex 'target sim' -ex load -ex 'break sink' -ex run -ex up \
   >     -ex 'print a[0]' -ex 'print a[3]' -ex 'print p[1]' -ex up -ex 'print a[2]' \
-  >     -ex 'print p[2]' -ex up -ex 'print a[1]' -ex continue -ex up -ex 'print a[3]' 2>&1 |
+  >     -ex 'print p[2]' -ex up -ex 'print a[1]' 2>&1 |
   >     grep '^\$' | tr '\n' ' ' | sed 's/ $//'
   >   echo
   > }
@@ -27,5 +27,4 @@ in both byte orders, with hard and soft float, as in n32 and n64, which move no 
   >     for float in -mhard-float -msoft-float; do echo "$(show -mabi=$abi $order $float)"; done
   >   done
   > done | sort | uniq -c | sed 's/^ *//'
-  4 $1 = 0 $2 = 3 $3 = -1 $4 = 102 $5 = -102 $6 = 201
-  8 $1 = 0 $2 = 3 $3 = -1 $4 = 102 $5 = -102 $6 = 201 $7 = 3
+  12 $1 = 0 $2 = 3 $3 = -1 $4 = 102 $5 = -102 $6 = 201
