@@ -285,10 +285,11 @@ private:
     const std::optional<std::vector<size_t>> operations = stack_operations(*items);
     if (!operations || operations->empty()) return;
     const growing_function &function = functions_[from->second.first];
+    const size_t until = end_of_entry(function, to->second.second, items->back().line + 1);
     // The runs of the range's instructions over which one register holds the frame.
     std::vector<std::pair<size_t, frame_register>> runs;
     for (auto at = function.holders.lower_bound(from->second.second);
-         at != function.holders.end() && at->first < to->second.second; ++at) {
+         at != function.holders.end() && at->first < until; ++at) {
       const frame_register now =
           function.aligned ? frame_register::stack_pointer : holder(at->second);
       if (runs.empty() || runs.back().second != now) runs.emplace_back(at->first, now);
@@ -304,9 +305,10 @@ private:
     for (size_t r = 0; r < runs.size(); ++r) {
       const std::string first = r == 0 ? std::string(lines_[index - 2]) + "\n"
                                        : with_label(start, label_before(runs[r].first));
-      const std::string last = r + 1 == runs.size()
-                                   ? std::string(lines_[index - 1]) + "\n"
-                                   : with_label(end, label_before(runs[r + 1].first));
+      const std::string last = r + 1 < runs.size()
+                                   ? with_label(end, label_before(runs[r + 1].first))
+                               : until != to->second.second ? with_label(end, label_before(until))
+                                                            : std::string(lines_[index - 1]) + "\n";
       if (runs[r].second == frame_register::none) continue;
       text += concat(first, last, lines_[index], "\n");
       if (runs[r].second == frame_register::frame_pointer)
@@ -316,6 +318,29 @@ private:
           text += concat(lines_[i], "\n");
     }
     edits_[index - 2] = {items->back().line - index + 3, text};
+  }
+
+  /// Where an entry that ends at the line `end` holds by $fp.  The compiler ends an entry by $sp
+  /// where $sp moves, as around a call for its argument words, though the frame's words stay
+  /// where $fp holds them: such an entry holds on to the start of the list's next entry (`next`
+  /// is the line after the entry), or to the function's end past the last.  Any other entry ends
+  /// where it says.
+  size_t end_of_entry(const growing_function &function, size_t end, size_t next) const {
+    auto after = function.holders.lower_bound(end);
+    if (after == function.holders.begin()) return end;
+    const auto &[line, holders] = *std::prev(after);
+    if (!holders.frame_pointer || !writes(read_assembly_line(lines_[line]), stack_pointer))
+      return end;
+    if (next >= lines_.size()) return end;
+    const assembly_line start = read_assembly_line(lines_[next]);
+    if (start.word != ".4byte" && start.word != ".8byte") return end;
+    const std::string_view operand = trim(start.operands.substr(0, start.operands.find('-')));
+    if (number_in(operand) == 0u) return function.last;  // the list's end
+    auto found = labels_at_.find(label_name(operand));
+    if (found == labels_at_.end() || &functions_[found->second.first] != &function ||
+        found->second.second < end)
+      return end;
+    return found->second.second;
   }
 
   std::string label_before(size_t line) {

@@ -26,7 +26,7 @@ allocation too, in every ABI, byte order and level; at -O0 each is in its home t
   >     for level in -O0 -O1 -O2 -Os; do show -mabi=$abi $order $level; done
   >   done
   > done | sort | uniq -c | sed 's/^ *//'
-  6 Breakpoint 1, f (a=11, b=22) at vla.c:6 $1 = 11 a = 11 b = 22 __vla_expr0 = 43 buf = <value optimized out> #0  f (a=11, b=22) at vla.c:6 #1  main () at vla.c:9 Value returned is $2 = 35
+  6 Breakpoint 1, f (a=11, b=22) at vla.c:6 $1 = 11 a = 11 b = 22 __vla_expr0 = 43 buf = ADDRESS #0  f (a=11, b=22) at vla.c:6 #1  main () at vla.c:9 Value returned is $2 = 35
   6 Breakpoint 1, f (a=11, b=22) at vla.c:6 $1 = 11 a = 11 b = 22 __vla_expr0 = <value optimized out> buf = ADDRESS #0  f (a=11, b=22) at vla.c:6 #1  main () at vla.c:9 Value returned is $2 = 35
   12 Breakpoint 1, f (a=11, b=22) at vla.c:6 $1 = 11 a = 11 b = 22 buf = ADDRESS #0  f (a=11, b=22) at vla.c:6 #1  main () at vla.c:9 Value returned is $2 = 35
 
@@ -96,11 +96,13 @@ sets a parameter there.
   24 Temporary breakpoint 1, dotted (count=3) at family.c:28 count = 3 $1 = 6 $2 = 7 Value returned is $3 = 61
   6 Temporary breakpoint 1, touch (p=ADDRESS "") at family.c:5 #1  wide (a=4294967298, d=2.5, q=3.25, s=...) at family.c:15 a = 4294967298 d = 2.5 q = 3.25 s = {x = 5, y = 6.5} Value returned is $1 = 8589934632
   4 Temporary breakpoint 1, touch (p=ADDRESS "") at family.c:5 #1  wide (a=4294967298, d=2.5, q=3.25, s=<value optimized out>) at family.c:15 a = 4294967298 d = 2.5 q = 3.25 s = <value optimized out> Value returned is $1 = 8589934632
-  6 Temporary breakpoint 1, touch (p=ADDRESS "") at family.c:5 #1  wide (a=<value optimized out>, d=<value optimized out>, q=3.25, s=<value optimized out>) at family.c:15 a = <value optimized out> d = <value optimized out> q = 3.25 s = <value optimized out> Value returned is $1 = 8589934632
+  2 Temporary breakpoint 1, touch (p=ADDRESS "") at family.c:5 #1  wide (a=4294967298, d=<value optimized out>, q=3.25, s=<value optimized out>) at family.c:15 a = 4294967298 d = <value optimized out> q = 3.25 s = <value optimized out> Value returned is $1 = 8589934632
+  4 Temporary breakpoint 1, touch (p=ADDRESS "") at family.c:5 #1  wide (a=<value optimized out>, d=<value optimized out>, q=3.25, s=<value optimized out>) at family.c:15 a = <value optimized out> d = <value optimized out> q = 3.25 s = <value optimized out> Value returned is $1 = 8589934632
   8 Temporary breakpoint 1, touch (p=ADDRESS "") at family.c:5 #1  wide (a=<value optimized out>, d=<value optimized out>, q=<value optimized out>, s=<value optimized out>) at family.c:15 a = <value optimized out> d = <value optimized out> q = <value optimized out> s = <value optimized out> Value returned is $1 = 8589934632
   6 Temporary breakpoint 1, wide (a=4294967298, d=2.5, q=3.25, s=...) at family.c:16 a = 4294967298 d = 2.5 q = 3.25 s = {x = 5, y = 6.5} Value returned is $1 = 8589934632
   4 Temporary breakpoint 1, wide (a=4294967298, d=2.5, q=3.25, s=<value optimized out>) at family.c:16 a = 4294967298 d = 2.5 q = 3.25 s = <value optimized out> Value returned is $1 = 8589934632
-  6 Temporary breakpoint 1, wide (a=<value optimized out>, d=<value optimized out>, q=3.25, s=<value optimized out>) at family.c:16 a = <value optimized out> d = <value optimized out> q = 3.25 s = <value optimized out> Value returned is $1 = 8589934632
+  2 Temporary breakpoint 1, wide (a=4294967298, d=<value optimized out>, q=3.25, s=<value optimized out>) at family.c:16 a = 4294967298 d = <value optimized out> q = 3.25 s = <value optimized out> Value returned is $1 = 8589934632
+  4 Temporary breakpoint 1, wide (a=<value optimized out>, d=<value optimized out>, q=3.25, s=<value optimized out>) at family.c:16 a = <value optimized out> d = <value optimized out> q = 3.25 s = <value optimized out> Value returned is $1 = 8589934632
   8 Temporary breakpoint 1, wide (a=<value optimized out>, d=<value optimized out>, q=<value optimized out>, s=<value optimized out>) at family.c:16 a = <value optimized out> d = <value optimized out> q = <value optimized out> s = <value optimized out> Value returned is $1 = 8589934632
 
 A C++ member function that calls alloca is read the same way.
