@@ -38,7 +38,9 @@ bool apply_rule(const assembly_line &line, frame_rules &rules) {
   auto number_at = [&](size_t i) {
     return i < operands.size() ? signed_number(operands[i]) : std::nullopt;
   };
-  if (line.word == ".cfi_startproc" || line.word == ".cfi_endproc" || line.word == ".cfi_sections")
+  // The personality routine and the table of call sites do not change where anything lies.
+  if (line.word == ".cfi_startproc" || line.word == ".cfi_endproc" ||
+      line.word == ".cfi_sections" || line.word == ".cfi_personality" || line.word == ".cfi_lsda")
     return true;
   if (line.word == ".cfi_def_cfa_offset" && number_at(0)) {
     rules.frame_size = *number_at(0);

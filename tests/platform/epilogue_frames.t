@@ -80,3 +80,34 @@ by adding its size from a register: its epilogue is followed too.
   4
   $ sed "s/: .* called from /: /" stops | sort | uniq -c
        57 big: main
+
+A C++ function with cleanups names its personality routine and its table of call sites beside its
+rules; its epilogue is followed as well.
+
+  $ cat > cleanup.cc <<'SRC'
+  > struct S { int v; ~S(); };
+  > S::~S() { v = 0; }
+  > void may(int a);
+  > __attribute__((noinline)) int cleans(int a) {
+  >   S s{a};
+  >   may(a);
+  >   return s.v * 2;
+  > }
+  > int main() { return cleans(3) == 6 ? 0 : 1; }
+  > SRC
+  $ cat > may.cc <<'SRC'
+  > volatile int g;
+  > void may(int a) { g = a; }
+  > extern "C" void _Unwind_Resume(void *) { for (;;) {} }
+  > extern "C" int __gxx_personality_v0() { return 0; }
+  > SRC
+  $ yrc++ -fexceptions -S -mabi=32 cleanup.cc -o - | grep -c '\.cfi_personality'
+  1
+  $ for abi in 32 64; do
+  >   yrc++ -fexceptions -g -mabi=$abi -O0 -T sim.lds cleanup.cc may.cc -o ep
+  >   steps 7 cleans 50
+  > done > stops
+  $ grep -c ' jr ra ' stops
+  2
+  $ sed "s/: .* called from /: /" stops | sort | uniq -c
+       23 cleans: main
