@@ -38,7 +38,9 @@ bool apply_rule(const assembly_line &line, frame_rules &rules) {
   auto number_at = [&](size_t i) {
     return i < operands.size() ? signed_number(operands[i]) : std::nullopt;
   };
-  if (line.word == ".cfi_startproc" || line.word == ".cfi_endproc" || line.word == ".cfi_sections")
+  // The personality routine and the table of call sites do not change where anything lies.
+  if (line.word == ".cfi_startproc" || line.word == ".cfi_endproc" ||
+      line.word == ".cfi_sections" || line.word == ".cfi_personality" || line.word == ".cfi_lsda")
     return true;
   if (line.word == ".cfi_def_cfa_offset" && number_at(0)) {
     rules.frame_size = *number_at(0);
@@ -94,12 +96,54 @@ bool is_move(const assembly_line &line, unsigned to, unsigned from) {
          register_operand(operands[1]) == from && register_operand(operands[2]) == 0u;
 }
 
-/// Whether the instruction frees a frame of `size` bytes: `addiu $sp,$sp,SIZE`.
-bool frees_frame(const assembly_line &line, long size) {
+/// What a register holds in the epilogue: a register's value at an earlier point plus a number,
+/// or a number alone (the code of a frame over 32 KB builds the addresses of its slots and its
+/// size in a scratch register).
+struct known_value {
+  std::optional<unsigned> base;
+  long number = 0;
+};
+/// The registers written in the epilogue so far whose value is known.
+using known_values = std::map<unsigned, known_value>;
+
+known_value value_of(std::string_view operand, const known_values &known) {
+  const std::optional<unsigned> r = register_operand(operand);
+  if (!r) return {};
+  if (*r == 0) return {std::nullopt, 0};
+  if (auto value = known.find(*r); value != known.end()) return value->second;
+  return {r, 0};
+}
+
+/// The value an instruction puts in its first operand, if it is one of those that build a number
+/// or an address (`lui`, `ori`, `addiu`, `addu`).
+std::optional<known_value> value_written(const assembly_line &line, const known_values &known) {
   const std::vector<std::string_view> operands = split_operands(line.operands);
-  return (line.word == "addiu" || line.word == "daddiu") && operands.size() == 3 &&
-         register_operand(operands[0]) == stack_pointer &&
-         register_operand(operands[1]) == stack_pointer && signed_number(operands[2]) == size;
+  if (line.word == "lui" && operands.size() == 2) {
+    const std::optional<long> high = signed_number(operands[1]);
+    if (!high || *high < 0) return std::nullopt;
+    return known_value{std::nullopt, *high << 16};
+  }
+  if (operands.size() != 3 || !register_operand(operands[1])) return std::nullopt;
+  const known_value from = value_of(operands[1], known);
+  if (line.word == "ori" || line.word == "addiu" || line.word == "daddiu") {
+    const std::optional<long> immediate = signed_number(operands[2]);
+    if (!immediate || (line.word == "ori" && from.base)) return std::nullopt;
+    return known_value{from.base,
+                       line.word == "ori" ? from.number | *immediate : from.number + *immediate};
+  }
+  if ((line.word == "addu" || line.word == "daddu") && register_operand(operands[2])) {
+    const known_value other = value_of(operands[2], known);
+    if (from.base && other.base) return std::nullopt;
+    return known_value{from.base ? from.base : other.base, from.number + other.number};
+  }
+  return std::nullopt;
+}
+
+/// Whether the instruction frees a frame of `size` bytes: `addiu $sp,$sp,SIZE`, or, for a
+/// frame too large for that, `addu $sp,$sp,$r` with SIZE in $r.
+bool frees_frame(const assembly_line &line, long size, const known_values &known) {
+  const std::optional<known_value> value = value_written(line, known);
+  return value && value->base == stack_pointer && value->number == size;
 }
 
 bool is_return(const assembly_line &line) {
@@ -165,17 +209,32 @@ private:
   /// this follows.
   void epilogue(size_t first, size_t ret, frame_rules rules, std::map<size_t, std::string> &added) {
     std::map<size_t, std::string> rules_after;
+    known_values known;
     for (size_t i = first; i < ret; ++i) {
       const assembly_line line = read_assembly_line(lines_[i]);
       if (line.kind != line_kind::instruction) continue;
       const std::optional<unsigned> written = written_register(line);
+      const known_values before = known;
+      if (written) {
+        if (std::optional<known_value> value = value_written(line, before))
+          known[*written] = *value;
+        else
+          known.erase(*written);
+        // A value built on a register holds no more once that register is written.
+        std::erase_if(known, [&](const auto &entry) { return entry.second.base == *written; });
+      }
       if (is_move(line, stack_pointer, frame_pointer)) {
         if (rules.frame_register != frame_pointer) return;
         rules.frame_register = stack_pointer;
         rules_after[i] = concat("\t.cfi_def_cfa_register ", std::to_string(stack_pointer), "\n");
       } else if (is_load(line.word) && written) {
         const std::vector<std::string_view> operands = split_operands(line.operands);
-        const auto slot = operands.size() == 2 ? memory_operand(operands[1]) : std::nullopt;
+        auto slot = operands.size() == 2 ? memory_operand(operands[1]) : std::nullopt;
+        if (auto address = slot ? before.find(slot->first) : before.end(); address != before.end())
+          slot = address->second.base
+                     ? std::optional(
+                           std::pair(*address->second.base, address->second.number + slot->second))
+                     : std::nullopt;
         auto saved = rules.saved.find(*written);
         if (saved != rules.saved.end() && slot && slot->first == rules.frame_register &&
             slot->second == rules.frame_size + saved->second) {
@@ -186,7 +245,7 @@ private:
           return;
         }
       } else if (written == stack_pointer && rules.frame_register == stack_pointer) {
-        if (!frees_frame(line, rules.frame_size)) return;
+        if (!frees_frame(line, rules.frame_size, before)) return;
         rules.frame_size = 0;
         rules_after[i] = "\t.cfi_def_cfa_offset 0\n";
       } else if (written == rules.frame_register) {

@@ -11,6 +11,7 @@
 #include "platform/tovic/compiler_proper.h"
 #include "platform/tovic/debug_locations.h"
 #include "platform/tovic/epilogue_frames.h"
+#include "platform/tovic/float_save_frames.h"
 #include "platform/tovic/intermediate_text.h"
 #include "platform/tovic/prologue_end.h"
 #include "platform/tovic/unneeded_bits.h"
@@ -426,6 +427,8 @@ int tovic_main(int argc, char **argv, source_language language) {
                   *located.error));
     rewritten.text = std::move(located.text);
   }
+  if (request.abi != target_abi::o32 && request.floating_point == float_abi::hard_double)
+    rewritten.text = with_float_save_rules(rewritten.text);
   rewritten.text = with_epilogue_frame_rules(rewritten.text);
   write_output(request.output,
                concat(isa_directive(request), floating_point_directive(request), rewritten.text));

@@ -1,0 +1,113 @@
+#include "platform/tovic/float_save_frames.h"
+
+#include "pallum/text.h"
+#include "platform/tovic/assembly_line.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr unsigned stack_pointer = 29, first_float_register = 32;
+
+std::optional<long> signed_number(std::string_view text) {
+  text = trim(text);
+  const bool negative = consume(text, '-');
+  std::optional<uint64_t> number = consume_number(text);
+  if (!number || !text.empty()) return std::nullopt;
+  return negative ? -long(*number) : long(*number);
+}
+
+/// A rule `.cfi_offset R, OFFSET` for a floating-point register R: R and OFFSET.
+std::optional<std::pair<unsigned, long>> float_rule(const assembly_line &line) {
+  if (line.kind != line_kind::directive || line.word != ".cfi_offset") return std::nullopt;
+  const std::vector<std::string_view> operands = split_operands(line.operands);
+  if (operands.size() != 2) return std::nullopt;
+  const std::optional<long> number = signed_number(operands[0]),
+                            offset = signed_number(operands[1]);
+  if (!number || !offset || *number < long(first_float_register) ||
+      *number >= long(first_float_register + 32))
+    return std::nullopt;
+  return std::pair(unsigned(*number), *offset);
+}
+
+/// A store `sdc1 $fN, X($sp)`: the register's DWARF number and X.
+std::optional<std::pair<unsigned, long>> float_save(const assembly_line &line) {
+  if (line.kind != line_kind::instruction || line.word != "sdc1") return std::nullopt;
+  const std::vector<std::string_view> operands = split_operands(line.operands);
+  if (operands.size() != 2) return std::nullopt;
+  const std::optional<unsigned> saved = register_operand(operands[0]);
+  const size_t open = operands[1].find('(');
+  if (!saved || *saved < first_float_register || open == std::string_view::npos ||
+      !operands[1].ends_with(')'))
+    return std::nullopt;
+  const std::string_view base = operands[1].substr(open + 1, operands[1].size() - open - 2);
+  const std::optional<long> offset =
+      open == 0 ? std::optional(0L) : signed_number(operands[1].substr(0, open));
+  if (register_operand(base) != stack_pointer || !offset) return std::nullopt;
+  return std::pair(*saved, *offset);
+}
+
+}  // namespace
+
+std::string with_float_save_rules(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (std::string_view rest = text; !rest.empty();) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    lines.push_back(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  std::string out;
+  std::optional<long> frame_size;  // while the frame is found by $sp
+  std::vector<std::pair<unsigned, long>> saves;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const assembly_line line = read_assembly_line(lines[i]);
+    if (line.word == ".cfi_startproc" || line.word == ".cfi_endproc") {
+      frame_size = 0;
+      saves.clear();
+    } else if (line.word == ".cfi_def_cfa_offset") {
+      frame_size = signed_number(line.operands);
+    } else if (line.kind == line_kind::directive && line.word.starts_with(".cfi_def_cfa")) {
+      frame_size.reset();
+    } else if (std::optional<std::pair<unsigned, long>> save = float_save(line)) {
+      saves.push_back(*save);
+    } else if (float_rule(line)) {
+      // The block of rules that follows the saves: two for each save, for the register the
+      // store names and the next one, one in its slot's each word.
+      std::vector<std::pair<unsigned, long>> rules;
+      size_t end = i;
+      for (; end < lines.size(); ++end) {
+        const assembly_line rule = read_assembly_line(lines[end]);
+        if (rule.kind != line_kind::directive || rule.word != ".cfi_offset") break;
+        if (std::optional<std::pair<unsigned, long>> found = float_rule(rule))
+          rules.push_back(*found);
+      }
+      bool paired = frame_size && rules.size() == 2 * saves.size() && !saves.empty();
+      for (const auto &[saved, offset] : saves) {
+        const long slot = offset - *frame_size;
+        auto has = [&](unsigned r, long at) {
+          return std::find(rules.begin(), rules.end(), std::pair(r, at)) != rules.end();
+        };
+        paired = paired && ((has(saved, slot) && has(saved + 1, slot + 4)) ||
+                            (has(saved + 1, slot) && has(saved, slot + 4)));
+        if (!paired) break;
+      }
+      if (paired) {
+        for (const auto &[saved, offset] : saves)
+          out += concat("\t.cfi_offset ", std::to_string(saved), ", ",
+                        std::to_string(offset - *frame_size), "\n");
+        for (; i < end; ++i)
+          if (!float_rule(read_assembly_line(lines[i]))) out += concat(lines[i], "\n");
+        --i;
+        saves.clear();
+        continue;
+      }
+      saves.clear();
+    }
+    out += concat(lines[i], "\n");
+  }
+  if (!text.ends_with('\n') && !out.empty()) out.pop_back();
+  return out;
+}
