@@ -12,3 +12,28 @@ not read the padded section either.
   status 1
   $ test -e out
   [1]
+
+A sound large alignment still pads the merged strings with zeros, whatever the size of the gaps.
+
+  $ . $SUPPORT/linking.sh
+  $ object one <<'END'
+  > 	.globl __start
+  > __start:
+  > 	nop
+  > 	.section .rodata.str,"aMS",@progbits,1
+  > 	.p2align 17
+  > 	.asciz "abc1"
+  > 	.p2align 17
+  > 	.asciz "x1"
+  > 	.asciz "common"
+  > END
+  $ printf '\t.section .rodata.str,"aMS",@progbits,1\n\t.p2align 17\n\t.asciz "abc9"\n\t.asciz "bc9"\n' | object two
+  $ jov one.o two.o -o padded
+  $ kodrim -h padded | grep rodata
+    2 .rodata       00060000  10020000  10020000  00020000  2**17
+  $ python3 - <<'END'
+  > import re
+  > section = open("padded", "rb").read()[0x20000:0x80000]
+  > print([(m.start(), m.group().decode()) for m in re.finditer(rb"[^\0]+", section)])
+  > END
+  [(0, 'abc1'), (131072, 'x1'), (131075, 'common'), (262144, 'abc9')]
