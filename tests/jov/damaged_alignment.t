@@ -6,7 +6,14 @@ not read the padded section either.
   $ printf 'void missing(void);\nvoid __start(void) { missing(); }\n' > c.c
   $ yrc -g -c c.c
   $ python3 -m elf_patch header c.o .debug_str align 0x96f5dda6
-  $ (ulimit -v 400000; ulimit -f 65536; trap '' XFSZ; jov c.o -o out; echo "status $?") 2>&1
+  $ limited() {
+  >   if [[ $( (ulimit -v 400000; jov -v && echo fits) 2>/dev/null | tail -n 1) == fits ]]; then
+  >     ulimit -v 400000
+  >   fi
+  >   ulimit -f 65536
+  >   trap '' XFSZ
+  > }
+  $ (limited; jov c.o -o out; echo "status $?") 2>&1
   c.o:*/c.c:2: undefined reference to `missing' (glob)
   jov: final link failed: File too large
   status 1
