@@ -74,6 +74,12 @@ bool quv_get_section_contents(quv *file, quv_section *section, mutable_byte_span
 bool quv_section_size_is_sane(quv *file, const quv_section *section) {
   if ((section->flags & SEC_IN_MEMORY) != 0 || file->direction != read_direction) return true;
   const quv_size_type size = quv_get_section_limit(section);
+  // A section that grew past what it holds (a merged section padded to its alignment) is read
+  // into room for its new size, which is no more believable than a size that is not on file.
+  const quv_size_type room = std::max(section->rawsize, section->size);
+  if (room > size && room > std::max(largest_section_not_on_file, quv_get_size(file))) {
+    return quv_fail(quv_error_no_memory);
+  }
   const bool is_on_file =
       (section->flags & SEC_HAS_CONTENTS) != 0 &&
       file->xvec->_quv_get_section_contents == _quv_generic_get_section_contents;

@@ -283,10 +283,40 @@ quv_vma _quv_merged_section_offset(quv_section *&section, const sec_merge_input 
 bool _quv_write_merged_section(quv *output, quv_section *section, const sec_merge_input *record) {
   if (record == nullptr) return false;
   if (record->kept.empty()) return true;
-  std::vector<quv_byte> contents(section->size);
+  // The entries are gathered into runs; a long stretch of padding between them (a large
+  // alignment, which a damaged input may claim) is written from a fixed block of zeros instead of
+  // being held in memory.
+  constexpr quv_vma gap_limit = 64 * 1024;
+  static constexpr quv_byte zeros[gap_limit] = {};
+  quv_section *const out = section->output_section;
+  std::vector<quv_byte> run;
+  quv_vma run_start = 0;
+  const auto flush = [&] {
+    const bool ok = run.empty() ||
+                    quv_set_section_contents(output, out, run, section->output_offset + run_start);
+    run_start += run.size();
+    run.clear();
+    return ok;
+  };
+  const auto pad_to = [&](quv_vma end) {
+    if (end - (run_start + run.size()) <= gap_limit) {
+      run.resize(end - run_start);
+      return true;
+    }
+    if (!flush()) return false;
+    for (; run_start < end; run_start += std::min(end - run_start, gap_limit)) {
+      const size_t count = std::min(end - run_start, gap_limit);
+      if (!quv_set_section_contents(output, out, std::span(zeros, count),
+                                    section->output_offset + run_start)) {
+        return false;
+      }
+    }
+    return true;
+  };
   for (const sec_merge_entry *entry : record->kept) {
-    std::ranges::copy(bytes_of(entry->bytes), contents.begin() + entry->index);
+    if (!pad_to(entry->index)) return false;
+    const auto bytes = bytes_of(entry->bytes);
+    run.insert(run.end(), bytes.begin(), bytes.end());
   }
-  return quv_set_section_contents(output, section->output_section, contents,
-                                  section->output_offset);
+  return pad_to(section->size) && flush();
 }
