@@ -126,7 +126,8 @@ private:
     }
   }
 
-  void move_to(size_t capacity) {
+  // Out of line, so that the common path of `extend` stays small enough to inline.
+  [[gnu::noinline]] void move_to(size_t capacity) {
     if (mapped(capacity_) && mapped(capacity)) {
       // The pages in use move with the mapping; those added past the old end are fresh.
       const size_t old_length = mapping_length(capacity_);
