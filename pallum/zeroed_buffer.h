@@ -1,17 +1,26 @@
 // A buffer of plain records that grows at its end, whose new records are zero without being
 // cleared.
 //
-// Memory comes from calloc, which knows when fresh pages are zero already. The buffer never shrinks
-// and nothing past its end is ever handed out, so the room beyond its size is still as calloc left
-// it, and each record that `extend` adds is zero. Growing makes a block of twice the room and
-// copies only the records in use, as one block.
+// A small block comes from calloc, which knows when fresh pages are zero already. A large one is a
+// mapping of its own: calloc must clear any large block it carves from memory the heap already
+// holds, and a heap kept large (as when it is populated ahead) holds most of them, so each table
+// would be written twice. A fresh mapping is zero from the kernel; it is populated at once, in one
+// request, rather than by a fault on each page the table's first use reaches, and it goes back to
+// the system when the buffer is freed. A mapped buffer grows by moving its mapping, which copies
+// nothing; the pages added are zero.
+//
+// The buffer never shrinks and nothing past its end is ever handed out, so the room beyond its
+// size is still as it came, and each record that `extend` adds is zero. Growing makes a block of
+// twice the room and copies only the records in use, as one block.
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <span>
+#include <sys/mman.h>
 #include <type_traits>
 #include <utility>
 
@@ -36,7 +45,7 @@ public:
   }
   zeroed_buffer(const zeroed_buffer &) = delete;
   zeroed_buffer &operator=(const zeroed_buffer &) = delete;
-  ~zeroed_buffer() { std::free(data_); }
+  ~zeroed_buffer() { release(data_, capacity_); }
 
   size_t size() const { return size_; }
   size_t capacity() const { return capacity_; }
@@ -69,18 +78,70 @@ public:
     std::fill(begin(), end(), value);
   }
 
+  /// Whether a block of `count` records is a mapping of its own.
+  static constexpr bool mapped(size_t count) { return count >= mapped_bytes / sizeof(T); }
+
 private:
+  /// Blocks of this size and more are mappings. Below it, calloc's clearing costs less than the
+  /// system calls of a mapping.
+  static constexpr size_t mapped_bytes = size_t{128} << 10;
+
+  static size_t mapping_length(size_t count) {
+    constexpr size_t page = 4096;
+    return (count * sizeof(T) + page - 1) & ~(page - 1);
+  }
+
+  /// Has the kernel fault in [from, from + length) now. A kernel without the request leaves the
+  /// pages to the first touch, which is correct, only slower.
+  static void populate(void *from, size_t length) {
+    if (length == 0) return;
+#ifdef MADV_POPULATE_WRITE
+    madvise(from, length, MADV_POPULATE_WRITE);
+#else
+    madvise(from, length, 23);
+#endif
+  }
+
   static T *allocate(size_t count) {
     if (count == 0) return nullptr;
+    if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    if (mapped(count)) {
+      const size_t length = mapping_length(count);
+      void *memory = mmap(nullptr, length, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+      if (memory == MAP_FAILED) throw std::bad_alloc();
+      return static_cast<T *>(memory);
+    }
     void *memory = std::calloc(count, sizeof(T));
     if (memory == nullptr) throw std::bad_alloc();
     return static_cast<T *>(memory);
   }
 
-  void move_to(size_t capacity) {
+  static void release(T *data, size_t count) {
+    if (data == nullptr) return;
+    if (mapped(count)) {
+      munmap(data, mapping_length(count));
+    } else {
+      std::free(data);
+    }
+  }
+
+  // Out of line, so that the common path of `extend` stays small enough to inline.
+  [[gnu::noinline]] void move_to(size_t capacity) {
+    if (mapped(capacity_) && mapped(capacity)) {
+      // The pages in use move with the mapping; those added past the old end are fresh.
+      const size_t old_length = mapping_length(capacity_);
+      const size_t new_length = mapping_length(capacity);
+      void *moved = mremap(data_, old_length, new_length, MREMAP_MAYMOVE);
+      if (moved == MAP_FAILED) throw std::bad_alloc();
+      populate(static_cast<char *>(moved) + old_length, new_length - old_length);
+      data_ = static_cast<T *>(moved);
+      capacity_ = capacity;
+      return;
+    }
     T *const larger = allocate(capacity);
     if (size_ != 0) std::memcpy(larger, data_, size_ * sizeof(T));
-    std::free(std::exchange(data_, larger));
+    release(std::exchange(data_, larger), capacity_);
     capacity_ = capacity;
   }
 

@@ -185,4 +185,59 @@ TEST(zeroed_buffer, grows_keeping_its_records_and_adding_zeros) {
   EXPECT_THAT(buffer, testing::ElementsAre(7, 7));
 }
 
+TEST(zeroed_buffer, large_buffers_keep_their_records_across_every_way_of_growing) {
+  // Records written in full, so that a lost page or a stale byte shows in the check.
+  const auto fill = [](std::span<uint64_t> records, uint64_t first) {
+    for (size_t i = 0; i < records.size(); ++i) records[i] = first + i;
+  };
+  const auto holds = [](const zeroed_buffer<uint64_t> &buffer, size_t count, uint64_t first) {
+    for (size_t i = 0; i < count; ++i) {
+      if (buffer[i] != first + i) return false;
+    }
+    return true;
+  };
+  const size_t small = 1000;
+  const size_t large = 64 * 1024;  // half a megabyte of records
+  ASSERT_FALSE(zeroed_buffer<uint64_t>::mapped(small));
+  ASSERT_TRUE(zeroed_buffer<uint64_t>::mapped(large));
+
+  struct growth {
+    const char *name;
+    size_t start;    // records at first
+    size_t reserve;  // the room asked before extending, or 0
+    size_t added;    // records added after the first ones
+  };
+  // From a small block into a large one, a large one moved to one twice its size, a large one
+  // reserved to a size within its last page, and one moved twice.
+  for (const growth &way :
+       {growth{"small to large", small, 0, large}, growth{"large doubled", large, 0, 1},
+        growth{"large reserved by a record", large + 1, large + 2, 1},
+        growth{"large grown twice", large, 0, 3 * large}}) {
+    SCOPED_TRACE(way.name);
+    zeroed_buffer<uint64_t> buffer(way.start);
+    EXPECT_TRUE(std::ranges::all_of(buffer, [](uint64_t value) { return value == 0; }));
+    fill(buffer, 1);
+    if (way.reserve != 0) buffer.reserve(way.reserve);
+    for (size_t done = 0; done < way.added;) {
+      const size_t step = std::min(way.added - done, large / 2 + 3);
+      const std::span<uint64_t> added = buffer.extend(step);
+      ASSERT_TRUE(std::ranges::all_of(added, [](uint64_t value) { return value == 0; }));
+      fill(added, 1 + way.start + done);
+      done += step;
+    }
+    ASSERT_EQ(buffer.size(), way.start + way.added);
+    EXPECT_TRUE(holds(buffer, buffer.size(), 1));
+    // The room past the end is still zero after the moves.
+    const size_t spare = buffer.capacity() - buffer.size();
+    if (spare != 0) {
+      EXPECT_TRUE(std::ranges::all_of(buffer.extend(spare), [](uint64_t v) { return v == 0; }));
+    }
+
+    zeroed_buffer<uint64_t> moved = std::move(buffer);
+    EXPECT_TRUE(holds(moved, way.start + way.added, 1));
+    moved.assign(large, 5);
+    EXPECT_TRUE(std::ranges::all_of(moved, [](uint64_t value) { return value == 5; }));
+  }
+}
+
 }  // namespace
