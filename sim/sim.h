@@ -83,6 +83,15 @@ void sim_resume(SIM_DESC sd, bool step, int signal);
 /// handler.
 bool sim_stop(SIM_DESC sd);
 
+/// The number of the run in progress, or else of the next one; it changes as each run ends, so
+/// that a caller that took it before a run can tell when that run is over. Safe in a signal
+/// handler.
+unsigned sim_run_number(SIM_DESC sd);
+
+/// As `sim_stop`, for the run numbered `run` alone: once that run has ended it does nothing.
+/// Safe in a signal handler.
+bool sim_stop_run(SIM_DESC sd, unsigned run);
+
 /// How the last run ended.
 sim_stop_status sim_stop_reason(SIM_DESC sd);
 

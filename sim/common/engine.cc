@@ -135,9 +135,14 @@ void sim_resume(SIM_DESC sd, bool step, int signal) {
   while (enter_processor(*sd, signal)) signal = 0;
 }
 
-bool sim_stop(SIM_DESC sd) {
+bool sim_stop(SIM_DESC sd) { return sim_stop_run(sd, sim_run_number(sd)); }
+
+unsigned sim_run_number(SIM_DESC sd) { return sd->engine.run_nr; }
+
+bool sim_stop_run(SIM_DESC sd, unsigned run) {
   sim_engine &engine = sd->engine;
-  const unsigned run = engine.run_nr;
+  if (run != engine.run_nr) return true;
+  // Should the run end between the test and the request, `control_c_simulation` drops it.
   if (engine.stop_requested_for.exchange(run) != run) {
     sim_events_schedule_after_signal(sd->events, 0, control_c_simulation, run);
   }

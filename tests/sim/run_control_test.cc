@@ -73,6 +73,21 @@ TEST(run_control, stop_requests) {
   EXPECT_EQ(sim_events_time(m.sd->events) / 4096, 17);  // the 18th poll
 }
 
+/// A request for a numbered run stops that run only: made once the run is over, it stops nothing.
+TEST(run_control, stop_requests_for_a_numbered_run) {
+  machine m;
+  m.load(counting_loop);
+  const unsigned first = sim_run_number(m.sd);
+  EXPECT_EQ(m.step(), sigtrap);
+  EXPECT_NE(sim_run_number(m.sd), first);
+  EXPECT_TRUE(sim_stop_run(m.sd, first));
+  EXPECT_EQ(m.step(), sigtrap);
+  EXPECT_EQ(m.position(), 2);
+  EXPECT_TRUE(sim_stop_run(m.sd, sim_run_number(m.sd)));
+  EXPECT_EQ(m.resume(), sigint);
+  EXPECT_EQ(m.position(), 2);
+}
+
 TEST(run_control, a_fatal_error_leaves_the_instance_usable) {
   machine m;
   EXPECT_THROW(m.run({nop, 0x00004fc5}), fatal_error);

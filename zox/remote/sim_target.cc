@@ -3,6 +3,7 @@
 #include "zox/remote/sim_target.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -103,16 +104,12 @@ void zoxsim_stop(ptid) {
   if (zoxsim_desc && !sim_stop(zoxsim_desc)) quit();
 }
 
-/// Set by the first interrupt of a run. The interrupts after it ask for nothing more: the one
-/// request stops the run once, and a second could reach the simulator only after the run has
-/// ended, where it would stop the next run at once.
-volatile std::sig_atomic_t run_interrupted;
+/// The simulator's number for the run of the wait in progress. The handler stays in place a
+/// moment after the run has ended; an interrupt then asks for nothing, as the program is stopped
+/// already, and a request of its own would stop the next run at once.
+std::atomic<unsigned> waited_run;
 
-void zoxsim_cntrl_c(int) {
-  if (run_interrupted) return;
-  run_interrupted = 1;
-  sim_stop(zoxsim_desc);
-}
+void zoxsim_cntrl_c(int) { sim_stop_run(zoxsim_desc, waited_run); }
 
 void zoxsim_close(bool) {
   program_loaded = false;
@@ -181,10 +178,11 @@ ptid zoxsim_wait(target_ops *, ptid, target_waitstatus &status, int) {
   }, previous{};
   handler.sa_handler = zoxsim_cntrl_c;
   sigemptyset(&handler.sa_mask);
-  run_interrupted = 0;
+  waited_run = sim_run_number(zoxsim_desc);
   sigaction(SIGINT, &handler, &previous);
   try {
     sim_resume(zoxsim_desc, resume_step, resume_siggnal);
+    if (zoxsim_run_ended_hook) zoxsim_run_ended_hook();
   } catch (...) {
     sigaction(SIGINT, &previous, nullptr);
     resume_step = false;
@@ -360,6 +358,8 @@ void simulator_command(std::string_view args, bool) {
 }
 
 }  // namespace
+
+void (*zoxsim_run_ended_hook)();
 
 void _initialize_remote_sim() {
   zoxsim_ops.to_shortname = "sim";

@@ -7,3 +7,7 @@
 #pragma once
 
 void _initialize_remote_sim();
+
+/// Called as each run of the simulator has ended, before the interrupt handler of the run is put
+/// back. Null but in tests, which make interrupts arrive there.
+extern void (*zoxsim_run_ended_hook)();

@@ -18,8 +18,12 @@
 /// the process.
 extern "C" const char *__lsan_default_suppressions() { return "leak:libpython"; }
 
-/// Start-up makes what lives as long as the debugger: only what the tests leave behind counts.
+/// Start-up, once for all the tests of this program, makes what lives as long as the debugger:
+/// only what the tests leave behind counts.
 void start_debugger() {
+  static bool started = false;
+  if (started) return;
+  started = true;
 #ifdef PALLUM_ADDRESS_CHECKER
   __lsan_disable();
 #endif
@@ -32,9 +36,7 @@ void start_debugger() {
 namespace {
 
 TEST(stop_reply, registers_of_a_reply_in_the_packet_buffer) {
-  static bool started = false;
-  if (!started) start_debugger();
-  started = true;
+  start_debugger();
   struct row {
     const char *reply;
     size_t registers;
