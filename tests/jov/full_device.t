@@ -23,3 +23,15 @@ the device. Each link runs with a device of one page of its own.
   (.text+0x0): undefined reference to `nowhere'
   jov: final link failed: No space left on device
   status 1
+
+An input section of 16 KB or more is written when it is reached, whether it begins its output
+section or continues the bytes of a small input before it, so the room runs out at it and the input
+after it is never relocated:
+
+  $ printf '\t.globl big\nbig:\n\t.fill 4096,4,7\n' | object big
+  $ on_a_small_device jov -e big big.o undefined.o -o room/out
+  jov: final link failed: No space left on device
+  status 1
+  $ on_a_small_device jov -e f1 o1.o big.o undefined.o -o room/out
+  jov: final link failed: No space left on device
+  status 1

@@ -67,7 +67,8 @@ public:
     // Nearly every section continues the run of the one before it in its output section.
     for (run &candidate : runs_) {
       if (candidate.section != section) continue;
-      if (candidate.start + static_cast<file_ptr>(candidate.size) == offset &&
+      if (size < least_input_written_alone &&
+          candidate.start + static_cast<file_ptr>(candidate.size) == offset &&
           candidate.size + size <= run_capacity && range_fits(offset, size, candidate.bound)) {
         return give(candidate, size);
       }
@@ -99,9 +100,10 @@ private:
 
   /// What one run gathers before it is written: as much as a write the file cache sends by itself.
   static constexpr size_t run_capacity = 64 * 1024;
-  /// The largest input section gathered. The file cache writes larger blocks as they come, so
-  /// the failure of a write of one is met at its section, before the inputs that follow.
-  static constexpr size_t largest_gathered_input = 16 * 1024;
+  /// The smallest input section written by itself rather than gathered. The file cache writes
+  /// blocks of this size or more as they come, so the failure of a write of one is met at its
+  /// section, before the inputs that follow.
+  static constexpr size_t least_input_written_alone = 16 * 1024;
 
   std::optional<mutable_byte_span> room_slowly(quv_section *section, file_ptr offset, size_t size);
   bool send(run &run);

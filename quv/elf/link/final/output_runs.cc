@@ -37,7 +37,7 @@ quv_size_type run_bound(const quv_section *section) {
 std::optional<mutable_byte_span> elf_output_runs::room_slowly(quv_section *section, file_ptr offset,
                                                               size_t size) {
   pending_ = nullptr;
-  if (size > largest_gathered_input) return std::nullopt;
+  if (size >= least_input_written_alone) return std::nullopt;
   const quv_size_type bound = run_bound(section);
   if (!range_fits(offset, size, bound)) return std::nullopt;
   const auto same = std::ranges::find(runs_, section, &run::section);
