@@ -16,6 +16,7 @@
 #include "quv/core/error.h"
 #include "quv/core/handle.h"
 #include "quv/core/intl.h"
+#include "quv/core/io.h"
 #include "quv/core/read_ahead.h"
 #include "quv/core/streams.h"
 
@@ -120,17 +121,6 @@ std::unique_ptr<quv_byte[]> &spare_window() { return shared().spare_window; }
 size_t &kept_bytes() { return shared().kept_bytes; }
 
 void make_room_for_a_descriptor();
-
-/// The largest size a file may be written to, as this process was started with.
-ufile_ptr file_size_limit() {
-  static const ufile_ptr limit = [] {
-    struct rlimit limits;
-    if (getrlimit(RLIMIT_FSIZE, &limits) != 0 || limits.rlim_cur == RLIM_INFINITY)
-      return std::numeric_limits<ufile_ptr>::max();
-    return static_cast<ufile_ptr>(limits.rlim_cur);
-  }();
-  return limit;
-}
 
 class cached_file final : public quv_iovec {
 public:
@@ -290,7 +280,7 @@ public:
     const bool direct = bytes.size() >= window_size / 2 || direction_ != write_direction;
     // Bytes past the limit on the size of files fail, and raise its signal, as they are written,
     // not when the runs held back in other places are sent.
-    if (direct || (gathers_runs() && offset + bytes.size() > file_size_limit())) {
+    if (direct || (gathers_runs() && offset + bytes.size() > quv_file_size_limit())) {
       if ((!gathers_runs() || overlaps_pending(offset, bytes.size())) && !flush()) return false;
       if (writes_) writes_->latest_size = 0;
       return write_directly(bytes, offset);
@@ -759,6 +749,16 @@ void make_room_for_a_descriptor() {
 }
 
 }  // namespace
+
+ufile_ptr quv_file_size_limit() {
+  static const ufile_ptr limit = [] {
+    struct rlimit limits;
+    if (getrlimit(RLIMIT_FSIZE, &limits) != 0 || limits.rlim_cur == RLIM_INFINITY)
+      return std::numeric_limits<ufile_ptr>::max();
+    return static_cast<ufile_ptr>(limits.rlim_cur);
+  }();
+  return limit;
+}
 
 std::shared_ptr<quv_iovec> quv_open_file_stream(const std::string &path, int flags,
                                                 quv_direction direction) {

@@ -200,6 +200,10 @@ std::optional<std::span<quv_byte>> quv_read_into_pool(quv *file, file_ptr positi
 
 bool quv_flush(quv *file);
 
+/// The largest size a file may be written to, as this process was started with: bytes past it
+/// raise its signal when they are written.
+ufile_ptr quv_file_size_limit();
+
 /// For an output written a piece at a time into many places at once, such as a linked image.
 /// A failed write may then be noticed later than where it would be without gathering, unless the
 /// writer calls `quv_send_scattered_writes` where it counts that part of its writing done.

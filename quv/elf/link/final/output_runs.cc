@@ -1,33 +1,19 @@
 // The runs of input sections' bytes on their way to the output.
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "quv/core/handle.h"
+#include "quv/core/io.h"
 #include "quv/elf/link/final/final_link.h"
 
 namespace {
-
-/// The largest size a file may be written to, as this process was started with. Bytes past it
-/// raise its signal when they are written, so they are written when their section is.
-ufile_ptr file_size_limit() {
-  static const ufile_ptr limit = [] {
-    struct rlimit limits;
-    if (getrlimit(RLIMIT_FSIZE, &limits) != 0 || limits.rlim_cur == RLIM_INFINITY)
-      return std::numeric_limits<ufile_ptr>::max();
-    return static_cast<ufile_ptr>(limits.rlim_cur);
-  }();
-  return limit;
-}
 
 /// Where the bytes of a run of a section may end: at the section's end, or where they would pass
 /// the limit on the size of files.
 quv_size_type run_bound(const quv_section *section) {
   const ufile_ptr start = static_cast<ufile_ptr>(section->filepos);
-  const ufile_ptr limit = file_size_limit();
+  const ufile_ptr limit = quv_file_size_limit();
   if (start >= limit) return 0;
   return std::min<ufile_ptr>(section->size, limit - start);
 }
