@@ -165,6 +165,14 @@ std::optional<std::vector<unsigned>> string_bytes(std::string_view operand) {
   return bytes;
 }
 
+std::optional<long> signed_number(std::string_view operand) {
+  operand = trim(operand);
+  const bool negative = consume(operand, '-');
+  std::optional<uint64_t> number = consume_number(operand);
+  if (!number || !operand.empty()) return std::nullopt;
+  return negative ? -long(*number) : long(*number);
+}
+
 std::optional<unsigned> register_operand(std::string_view operand) {
   static const std::map<std::string_view, unsigned> names = {
       {"zero", 0}, {"at", 1}, {"gp", 28}, {"sp", 29}, {"fp", 30}, {"s8", 30}, {"ra", 31}};

@@ -37,6 +37,9 @@ std::string_view label_name(std::string_view text);
 /// The DWARF number of a register operand ("$5", "$f12", "$sp"), if it is one.
 std::optional<unsigned> register_operand(std::string_view operand);
 
+/// A decimal number operand with an optional minus sign ("-24", "40"), if it is one.
+std::optional<long> signed_number(std::string_view operand);
+
 /// A label that code may branch to; the compiler's labels of places in straight code, and the
 /// location rewrite's, are none.
 bool is_branch_target(std::string_view label, std::string_view function);

@@ -20,14 +20,6 @@ struct frame_rules {
   std::map<unsigned, long> saved;
 };
 
-std::optional<long> signed_number(std::string_view text) {
-  text = trim(text);
-  const bool negative = consume(text, '-');
-  std::optional<uint64_t> number = consume_number(text);
-  if (!number || !text.empty()) return std::nullopt;
-  return negative ? -long(*number) : long(*number);
-}
-
 /// Applies one of the compiler's rules; false for one that this does not follow.
 bool apply_rule(const assembly_line &line, frame_rules &rules) {
   const std::vector<std::string_view> operands = split_operands(line.operands);

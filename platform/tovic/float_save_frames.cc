@@ -12,14 +12,6 @@ namespace {
 
 constexpr unsigned stack_pointer = 29, first_float_register = 32;
 
-std::optional<long> signed_number(std::string_view text) {
-  text = trim(text);
-  const bool negative = consume(text, '-');
-  std::optional<uint64_t> number = consume_number(text);
-  if (!number || !text.empty()) return std::nullopt;
-  return negative ? -long(*number) : long(*number);
-}
-
 /// A rule `.cfi_offset R, OFFSET` for a floating-point register R: R and OFFSET.
 std::optional<std::pair<unsigned, long>> float_rule(const assembly_line &line) {
   if (line.kind != line_kind::directive || line.word != ".cfi_offset") return std::nullopt;
