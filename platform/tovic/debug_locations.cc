@@ -9,6 +9,7 @@
 #include "platform/tovic/debug_layout.h"
 #include "platform/tovic/function_code.h"
 #include "platform/tovic/growing_frame.h"
+#include "platform/tovic/intermediate_line.h"
 #include "platform/tovic/location_expression.h"
 
 #include <algorithm>
@@ -405,14 +406,8 @@ public:
   /// which is what is rewritten.
   location_rewrite(std::string_view text, std::string_view code, bool big_endian,
                    unsigned slot_size, const reassigned_parameters *reassigned)
-      : big_endian_(big_endian), slot_size_(slot_size), reassigned_(reassigned) {
-    for (auto [from, to] : {std::pair(code, &lines_), std::pair(text, &text_lines_)})
-      for (std::string_view rest = from; !rest.empty();) {
-        const size_t end = std::min(rest.find('\n'), rest.size());
-        to->push_back(rest.substr(0, end));
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-      }
-  }
+      : big_endian_(big_endian), slot_size_(slot_size), reassigned_(reassigned),
+        lines_(lines_of(code)), text_lines_(lines_of(text)) {}
 
   debugger_locations run(std::string_view text) {
     if (std::optional<unreadable_debug_line> bad = check_debug_layout(lines_))

@@ -2,6 +2,7 @@
 
 #include "pallum/text.h"
 #include "platform/tovic/assembly_line.h"
+#include "platform/tovic/intermediate_line.h"
 
 #include <algorithm>
 #include <map>
@@ -144,13 +145,7 @@ bool is_return(const assembly_line &line) {
 
 class epilogue_rules {
 public:
-  explicit epilogue_rules(std::string_view text) {
-    for (std::string_view rest = text; !rest.empty();) {
-      const size_t end = std::min(rest.find('\n'), rest.size());
-      lines_.push_back(rest.substr(0, end));
-      rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-  }
+  explicit epilogue_rules(std::string_view text) : lines_(lines_of(text)) {}
 
   std::string run(std::string_view text) {
     for (size_t i = 0; i < lines_.size(); ++i)

@@ -2,6 +2,7 @@
 
 #include "pallum/text.h"
 #include "platform/tovic/assembly_line.h"
+#include "platform/tovic/intermediate_line.h"
 
 #include <algorithm>
 #include <optional>
@@ -45,12 +46,7 @@ std::optional<std::pair<unsigned, long>> float_save(const assembly_line &line) {
 }  // namespace
 
 std::string with_float_save_rules(std::string_view text) {
-  std::vector<std::string_view> lines;
-  for (std::string_view rest = text; !rest.empty();) {
-    const size_t end = std::min(rest.find('\n'), rest.size());
-    lines.push_back(rest.substr(0, end));
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-  }
+  const std::vector<std::string_view> lines = lines_of(text);
   std::string out;
   std::optional<long> frame_size;  // while the frame is found by $sp
   std::vector<std::pair<unsigned, long>> saves;

@@ -3,6 +3,7 @@
 #include "pallum/text.h"
 #include "platform/tovic/assembly_line.h"
 #include "platform/tovic/debug_abbreviations.h"
+#include "platform/tovic/intermediate_line.h"
 #include "platform/tovic/location_expression.h"
 
 #include <map>
@@ -133,16 +134,6 @@ std::vector<growing_function> growing_functions(std::span<const std::string_view
       functions.push_back(std::move(*function));
   }
   return functions;
-}
-
-std::vector<std::string_view> lines_of(std::string_view text) {
-  std::vector<std::string_view> lines;
-  for (std::string_view rest = text; !rest.empty();) {
-    const size_t end = std::min(rest.find('\n'), rest.size());
-    lines.push_back(rest.substr(0, end));
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-  }
-  return lines;
 }
 
 /// Where a location by $sp is right, from the holders where an instruction begins.

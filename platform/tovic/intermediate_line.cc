@@ -11,6 +11,12 @@ std::string_view next_line(std::string_view &rest) {
   return line;
 }
 
+std::vector<std::string_view> lines_of(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (std::string_view rest = text; !rest.empty();) lines.push_back(next_line(rest));
+  return lines;
+}
+
 namespace {
 
 bool is_name_character(char c) {

@@ -12,6 +12,9 @@
 /// The first line of `rest`, without its end, which is taken off `rest` with the line.
 std::string_view next_line(std::string_view &rest);
 
+/// Every line of `text`, without their newlines.
+std::vector<std::string_view> lines_of(std::string_view text);
+
 /// A statement of a function's body: `%name = operation rest`.
 struct instruction_line {
   std::string_view indent;

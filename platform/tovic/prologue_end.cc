@@ -2,6 +2,7 @@
 
 #include "pallum/text.h"
 #include "platform/tovic/assembly_line.h"
+#include "platform/tovic/intermediate_line.h"
 
 #include <optional>
 #include <set>
@@ -65,12 +66,7 @@ std::vector<size_t> misplaced_entries(const std::vector<std::string_view> &lines
 }  // namespace
 
 std::string with_body_after_argument_stores(std::string_view text) {
-  std::vector<std::string_view> lines;
-  for (std::string_view rest = text; !rest.empty();) {
-    const size_t end = std::min(rest.find('\n'), rest.size());
-    lines.push_back(rest.substr(0, end));
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-  }
+  const std::vector<std::string_view> lines = lines_of(text);
   std::set<size_t> dropped;
   for (size_t i = 0; i < lines.size(); ++i)
     if (marks_prologue_end(read_assembly_line(lines[i])))

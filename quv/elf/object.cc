@@ -2,6 +2,8 @@
 
 #include "quv/elf/strtab.h"
 
+#include <memory>
+
 elf_obj_tdata::elf_obj_tdata()
     : section_pool_size(sizeof(quv_section) + sizeof(elf_section_data)),
       make_read_section_data(elf_make_read_section_data<elf_section_data>) {}
@@ -10,35 +12,34 @@ elf_obj_tdata::~elf_obj_tdata() = default;
 elf_output_tdata::elf_output_tdata() = default;
 elf_output_tdata::~elf_output_tdata() = default;
 
-const elf_output_tdata &elf_obj_tdata::output() const {
-  static const elf_output_tdata none;
-  return output_ ? *output_ : none;
+namespace {
+
+/// A record that most files never need: an empty one to read while it is not made.
+template <class T>
+const T &record_or_empty(const std::unique_ptr<T> &record) {
+  static const T none;
+  return record ? *record : none;
 }
 
-elf_output_tdata &elf_obj_tdata::output() {
-  if (!output_) output_ = std::make_unique<elf_output_tdata>();
-  return *output_;
+/// The same record to write, made on first use.
+template <class T>
+T &record_made(std::unique_ptr<T> &record) {
+  if (!record) record = std::make_unique<T>();
+  return *record;
 }
 
-const elf_obj_extras &elf_obj_tdata::extras() const {
-  static const elf_obj_extras none;
-  return extras_ ? *extras_ : none;
-}
+}  // namespace
 
-elf_obj_extras &elf_obj_tdata::extras() {
-  if (!extras_) extras_ = std::make_unique<elf_obj_extras>();
-  return *extras_;
-}
+const elf_output_tdata &elf_obj_tdata::output() const { return record_or_empty(output_); }
+elf_output_tdata &elf_obj_tdata::output() { return record_made(output_); }
+
+const elf_obj_extras &elf_obj_tdata::extras() const { return record_or_empty(extras_); }
+elf_obj_extras &elf_obj_tdata::extras() { return record_made(extras_); }
 
 const elf_rare_headers &elf_obj_tdata::rare_headers() const {
-  static const elf_rare_headers none;
-  return rare_headers_ ? *rare_headers_ : none;
+  return record_or_empty(rare_headers_);
 }
-
-elf_rare_headers &elf_obj_tdata::rare_headers() {
-  if (!rare_headers_) rare_headers_ = std::make_unique<elf_rare_headers>();
-  return *rare_headers_;
-}
+elf_rare_headers &elf_obj_tdata::rare_headers() { return record_made(rare_headers_); }
 
 bool quv_elf_make_generic_object(quv *file) {
   file->tdata = std::make_unique<elf_obj_tdata>();

@@ -13,13 +13,16 @@ allocation too, in every ABI, byte order and level; at -O0 each is in its home t
   > }
   > int main(void) { return f(11, 22) == 35 ? 0 : 1; }
   > SRC
+  $ one_line() {
+  >   grep -v '^[0-9]\|^Run till' |
+  >     sed 's/0x[0-9a-f]* in //; s/0x[0-9a-f]\{8,\}/ADDRESS/g' | tr '\n' ' ' | sed 's/ $//'
+  >   echo
+  > }
   $ show() {
   >   yrc -g "$@" -T sim.lds vla.c -o vla || return
   >   zox -nx -batch vla -ex 'target sim' -ex load -ex 'break 6' -ex run -ex 'print a' \
   >     -ex 'info args' -ex 'info locals' -ex bt -ex finish 2>&1 |
-  >     sed -n '/^Breakpoint 1,/,$p' | grep -v '^[0-9]\|^Run till' |
-  >     sed 's/0x[0-9a-f]* in //; s/0x[0-9a-f]\{8,\}/ADDRESS/g' | tr '\n' ' ' | sed 's/ $//'
-  >   echo
+  >     sed -n '/^Breakpoint 1,/,$p' | one_line
   > }
   $ for abi in 32 n32 64; do
   >   for order in -EB -EL; do
@@ -78,9 +81,7 @@ sets a parameter there.
   > SRC
   $ run() {
   >   zox -nx -batch family -ex 'set width 0' -ex 'target sim' -ex load "$@" 2>&1 |
-  >     sed -n '/^Temporary breakpoint 1,/,$p' | grep -v '^[0-9]\|^Run till' |
-  >     sed 's/0x[0-9a-f]* in //; s/0x[0-9a-f]\{8,\}/ADDRESS/g' | tr '\n' ' ' | sed 's/ $//'
-  >   echo
+  >     sed -n '/^Temporary breakpoint 1,/,$p' | one_line
   > }
   $ for abi in 32 n32 64; do
   >   for order in -EB -EL; do
