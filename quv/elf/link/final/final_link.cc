@@ -1,5 +1,7 @@
 #include "quv/elf/link/final/final_link.h"
 
+#include "quv/core/intl.h"
+#include "quv/core/target.h"
 #include "quv/elf/link/dynamic.h"
 #include "quv/elf/link/eh_frame.h"
 #include "quv/elf/link/elf_link.h"
@@ -76,12 +78,27 @@ void measure_tls_segment(elf_link_hash_table &table) {
   table.tls_segment_size = align_up(end, quv_vma{1} << first->alignment_power) - first->vma;
 }
 
+unsigned class_bits(unsigned elf_class) { return elf_class == ELFCLASS64 ? 64 : 32; }
+
+/// An input of the other ELF class is relocated on its own, against final addresses: nothing was
+/// set aside for it (dynamic relocations, GOT entries), so a shared object cannot take its
+/// relocations without being wrong wherever it is loaded.
+bool check_other_class_piece(const elf_final_link_state &state, const quv_section *piece) {
+  if (!state.info.shared || !(piece->flags & SEC_ALLOC) || piece->reloc_count == 0) return true;
+  _quv_error_handler(_("%B: %A: an ELF%u shared object cannot take the relocations of an ELF%u "
+                       "input"),
+                     piece->owner, piece, class_bits(elf_sizes(state.output).elfclass),
+                     class_bits(elf_header(piece->owner).e_ident[EI_CLASS]));
+  return quv_fail(quv_error_wrong_format);
+}
+
 bool write_order(elf_final_link_state &state, quv_section *section, quv_link_order &order) {
   // The linker's own relocations and data may land on an input section's bytes.
   if (order.is_reloc()) return state.runs.send() && elf_reloc_link_order(state, section, order);
   quv *input = order.is_indirect() ? order.section->owner : nullptr;
   if (!elf_has_tdata(input) ||
       elf_header(input).e_ident[EI_CLASS] != elf_sizes(state.output).elfclass) {
+    if (elf_has_tdata(input) && !check_other_class_piece(state, order.section)) return false;
     return state.runs.send() && _quv_default_link_order(state.output, state.info, section, order);
   }
   // An input is linked whole when the first of its sections comes up.
@@ -167,8 +184,15 @@ bool quv_elf_final_link(quv *output, quv_link_info &info) {
   if (!lay_out_file(state, has_symbols)) return false;
   if (has_symbols && !elf_link_output_section_symbols(state)) return false;
   measure_tls_segment(table);
-  if (!write_contents(state) || !finish_symbols(state) ||
-      !write_generated_sections(state, attributes)) {
+  if (!write_contents(state)) return false;
+  // The dynamic sections are made on the first input object of the output's format; a shared
+  // object without them could not be loaded, nor read as one.
+  if (info.shared && !table.dynamic_sections_made) {
+    _quv_error_handler(_("%B: cannot make a shared object: no input object is of its format %s"),
+                       output, quv_get_target(output));
+    return quv_fail(quv_error_wrong_format);
+  }
+  if (!finish_symbols(state) || !write_generated_sections(state, attributes)) {
     return false;
   }
   elf_tdata(output)->linker = true;
