@@ -1,6 +1,9 @@
 // Where sections go that the script does not mention: into an output section of their own name, or
 // into a new one after the last of their class.
 #include "jov/emulation/elf.h"
+
+#include <optional>
+
 #include "jov/layout/insertion.h"
 #include "jov/layout/placement.h"
 #include "pallum/text.h"
@@ -114,6 +117,42 @@ output_statement *add_to(output_statement *os, quv_section *orphan) {
   return os;
 }
 
+/// What `suitable_namesake` asks of an orphan.
+struct orphan_kind {
+  flagword flags;
+  const quv_target *target;
+  uint32_t type;
+
+  explicit orphan_kind(const quv_section *orphan)
+      : flags(orphan->flags), target(orphan->owner->xvec),
+        type(quv_is_elf(orphan->owner) ? elf_section_type(orphan) : 0) {}
+  bool operator==(const orphan_kind &) const = default;
+};
+
+/// Orphans of one name mostly come one from each input and alike. The statement that took the last
+/// of them stays the answer for the next that is alike while its section suits it: the statements
+/// of the name before it did not suit the last one and have not changed since.
+struct namesake_run {
+  std::string_view name;
+  orphan_kind kind;
+  output_statement *os;
+  /// Of the sections attached by then: the answer holds only while nothing else has been attached.
+  size_t attached;
+
+  bool takes(std::string_view orphan_name, const quv_section *orphan) const {
+    if (attached != attached_section_count() || orphan_name != name || orphan_kind(orphan) != kind)
+      return false;
+    const quv_section *section = os->out_section;
+    return section != nullptr && section->owner != nullptr &&
+           (section->flags == 0 ||
+            (((section->flags ^ orphan->flags) & (SEC_ALLOC | SEC_LOAD)) == 0 &&
+             _quv_elf_match_sections_by_type(link_info.output_quv, section, orphan->owner,
+                                             orphan)));
+  }
+};
+
+std::optional<namesake_run> last_namesake;
+
 }  // namespace
 
 output_statement *elf_place_orphan(quv_section *orphan, std::string_view name,
@@ -122,9 +161,20 @@ output_statement *elf_place_orphan(quv_section *orphan, std::string_view name,
                            (orphan->flags & SEC_ALLOC) != 0 && holds_relocations(orphan);
   if (is_combined) name = elf_type_of(orphan) == SHT_RELA ? ".rela.dyn" : ".rel.dyn";
 
-  if (output_statement *first =
-          constraint == section_constraint::none ? lang_output_section_find(name) : nullptr) {
-    if (output_statement *os = suitable_namesake(first, orphan)) return add_to(os, orphan);
+  const bool by_name = constraint == section_constraint::none;
+  if (by_name && !is_combined && last_namesake && last_namesake->takes(name, orphan)) {
+    add_to(last_namesake->os, orphan);
+    last_namesake->attached = attached_section_count();
+    return last_namesake->os;
+  }
+  last_namesake.reset();
+  if (output_statement *first = by_name ? lang_output_section_find(name) : nullptr) {
+    if (output_statement *os = suitable_namesake(first, orphan)) {
+      add_to(os, orphan);
+      if (!is_combined)
+        last_namesake = namesake_run{name, orphan_kind(orphan), os, attached_section_count()};
+      return os;
+    }
     constraint = section_constraint::special;
   }
 

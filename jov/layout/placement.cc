@@ -136,6 +136,8 @@ struct output_attributes {
   quv_section *last_input;
 };
 
+size_t sections_attached = 0;
+
 /// Of placing the sections in turn, all but making their statements; calls `attached` for each
 /// that needs one. What they change in the output section is held until the last is attached.
 template <typename Attached>
@@ -146,6 +148,7 @@ void attach_sections(std::span<const wild_match> selected, const destination &to
   for (const wild_match &match : selected) {
     quv_section *section = match.section;
     if (section->output_section != nullptr) continue;
+    ++sections_attached;
     if (to.discards(section)) {
       section->output_section = &quv_abs_section;
       continue;
@@ -334,13 +337,14 @@ void place_orphan(const lang_input_statement &file, quv_section *section) {
     section->output_section = &quv_abs_section;
     return;
   }
-  if (section->name == common_section_name) return place_common(section);
+  const std::string_view name = section->name;
+  if (name == common_section_name) return place_common(section);
 
   const bool unique = config.unique_orphans || unique_section_p(section);
   const section_constraint constraint =
       unique ? section_constraint::special : section_constraint::none;
-  if (jov_emulation->place_orphan(section, section->name, constraint) != nullptr) return;
-  output_statement &os = lang_output_section_statement_lookup(section->name, constraint);
+  if (jov_emulation->place_orphan(section, name, constraint) != nullptr) return;
+  output_statement &os = lang_output_section_statement_lookup(name, constraint);
   lang_add_section(os.children, section, os);
 }
 
@@ -375,9 +379,13 @@ void lang_add_section_before(quv_section *placed, quv_section *section, output_s
   bind_statement(statement, *statement.list, section);
 }
 
+size_t attached_section_count() { return sections_attached; }
+
 void release_input_section_statements() { input_section_pool().clear(); }
 
 void lang_place_orphans(const wild_section_index &index) {
+  // What an emulation learnt of the output sections in an earlier round no longer holds.
+  ++sections_attached;
   // Most names are taken whole by some pattern, so only the sections of the others are looked at.
   if (const std::optional<std::vector<quv_section *>> unplaced = index.unplaced_sections()) {
     for (quv_section *section : *unplaced) {

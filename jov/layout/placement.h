@@ -20,6 +20,10 @@ void lang_add_section(lang_statement_list &list, quv_section *section,
 void lang_add_section_before(quv_section *placed, quv_section *section,
                              lang_output_section_statement &os);
 
+/// How many input sections have been given a place or discarded so far: while it stays the same,
+/// no output section has changed.
+size_t attached_section_count();
+
 /// Frees the statements of all input sections, which must be in no list and no section's
 /// `userdata` by then.
 void release_input_section_statements();

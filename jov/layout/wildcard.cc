@@ -638,6 +638,13 @@ bool wild_section_index::is_current() const {
   return count == section_count_;
 }
 
+namespace {
+
+/// What a selection holds on to of the room for the sections that it has found, in sections.
+constexpr size_t most_found_kept = size_t{1} << 16;
+
+}  // namespace
+
 std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wild) const {
   taken_whole_.clear();
   if (names_one_file(wild)) return select_from_named_file(wild);
@@ -649,7 +656,7 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
 
   std::vector<found_section> &found = found_;
   found.clear();
-  if (found.capacity() == 0) found.reserve(indexed_count_);
+  if (found.capacity() == 0) found.reserve(std::min(indexed_count_, most_found_kept));
   for (const wildcard_spec &spec : wild.section_list) {
     const std::string_view rest =
         std::string_view(spec.name).substr(literal_prefix(spec.name).size());
@@ -673,9 +680,13 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
       });
     }
   }
-  return in_link_order(
+  std::vector<wild_match> matches = in_link_order(
       found, [](const found_section &each) { return each.position; },
       [this](const found_section &each) {
         return wild_match{each.candidate->section, files_[each.candidate->file], each.sorted};
       });
+  // The room that a pattern taking most of a large link has filled is given back before its
+  // sections are attached, which is when the layout holds the most.
+  if (found.size() > most_found_kept) std::vector<found_section>().swap(found);
+  return matches;
 }

@@ -147,7 +147,7 @@ private:
   };
   /// The statements of the files whose sections the index holds, in link order.
   std::vector<const lang_input_statement *> files_;
-  /// What one selection has found, kept for the next.
+  /// What one selection has found, kept for the next unless it is large.
   mutable std::vector<found_section> found_;
   /// The names of which the last selection took every section, by number.
   mutable std::vector<uint32_t> taken_whole_;

@@ -45,3 +45,30 @@ shows: by input, and within one by section, not by name.
   two__bb 10
   two__zz 14
   two__cc 18
+
+Orphans of one name from input after input mostly go to one output section, but each is judged
+for itself: whether it is allocated and loaded decides, not whether it is writable, so a read-only
+one joins the others while one that is not allocated goes to a section of its own, and the next
+allocated one joins the first section again. Every other section has a place here, so the
+orphans come one after another; a partial link places them alike.
+
+  $ unit three .yy
+  $ printf '\t.section .yy,"a"\n\t.globl four_yy\nfour_yy:\n\t.word 0\n' | object four
+  $ printf '\t.section .yy,""\n\t.globl five_yy\nfive_yy:\n\t.word 0\n' | object five
+  $ unit six .yy
+  $ unit seven .yy
+  $ script 'SECTIONS { .rest : { *(.[a-xz]* .[A-Z]*) } }'
+  $ jov -T s three.o four.o five.o six.o seven.o -e 0 -o runs
+  $ layout runs '^[.]yy'
+  .yy 10 20 20
+  .yy 4 0 0
+  $ symbols runs '.*_yy'
+  five_yy 0
+  three__yy 20
+  four_yy 24
+  six__yy 28
+  seven__yy 2c
+  $ jov -T s three.o four.o five.o six.o seven.o -e 0 -r -o runs.o
+  $ layout runs.o '^[.]yy'
+  .yy 10 0 0
+  .yy 4 0 0
