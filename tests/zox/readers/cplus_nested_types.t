@@ -51,3 +51,30 @@ the one that uses it is listed with its class.
       int y;
   }
   $2 = 8
+
+A nameless structure or union inside a class is only the type of a member: like the full
+symbols, the partial ones have no name for it.
+
+  $ cat > anon.cc <<'END'
+  > struct holder {
+  >   struct { int q; } unnamed;
+  >   union { int i; float f; };
+  >   struct named { int r; } kept;
+  > };
+  > holder h;
+  > int main() { return h.unnamed.q + h.i + h.kept.r; }
+  > END
+  $ yrc++ -g -T sim.lds anon.cc -o anon
+  $ zox -nx -batch anon -ex 'maint print psymbols ps' -ex 'info types holder'
+  All types matching regular expression "holder":
+  
+  File anon.cc:
+  holder;
+  holder::named;
+  $ sed -n '/source file anon.cc/,/Static partial/p' ps | sed -n '/Global/,$p' | sed 's/ (object 0x.*//'
+    Global partial symbols:
+      `h', static, 0x[0-9a-f]+ (re)
+      `holder', struct domain, type, 0x0
+      `holder::named', struct domain, type, 0x0
+      `main', function, 0x[0-9a-f]+ (re)
+    Static partial symbols:
