@@ -34,6 +34,8 @@ TEST(cp_name_parser, round_trips) {
        "std::vector<int, std::allocator<int> >::push_back(int const&)"},
       {"A::~A()", "A::~A()"},
       {"f(int, ...)", "f(int, ...)"},
+      {"take(int &&)", "take(int&&)"},
+      {"S::set(S const&&, char*&&) const", "S::set(S const&&, char*&&) const"},
       {"f(void)", "f()"},
       {"char *(*f)(int)", "char* (*f)(int)"},
       {"non-virtual thunk to A::f()", "non-virtual thunk to A::f()"},

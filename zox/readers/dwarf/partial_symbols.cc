@@ -123,43 +123,67 @@ void add_partial_subprogram(dwarf2_partial_die &die, partial_scan &scan) {
   }
 }
 
+bool is_class_like(unsigned tag) {
+  return tag == DW_TAG_class_type || tag == DW_TAG_interface_type || tag == DW_TAG_structure_type ||
+         tag == DW_TAG_union_type;
+}
+
+void scan_partial_die(dwarf2_partial_die &die, partial_scan &scan);
+
 void scan_partial_symbols(dwarf2_partial_die *first, partial_scan &scan) {
+  for (dwarf2_partial_die *die = first; die; die = die->next) scan_partial_die(*die, scan);
+}
+
+/// The types declared inside a class are named through it (`outer::inner`), and are looked up
+/// and listed by that name before their unit is read in full, so they need partial symbols too.
+/// Only classes of the languages whose class DIEs keep their children reach here.
+void scan_nested_types(dwarf2_partial_die &die, partial_scan &scan) {
+  for (dwarf2_partial_die *child = die.child; child; child = child->next) {
+    // A nameless nested class is a member's type, not a name a user can give.
+    if (!child->name && !child->has_specification) continue;
+    if (is_class_like(child->tag) || child->tag == DW_TAG_enumeration_type ||
+        child->tag == DW_TAG_typedef) {
+      scan_partial_die(*child, scan);
+    }
+  }
+}
+
+void scan_partial_die(dwarf2_partial_die &die, partial_scan &scan) {
   dwarf2_cu &cu = scan.cu;
-  for (dwarf2_partial_die *die = first; die; die = die->next) {
-    fixup_partial_die(*die, cu.unit);
-    if (!die->name && die->tag != DW_TAG_namespace && die->tag != DW_TAG_enumeration_type) {
-      continue;
-    }
-    switch (die->tag) {
-    case DW_TAG_subprogram: add_partial_subprogram(*die, scan); break;
-    case DW_TAG_variable:
-    case DW_TAG_typedef:
-    case DW_TAG_union_type:
-    case DW_TAG_class_type:
-    case DW_TAG_interface_type:
-    case DW_TAG_structure_type:
-      if (!die->is_declaration || die->has_byte_size) add_partial_symbol(*die, scan);
-      break;
-    case DW_TAG_enumeration_type:
-      if (die->is_declaration) break;
-      if (die->name) add_partial_symbol(*die, scan);
-      for (dwarf2_partial_die *child = die->child; child; child = child->next) {
-        if (child->tag == DW_TAG_enumerator && child->name) {
-          add_partial_symbol(*child, scan);
-        } else {
-          complaint(&symfile_complaints, _("malformed enumerator DIE ignored"));
-        }
+  fixup_partial_die(die, cu.unit);
+  if (!die.name && die.tag != DW_TAG_namespace && die.tag != DW_TAG_enumeration_type) return;
+  switch (die.tag) {
+  case DW_TAG_subprogram: add_partial_subprogram(die, scan); break;
+  case DW_TAG_variable:
+  case DW_TAG_typedef:
+    if (!die.is_declaration || die.has_byte_size) add_partial_symbol(die, scan);
+    break;
+  case DW_TAG_union_type:
+  case DW_TAG_class_type:
+  case DW_TAG_interface_type:
+  case DW_TAG_structure_type:
+    if (!die.is_declaration || die.has_byte_size) add_partial_symbol(die, scan);
+    if (!die.is_declaration && global_types(cu.language)) scan_nested_types(die, scan);
+    break;
+  case DW_TAG_enumeration_type:
+    if (die.is_declaration) break;
+    if (die.name) add_partial_symbol(die, scan);
+    for (dwarf2_partial_die *child = die.child; child; child = child->next) {
+      if (child->tag == DW_TAG_enumerator && child->name) {
+        add_partial_symbol(*child, scan);
+      } else {
+        complaint(&symfile_complaints, _("malformed enumerator DIE ignored"));
       }
-      break;
-    case DW_TAG_base_type:
-    case DW_TAG_subrange_type: add_partial_symbol(*die, scan); break;
-    case DW_TAG_namespace:
-      add_partial_symbol(*die, scan);
-      scan_partial_symbols(die->child, scan);
-      break;
-    case DW_TAG_module: scan_partial_symbols(die->child, scan); break;
-    default: break;
     }
+    break;
+  case DW_TAG_base_type:
+  case DW_TAG_subrange_type: add_partial_symbol(die, scan); break;
+  case DW_TAG_namespace:
+    add_partial_symbol(die, scan);
+    scan_partial_symbols(die.child, scan);
+    break;
+  case DW_TAG_module: scan_partial_symbols(die.child, scan); break;
+  default: break;
   }
 }
 
