@@ -5,9 +5,11 @@
 // ELF vectors link with the generic table, so code that they can reach asks `is_elf_hash_table`.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "quv/elf/object.h"
@@ -164,13 +166,27 @@ struct elf_typed_link_hash_table : elf_link_hash_table {
 
   quv_link_hash_entry *new_entry() override {
     static_assert(alignof(Entry) <= objalloc::alignment);
+    static_assert(sizeof(Entry) % objalloc::alignment == 0);
+    if (run_left_ == 0) {
+      run_next_ = static_cast<std::byte *>(memory.allocate(entries_a_run * sizeof(Entry)));
+      run_left_ = entries_a_run;
+    }
+    --run_left_;
     // Every field has its initialiser, so the record need not be cleared first.
-    Entry *entry = new (memory.allocate(sizeof(Entry))) Entry;
+    Entry *entry = new (std::exchange(run_next_, run_next_ + sizeof(Entry))) Entry;
     entry->got_use = got_refcount_initial;
     entry->plt_use = plt_refcount_initial;
     return entry;
   }
   size_t entry_size() const override { return sizeof(Entry); }
+
+private:
+  /// A link makes its entries by the ten thousand, so the pool gives them a block for each run of
+  /// this many rather than a call, and a chunk every few dozen.
+  static constexpr size_t entries_a_run = 256;
+
+  std::byte *run_next_ = nullptr;  ///< Where the run's next entry goes.
+  size_t run_left_ = 0;            ///< The entries still to be made in the run.
 };
 
 /// The table of a back end that adds nothing. The caller owns it.

@@ -59,8 +59,9 @@ size_t swap_class_records_in(byte_span bytes, size_t size, size_t count, elf_int
   const quv_byte *record = bytes.data();
   for (size_t i = 0; i < count; ++i, record += size) {
     const typename elf::template fields<Order, true> in{{record, size}};
-    const elf_internal_rela reloc = elf::template reloc_in<WithAddend>(in);
-    new (&relocs[i]) elf_internal_rela(reloc);
+    // Made in its place, without a copy in between.
+    const elf_internal_rela &reloc =
+        *new (&relocs[i]) elf_internal_rela(elf::template reloc_in<WithAddend>(in));
     const size_t index = elf::is_64 ? elf64_r_sym(reloc.r_info) : elf32_r_sym(reloc.r_info);
     if (index >= index_limit) return i;
   }

@@ -335,37 +335,84 @@ bool may_scan_plainly(const quv *input, const quv_link_info &info) {
   return reloc_scanner(input, info, section, records, is_stub_section).scan_from(position);
 }
 
+/// What a plain relocation of `type` (HI16, LO16 or 26) does to its symbol, as
+/// `require_plain_static_resolution` and `mark_plain_reference` do it: with the section's facts
+/// made constants, the flags that a type sets are set together.
+template <bool IsPic, bool IsStubSection>
+[[gnu::always_inline]] inline void mark_plain_static(mips_elf_link_hash_entry &symbol,
+                                                     unsigned type) {
+  if (type == R_MIPS_26) {
+    symbol.needs_static_resolution = true;
+    if constexpr (!IsPic) symbol.nonpic_branch_reference = true;
+    symbol.non_call_reference = true;
+    if constexpr (!IsStubSection) symbol.needs_mips16_fn_stub = true;
+  } else {
+    symbol.needs_static_resolution = true;
+    symbol.non_call_reference = true;
+    if constexpr (!IsStubSection) symbol.needs_mips16_fn_stub = true;
+    symbol.address_equality_needed = true;
+  }
+}
+
+/// The loop of `scan_plainly_where_possible` for one kind of section; answers the position of the
+/// first relocation that the plain way does not take, or `records.size()`, or -1 after a failure.
+template <bool Is64, bool IsPic, bool IsStubSection>
+ptrdiff_t scan_plain_records(quv *input, quv_link_info &info, quv_section *section,
+                             std::span<const elf_internal_rela> records,
+                             bool words_may_be_dynamic) {
+  const elf_link_symbol_finder symbols(input);
+  const size_t symbol_count = elf_entry_count(elf_tdata(input)->symtab_hdr);
+  for (size_t position = 0; position < records.size(); ++position) {
+    const quv_vma r_info = records[position].r_info;
+    const unsigned type = Is64 ? elf64_r_type(r_info) : elf32_r_type(r_info);
+    const size_t index = Is64 ? elf64_r_sym(r_info) : elf32_r_sym(r_info);
+    mips_elf_link_hash_entry *symbol =
+        mips_is_plain_type(type) && index != STN_UNDEF && index < symbol_count
+            ? mips_entry(symbols(index))
+            : nullptr;
+    if (symbol == nullptr) return static_cast<ptrdiff_t>(position);
+    if (type != R_MIPS_32) {
+      mark_plain_static<IsPic, IsStubSection>(*symbol, type);
+      continue;
+    }
+    if (words_may_be_dynamic && symbol->key() != "__gnu_local_gp") {
+      if (!count_address_word(info, input, section, *symbol)) return -1;
+    } else {
+      require_plain_static_resolution(*symbol, type);
+    }
+    mark_plain_reference(*symbol, type, IsPic, IsStubSection);
+  }
+  return static_cast<ptrdiff_t>(records.size());
+}
+
 /// Scans a section's relocations when the plain way may apply: a relocation that the general way
 /// would hand to `scan_plainly` is taken here as that takes it, with what holds for the whole
 /// section kept at hand. The general way is made ready only at the first of the others, and takes
 /// the section's relocations from there on.
 bool scan_plainly_where_possible(quv *input, quv_link_info &info, quv_section *section,
                                  std::span<const elf_internal_rela> records, bool is_stub_section) {
-  const elf_link_symbol_finder symbols(input);
-  const size_t symbol_count = elf_entry_count(elf_tdata(input)->symtab_hdr);
   const bool is_64 = elf_sizes(input).arch_size != 32;
   const bool is_pic = mips_is_pic(input);
   const bool words_may_be_dynamic =
       (section->flags & SEC_ALLOC) && !section_prefers_copy(info, input, section);
-  for (size_t position = 0; position < records.size(); ++position) {
-    const quv_vma r_info = records[position].r_info;
-    const unsigned type = is_64 ? elf64_r_type(r_info) : elf32_r_type(r_info);
-    const size_t index = is_64 ? elf64_r_sym(r_info) : elf32_r_sym(r_info);
-    mips_elf_link_hash_entry *symbol =
-        mips_is_plain_type(type) && index != STN_UNDEF && index < symbol_count
-            ? mips_entry(symbols(index))
-            : nullptr;
-    if (symbol == nullptr) {
-      return scan_generally_from(input, info, section, records, is_stub_section, position);
+  const auto scan = [&]<bool IsStubSection>() {
+    if (is_64) {
+      return is_pic ? scan_plain_records<true, true, IsStubSection>(input, info, section, records,
+                                                                    words_may_be_dynamic)
+                    : scan_plain_records<true, false, IsStubSection>(input, info, section, records,
+                                                                     words_may_be_dynamic);
     }
-    if (type == R_MIPS_32 && words_may_be_dynamic && symbol->key() != "__gnu_local_gp") {
-      if (!count_address_word(info, input, section, *symbol)) return false;
-    } else {
-      require_plain_static_resolution(*symbol, type);
-    }
-    mark_plain_reference(*symbol, type, is_pic, is_stub_section);
-  }
-  return true;
+    return is_pic ? scan_plain_records<false, true, IsStubSection>(input, info, section, records,
+                                                                   words_may_be_dynamic)
+                  : scan_plain_records<false, false, IsStubSection>(input, info, section, records,
+                                                                    words_may_be_dynamic);
+  };
+  const ptrdiff_t stop =
+      is_stub_section ? scan.template operator()<true>() : scan.template operator()<false>();
+  if (stop < 0) return false;
+  const auto position = static_cast<size_t>(stop);
+  if (position == records.size()) return true;
+  return scan_generally_from(input, info, section, records, is_stub_section, position);
 }
 
 }  // namespace

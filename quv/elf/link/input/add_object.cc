@@ -52,26 +52,42 @@ constexpr std::string_view warning_prefix = ".gnu.warning.";
 constexpr std::string_view stabs_prefix = ".stab";
 
 /// A section ".gnu.warning.NAME" holds a text to show to whoever refers to NAME.
-bool add_warning_sections(quv *input, quv_link_info &info) {
-  for (quv_section *section : quv_sections(input)) {
-    if (!name_starts_with(section, warning_prefix)) continue;
-    const std::string_view name = section->name + warning_prefix.size();
-    if (elf_is_shared_object(input)) {
-      const quv_link_hash_entry *known = quv_link_hash_lookup(info.hash, name, false, false, true);
-      if (known != nullptr && known->is_defined()) {
-        section->size = 0;
-        continue;
-      }
-    }
-    const auto text = quv_malloc_and_get_section(input, section);
-    if (!text || !_quv_generic_link_add_one_symbol(info, input, name.data(), QSF_WARNING, section,
-                                                   0, quv_strdup(input, text_of(*text)), false,
-                                                   elf_backend(input).collect, nullptr)) {
-      return false;
-    }
-    if (!info.relocatable) {
+bool add_warning_section(quv *input, quv_link_info &info, quv_section *section) {
+  const std::string_view name = section->name + warning_prefix.size();
+  if (elf_is_shared_object(input)) {
+    const quv_link_hash_entry *known = quv_link_hash_lookup(info.hash, name, false, false, true);
+    if (known != nullptr && known->is_defined()) {
       section->size = 0;
-      section->flags |= SEC_EXCLUDE;
+      return true;
+    }
+  }
+  const auto text = quv_malloc_and_get_section(input, section);
+  if (!text || !_quv_generic_link_add_one_symbol(info, input, name.data(), QSF_WARNING, section, 0,
+                                                 quv_strdup(input, text_of(*text)), false,
+                                                 elf_backend(input).collect, nullptr)) {
+    return false;
+  }
+  if (!info.relocatable) {
+    section->size = 0;
+    section->flags |= SEC_EXCLUDE;
+  }
+  return true;
+}
+
+/// The one walk over an input's sections before its symbols: adds the warnings of an executable's
+/// inputs, and notes in `names_like_stabs` whether some section's name may be one of stabs.
+/// Nearly every name differs from both prefixes at its second character.
+bool survey_sections(quv *input, quv_link_info &info, bool &names_like_stabs) {
+  static_assert(warning_prefix[1] != stabs_prefix[1]);
+  for (quv_section *section : quv_sections(input)) {
+    const char *name = section->name;
+    if (name[0] != '.') continue;
+    if (name[1] == stabs_prefix[1]) {
+      names_like_stabs = names_like_stabs || name_starts_with(section, stabs_prefix);
+    } else if (name[1] == warning_prefix[1] && info.executable &&
+               name_starts_with(section, warning_prefix) &&
+               !add_warning_section(input, info, section)) {
+      return false;
     }
   }
   return true;
@@ -154,17 +170,11 @@ bool is_stab_section(const quv_section *section) {
          (name.empty() || (name[0] == '.' && is_digit(char_at(name, 1))));
 }
 
-/// Without such a section there are neither stabs nor their strings.
-bool has_section_named_like_stabs(const quv *input) {
-  for (const quv_section *section : quv_sections(input)) {
-    if (name_starts_with(section, stabs_prefix)) return true;
-  }
-  return false;
-}
-
-bool plan_stabs(quv *input, quv_link_info &info) {
+/// `names_like_stabs` tells whether the survey found a section named like stabs: without one
+/// there are neither stabs nor their strings.
+bool plan_stabs(quv *input, quv_link_info &info, bool names_like_stabs) {
   if (info.traditional_format || quv_link_strips_debugging(info)) return true;
-  if (!has_section_named_like_stabs(input)) return true;
+  if (!names_like_stabs) return true;
   quv_section *strings = quv_get_section_by_name(input, ".stabstr");
   if (strings == nullptr) return true;
   quv_size_type string_offset = 0;
@@ -182,7 +192,8 @@ bool plan_stabs(quv *input, quv_link_info &info) {
   return true;
 }
 
-bool finish_object(quv *input, quv_link_info &info, const elf_input_progress &progress) {
+bool finish_object(quv *input, quv_link_info &info, const elf_input_progress &progress,
+                   bool names_like_stabs) {
   for (elf_link_hash_entry *entry : progress.non_default_versions) {
     elf_adopt_unversioned_twin(info, input, entry);
   }
@@ -190,7 +201,8 @@ bool finish_object(quv *input, quv_link_info &info, const elf_input_progress &pr
   const auto check_directives = elf_backend(input).check_directives;
   if (check_directives != nullptr && !check_directives(input, info)) return false;
   if (!is_elf_hash_table(info)) return true;
-  if (!elf_is_shared_object(input) && !(scan_relocations(input, info) && plan_stabs(input, info))) {
+  if (!elf_is_shared_object(input) &&
+      !(scan_relocations(input, info) && plan_stabs(input, info, names_like_stabs))) {
     return false;
   }
   if (progress.needed) elf_hash_table(info).loaded_list.push_back(input);
@@ -201,7 +213,8 @@ bool add_object(quv *input, quv_link_info &info) {
   const bool shared = elf_is_shared_object(input);
   if (shared && !accept_shared_object(input, info)) return false;
   if (info.warn_alternate_em) warn_of_alternate_machine(input, info);
-  if (info.executable && !add_warning_sections(input, info)) return false;
+  bool names_like_stabs = false;
+  if (!survey_sections(input, info, names_like_stabs)) return false;
 
   elf_input_progress progress{.needed = true};
   if (shared) {
@@ -220,7 +233,8 @@ bool add_object(quv *input, quv_link_info &info) {
   }
   const entry_outcome outcome = enter_symbols(input, info, progress);
   return outcome == entry_outcome::taken_back ||
-         (outcome == entry_outcome::entered && finish_object(input, info, progress));
+         (outcome == entry_outcome::entered &&
+          finish_object(input, info, progress, names_like_stabs));
 }
 
 }  // namespace
