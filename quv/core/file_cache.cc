@@ -121,6 +121,7 @@ std::unique_ptr<quv_byte[]> &spare_window() { return shared().spare_window; }
 size_t &kept_bytes() { return shared().kept_bytes; }
 
 void make_room_for_a_descriptor();
+unique_fd open_making_room(const std::string &path, int flags, mode_t mode);
 
 class cached_file final : public quv_iovec {
 public:
@@ -432,7 +433,7 @@ private:
   bool reopen() {
     make_room_for_a_descriptor();
     const int access = direction_ == read_direction ? O_RDONLY : O_RDWR;
-    unique_fd fd(open(path_.c_str(), access | O_CLOEXEC));
+    unique_fd fd = open_making_room(path_, access | O_CLOEXEC, 0);
     if (!fd) {
       quv_set_error(quv_error_system_call);
       _quv_error_handler(_("reopening %s: %s\n"), path_.c_str(), quv_errmsg(quv_error_system_call));
@@ -738,14 +739,36 @@ private:
   uint64_t last_use_ = 0;
 };
 
-void make_room_for_a_descriptor() {
-  if (open_files().size() < max_open_files) return;
+/// Closes the least recently used file that can be opened again by name; false when none holds
+/// a descriptor.
+bool close_one() {
   cached_file *oldest = nullptr;
   for (cached_file *file : open_files()) {
     if (file->cacheable() && (oldest == nullptr || file->last_use() < oldest->last_use()))
       oldest = file;
   }
-  if (oldest != nullptr) oldest->release_descriptor(cached_file::kept_if_unread_too);
+  if (oldest == nullptr) return false;
+  oldest->release_descriptor(cached_file::kept_if_unread_too);
+  return true;
+}
+
+void make_room_for_a_descriptor() {
+  if (open_files().size() >= max_open_files) close_one();
+}
+
+/// The process may run out of descriptors before the files reach their number, when it holds
+/// others or is allowed few: then the files give theirs up, the least recently used first, and
+/// then the threads that read ahead, until the open succeeds or none is left to give.
+unique_fd open_making_room(const std::string &path, int flags, mode_t mode) {
+  for (;;) {
+    unique_fd fd(open(path.c_str(), flags, mode));
+    if (fd || (errno != EMFILE && errno != ENFILE)) return fd;
+    const int error = errno;
+    if (!close_one() && !quv_read_ahead_give_up_descriptors()) {
+      errno = error;
+      return fd;
+    }
+  }
 }
 
 }  // namespace
@@ -782,7 +805,7 @@ std::shared_ptr<quv_iovec> quv_open_file_stream(const std::string &path, int fla
     }
   }
   make_room_for_a_descriptor();
-  unique_fd fd(open(path.c_str(), flags | O_CLOEXEC, new_file_mode));
+  unique_fd fd = open_making_room(path, flags | O_CLOEXEC, new_file_mode);
   if (!fd) {
     quv_set_error(quv_error_system_call);
     return nullptr;
