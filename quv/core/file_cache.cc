@@ -900,6 +900,10 @@ std::shared_ptr<quv_iovec> quv_adopt_file_stream(const std::string &path, unique
                                            direction, false);
 }
 
+bool quv_cache_give_up_a_descriptor() {
+  return close_one() || quv_read_ahead_give_up_descriptors();
+}
+
 bool quv_cache_close(quv *file) { return !file->iovec || file->iovec->suspend(); }
 
 bool quv_cache_close_all() {

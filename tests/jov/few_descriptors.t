@@ -40,3 +40,11 @@ the final link rather than kept.
   $ few jov -e f1 --no-keep-memory --whole-archive thin.a -o thin
   status 0
   $ cmp free.thin thin
+
+A script named after the inputs is read while they hold what descriptors there are.
+
+  $ echo 'ENTRY(f1)' > entry.ld
+  $ jov $inputs entry.ld -o out && mv out free
+  $ few jov $inputs entry.ld -o out
+  status 0
+  $ cmp free out
