@@ -174,6 +174,16 @@ private:
   file_status status_;
 };
 
+/// Ten, or half of what a process allowed few descriptors has beside its standard streams, so
+/// that what else it opens (a script, a map, a message catalogue) finds some free.
+size_t most_open_files_allowed() {
+  struct rlimit limits;
+  if (getrlimit(RLIMIT_NOFILE, &limits) != 0 || limits.rlim_cur == RLIM_INFINITY)
+    return max_open_files;
+  const rlim_t beside_standard = limits.rlim_cur > 3 ? limits.rlim_cur - 3 : 0;
+  return std::clamp<rlim_t>(beside_standard / 2, 1, max_open_files);
+}
+
 /// What the files share. Never destroyed, since handles may be closed by exit handlers.
 struct shared_files {
   /// The files that hold a descriptor.
@@ -183,6 +193,9 @@ struct shared_files {
   /// A read window that a file gave up with its descriptor, for the next file that needs one: with
   /// more files than descriptors, files take turns, and each would otherwise make a window anew.
   window_bytes spare_window;
+  /// How many files may hold a descriptor at once: fewer where the process may have few, and
+  /// fewer again once it has run out of them.
+  size_t most_open = most_open_files_allowed();
   /// The bytes that closed files keep, so that reading them again needs no descriptor.
   size_t kept_bytes = 0;
   /// The contents of the last small file to be closed, for the next to open it while it is
@@ -832,8 +845,12 @@ bool close_one() {
 }
 
 void make_room_for_a_descriptor() {
-  if (open_files().size() >= max_open_files) close_one();
+  if (open_files().size() >= shared().most_open) close_one();
 }
+
+/// Descriptors that files leave to the rest of the process once it has run out: as many as a pipe
+/// takes, and a message catalogue or a script needs one.
+constexpr size_t descriptors_left_over = 2;
 
 /// The process may run out of descriptors before the files reach their number, when it holds
 /// others or is allowed few: then the files give theirs up, the least recently used first, and
@@ -843,7 +860,13 @@ unique_fd open_making_room(const std::string &path, int flags, mode_t mode) {
     unique_fd fd(open(path.c_str(), flags, mode));
     if (fd || (errno != EMFILE && errno != ENFILE)) return fd;
     const int error = errno;
-    if (!close_one() && !quv_read_ahead_give_up_descriptors()) {
+    // From now on the files hold fewer, so that what else the process opens finds some free.
+    const size_t held = open_files().size();
+    shared().most_open =
+        std::max<size_t>(held > descriptors_left_over ? held - descriptors_left_over : 1, 1);
+    bool freed = false;
+    while (open_files().size() >= shared().most_open && close_one()) freed = true;
+    if (!freed && !quv_read_ahead_give_up_descriptors()) {
       errno = error;
       return fd;
     }

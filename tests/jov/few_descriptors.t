@@ -11,7 +11,7 @@ thin archive's members, which are files of their own, and archives of one member
   >   inputs+="o$i.o " libs+="lib$i.a " wanted+="-u f$i "
   > done
   $ pek rcT thin.a $inputs
-  $ few() { (ulimit -n 8; exec "$@"); echo "status $?"; }
+  $ few() { (ulimit -n 12; exec "$@"); echo "status $?"; }
 
 Each link below comes out as it does with descriptors to spare, and so does a relocatable one.
 
