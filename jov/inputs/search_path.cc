@@ -13,6 +13,7 @@
 #include "pallum/files.h"
 #include "pallum/text.h"
 #include "quv/archive/archive.h"
+#include "quv/core/io.h"
 
 namespace {
 
@@ -104,7 +105,11 @@ std::optional<std::string> find_scripts_dir() {
 }
 
 bool try_open_script(const std::string &path, const std::string &name) {
-  const unique_stream stream = open_stream(path, "r");
+  unique_stream stream = open_stream(path, "r");
+  // The inputs' files may hold the descriptors the process is allowed.
+  while (!stream && (errno == EMFILE || errno == ENFILE) && quv_cache_give_up_a_descriptor()) {
+    stream = open_stream(path, "r");
+  }
   if (!stream) quv_set_error(quv_error_system_call);
   if (config.trace_file_tries) {
     info_msg(stream ? _("opened script file %s\n") : _("cannot find script file %s\n"), path);

@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <utility>
 
 #include "pallum/bytes.h"
@@ -36,28 +39,98 @@ constexpr size_t kept_bytes_limit = 64 << 20;
 
 class cached_file;
 
+/// Where the parts of small files that are kept for the whole of a link are put, once what they
+/// need not keep is let go: carved from chunks one after another, as thousands of them are made
+/// in turn, and each chunk freed once none of its blocks is left.
+class kept_room {
+public:
+  /// A block of `size` bytes, or null for one too large to be carved.
+  static quv_byte *take(size_t size) {
+    if (size > largest_block) return nullptr;
+    const size_t room = sizeof(chunk *) + align_up(size, alignof(chunk *));
+    if (current_ == nullptr || current_->used + room > chunk_size) start_chunk();
+    quv_byte *place = current_->bytes + current_->used;
+    current_->used += room;
+    ++current_->blocks;
+    std::memcpy(place, &current_, sizeof(chunk *));
+    return place + sizeof(chunk *);
+  }
+
+  static void give_back(quv_byte *block) {
+    chunk *owner;
+    std::memcpy(&owner, block - sizeof(chunk *), sizeof(chunk *));
+    if (--owner->blocks != 0) return;
+    if (owner == current_) {
+      owner->used = 0;
+    } else {
+      std::free(owner);
+    }
+  }
+
+private:
+  struct chunk {
+    size_t used;
+    size_t blocks;
+    alignas(chunk *) quv_byte bytes[1];
+  };
+  static constexpr size_t chunk_size = 120 * 1024;
+  static constexpr size_t largest_block = 8 * 1024;
+
+  static void start_chunk() {
+    if (current_ != nullptr && current_->blocks == 0) {
+      current_->used = 0;
+      return;
+    }
+    auto *fresh = static_cast<chunk *>(std::malloc(offsetof(chunk, bytes) + chunk_size));
+    if (fresh == nullptr) throw std::bad_alloc();
+    fresh->used = 0;
+    fresh->blocks = 0;
+    current_ = fresh;
+  }
+
+  static inline chunk *current_ = nullptr;
+};
+
+/// A window's bytes come from the allocator, or from the room kept for the parts of files.
+struct window_release {
+  bool in_kept_room = false;
+  void operator()(quv_byte *bytes) const {
+    if (in_kept_room) {
+      kept_room::give_back(bytes);
+    } else {
+      delete[] bytes;
+    }
+  }
+};
+using window_bytes = std::unique_ptr<quv_byte[], window_release>;
+
 /// What a file's status is asked for: its identity and size, its times of change, and its mode and
-/// owners; kept for every input of a link, so none of the rest.
+/// owners; kept for every input of a link, so none of the rest, and the times' parts laid out so
+/// that no room is lost between the fields.
 struct file_status {
   dev_t device = 0;
   ino_t inode = 0;
   off_t size = 0;
-  timespec modified = {};
-  timespec changed = {};
+  time_t modified_seconds = 0;
+  time_t changed_seconds = 0;
   mode_t mode = 0;
   uid_t user = 0;
   gid_t group = 0;
+  uint32_t modified_nanoseconds = 0;
+  uint32_t changed_nanoseconds = 0;
   bool known = false;  ///< Kept by `maybe_status`, in the room the fields above leave.
 
   static file_status of(const struct stat &status) {
     return {.device = status.st_dev,
             .inode = status.st_ino,
             .size = status.st_size,
-            .modified = status.st_mtim,
-            .changed = status.st_ctim,
+            .modified_seconds = status.st_mtim.tv_sec,
+            .changed_seconds = status.st_ctim.tv_sec,
             .mode = status.st_mode,
             .user = status.st_uid,
-            .group = status.st_gid};
+            .group = status.st_gid,
+            .modified_nanoseconds = static_cast<uint32_t>(status.st_mtim.tv_nsec),
+            .changed_nanoseconds = static_cast<uint32_t>(status.st_ctim.tv_nsec)};
   }
 
   struct stat as_stat() const {
@@ -65,14 +138,24 @@ struct file_status {
     status.st_dev = device;
     status.st_ino = inode;
     status.st_size = size;
-    status.st_mtim = modified;
-    status.st_ctim = changed;
+    status.st_mtim = {.tv_sec = modified_seconds, .tv_nsec = modified_nanoseconds};
+    status.st_ctim = {.tv_sec = changed_seconds, .tv_nsec = changed_nanoseconds};
     status.st_mode = mode;
     status.st_uid = user;
     status.st_gid = group;
     return status;
   }
+
+  /// Whether a file's status now shows it unchanged since this was taken.
+  bool still_describes(const struct stat &now) const {
+    return now.st_dev == device && now.st_ino == inode && now.st_size == size &&
+           now.st_mtim.tv_sec == modified_seconds &&
+           static_cast<uint32_t>(now.st_mtim.tv_nsec) == modified_nanoseconds &&
+           now.st_ctim.tv_sec == changed_seconds &&
+           static_cast<uint32_t>(now.st_ctim.tv_nsec) == changed_nanoseconds;
+  }
 };
+static_assert(sizeof(file_status) <= 64);
 
 /// A status that may be unknown, as an optional one would be, in the room of a status alone.
 class maybe_status {
@@ -91,8 +174,14 @@ private:
   file_status status_;
 };
 
-bool same_time(const timespec &a, const timespec &b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+/// Ten, or half of what a process allowed few descriptors has beside its standard streams, so
+/// that what else it opens (a script, a map, a message catalogue) finds some free.
+size_t most_open_files_allowed() {
+  struct rlimit limits;
+  if (getrlimit(RLIMIT_NOFILE, &limits) != 0 || limits.rlim_cur == RLIM_INFINITY)
+    return max_open_files;
+  const rlim_t beside_standard = limits.rlim_cur > 3 ? limits.rlim_cur - 3 : 0;
+  return std::clamp<rlim_t>(beside_standard / 2, 1, max_open_files);
 }
 
 /// What the files share. Never destroyed, since handles may be closed by exit handlers.
@@ -103,7 +192,10 @@ struct shared_files {
   uint64_t uses = 0;
   /// A read window that a file gave up with its descriptor, for the next file that needs one: with
   /// more files than descriptors, files take turns, and each would otherwise make a window anew.
-  std::unique_ptr<quv_byte[]> spare_window;
+  window_bytes spare_window;
+  /// How many files may hold a descriptor at once: fewer where the process may have few, and
+  /// fewer again once it has run out of them.
+  size_t most_open = most_open_files_allowed();
   /// The bytes that closed files keep, so that reading them again needs no descriptor.
   size_t kept_bytes = 0;
   /// The contents of the last small file to be closed, for the next to open it while it is
@@ -117,10 +209,11 @@ shared_files &shared() {
 }
 
 std::vector<cached_file *> &open_files() { return shared().open; }
-std::unique_ptr<quv_byte[]> &spare_window() { return shared().spare_window; }
+window_bytes &spare_window() { return shared().spare_window; }
 size_t &kept_bytes() { return shared().kept_bytes; }
 
 void make_room_for_a_descriptor();
+unique_fd open_making_room(const std::string &path, int flags, mode_t mode);
 
 class cached_file final : public quv_iovec {
 public:
@@ -152,7 +245,7 @@ public:
     if (read.size + 1 >= window_size || kept_bytes() + read.size > kept_bytes_limit) return nullptr;
     auto file = std::allocate_shared<cached_file>(fixed_room_allocator<cached_file>(), path,
                                                   unique_fd(), read_direction, true);
-    file->window_ = std::move(read.bytes);
+    file->window_ = window_bytes(read.bytes.release());
     file->window_capacity_ = read.size + 1;
     file->window_length_ = read.size;
     file->set_kept_whole(true);
@@ -188,8 +281,7 @@ public:
     if (!kept_whole_ || !status_ || ::stat(path_.c_str(), &now) != 0) return false;
     const file_status &then = *status_;
     if (file_rewritten_since(then.device, then.inode, rewrites_when_read_)) return false;
-    return now.st_dev == then.device && now.st_ino == then.inode && now.st_size == then.size &&
-           same_time(now.st_mtim, then.modified) && same_time(now.st_ctim, then.changed);
+    return then.still_describes(now);
   }
 
   bool cacheable() const { return cacheable_; }
@@ -242,7 +334,8 @@ public:
       return;
     }
     const size_t after = window_length_ - offset - size;
-    auto kept = std::make_unique_for_overwrite<quv_byte[]>(offset + after);
+    window_bytes kept(kept_room::take(offset + after), window_release{.in_kept_room = true});
+    if (!kept) kept = window_bytes(new quv_byte[offset + after]);
     std::copy_n(window_.get(), offset, kept.get());
     std::copy_n(window_.get() + offset + size, after, kept.get() + offset);
     kept_bytes() -= size;
@@ -432,7 +525,7 @@ private:
   bool reopen() {
     make_room_for_a_descriptor();
     const int access = direction_ == read_direction ? O_RDONLY : O_RDWR;
-    unique_fd fd(open(path_.c_str(), access | O_CLOEXEC));
+    unique_fd fd = open_making_room(path_, access | O_CLOEXEC, 0);
     if (!fd) {
       quv_set_error(quv_error_system_call);
       _quv_error_handler(_("reopening %s: %s\n"), path_.c_str(), quv_errmsg(quv_error_system_call));
@@ -468,7 +561,7 @@ private:
     // A window made to the file's size is kept as it is; a whole window is trimmed to it.
     if (window_capacity_ > window_length_ + 1) {
       const size_t capacity = window_length_ + 1;
-      auto copy = std::make_unique_for_overwrite<quv_byte[]>(capacity);
+      window_bytes copy(new quv_byte[capacity]);
       std::copy_n(window_.get(), window_length_, copy.get());
       give_up_window();
       window_ = std::move(copy);
@@ -538,7 +631,7 @@ private:
     if (window_ && window_capacity_ == capacity) return;
     give_up_window();
     if (capacity == window_size) window_ = std::exchange(spare_window(), nullptr);
-    if (!window_) window_ = std::make_unique_for_overwrite<quv_byte[]>(capacity);
+    if (!window_) window_ = window_bytes(new quv_byte[capacity]);
     window_capacity_ = capacity;
   }
 
@@ -717,7 +810,7 @@ private:
   ufile_ptr gap_start_ = 0;
   size_t gap_size_ = 0;
 
-  std::unique_ptr<quv_byte[]> window_;
+  window_bytes window_;
   size_t window_capacity_ = 0;
   ufile_ptr window_start_ = 0;
   size_t window_length_ = 0;
@@ -738,14 +831,46 @@ private:
   uint64_t last_use_ = 0;
 };
 
-void make_room_for_a_descriptor() {
-  if (open_files().size() < max_open_files) return;
+/// Closes the least recently used file that can be opened again by name; false when none holds
+/// a descriptor.
+bool close_one() {
   cached_file *oldest = nullptr;
   for (cached_file *file : open_files()) {
     if (file->cacheable() && (oldest == nullptr || file->last_use() < oldest->last_use()))
       oldest = file;
   }
-  if (oldest != nullptr) oldest->release_descriptor(cached_file::kept_if_unread_too);
+  if (oldest == nullptr) return false;
+  oldest->release_descriptor(cached_file::kept_if_unread_too);
+  return true;
+}
+
+void make_room_for_a_descriptor() {
+  if (open_files().size() >= shared().most_open) close_one();
+}
+
+/// Descriptors that files leave to the rest of the process once it has run out: as many as a pipe
+/// takes, and a message catalogue or a script needs one.
+constexpr size_t descriptors_left_over = 2;
+
+/// The process may run out of descriptors before the files reach their number, when it holds
+/// others or is allowed few: then the files give theirs up, the least recently used first, and
+/// then the threads that read ahead, until the open succeeds or none is left to give.
+unique_fd open_making_room(const std::string &path, int flags, mode_t mode) {
+  for (;;) {
+    unique_fd fd(open(path.c_str(), flags, mode));
+    if (fd || (errno != EMFILE && errno != ENFILE)) return fd;
+    const int error = errno;
+    // From now on the files hold fewer, so that what else the process opens finds some free.
+    const size_t held = open_files().size();
+    shared().most_open =
+        std::max<size_t>(held > descriptors_left_over ? held - descriptors_left_over : 1, 1);
+    bool freed = false;
+    while (open_files().size() >= shared().most_open && close_one()) freed = true;
+    if (!freed && !quv_read_ahead_give_up_descriptors()) {
+      errno = error;
+      return fd;
+    }
+  }
 }
 
 }  // namespace
@@ -782,7 +907,7 @@ std::shared_ptr<quv_iovec> quv_open_file_stream(const std::string &path, int fla
     }
   }
   make_room_for_a_descriptor();
-  unique_fd fd(open(path.c_str(), flags | O_CLOEXEC, new_file_mode));
+  unique_fd fd = open_making_room(path, flags | O_CLOEXEC, new_file_mode);
   if (!fd) {
     quv_set_error(quv_error_system_call);
     return nullptr;
@@ -796,6 +921,10 @@ std::shared_ptr<quv_iovec> quv_adopt_file_stream(const std::string &path, unique
   make_room_for_a_descriptor();
   return std::allocate_shared<cached_file>(fixed_room_allocator<cached_file>(), path, std::move(fd),
                                            direction, false);
+}
+
+bool quv_cache_give_up_a_descriptor() {
+  return close_one() || quv_read_ahead_give_up_descriptors();
 }
 
 bool quv_cache_close(quv *file) { return !file->iovec || file->iovec->suspend(); }

@@ -182,8 +182,13 @@ private:
   bool lacks_archive_magic() {
     if (magic_ == magic::unread) {
       quv_byte bytes[archive_magic.size()];
-      if (!quv_read_at(file_, 0, bytes)) return false;
-      const std::string_view text = text_of(bytes);
+      // Seen where the stream holds them, as it does a small input read whole.
+      std::optional<byte_span> held = quv_held_bytes(file_, 0, sizeof bytes);
+      if (!held) {
+        if (!quv_read_at(file_, 0, bytes)) return false;
+        held = byte_span(bytes);
+      }
+      const std::string_view text = text_of(*held);
       const bool fits =
           text == archive_magic || text == bout_archive_magic || text == thin_archive_magic;
       magic_ = fits ? magic::fit : magic::unfit;

@@ -225,6 +225,10 @@ ufile_ptr quv_get_size(quv *file);
 /// Maps part of the underlying file; MAP_FAILED when that cannot be done.
 void *quv_mmap(quv *file, void *address, size_t length, int protection, int flags, file_ptr offset);
 
+/// For a file opened other than through a handle, when the process has run out of descriptors:
+/// gives one up, as opening a handle's file would. False when no handle's descriptor could go.
+bool quv_cache_give_up_a_descriptor();
+
 /// Close descriptors. The handles stay usable and reopen their files on demand.
 bool quv_cache_close(quv *file);
 bool quv_cache_close_all();

@@ -160,6 +160,19 @@ void quv_read_ahead::finish() {
   pool->program_waits = false;
 }
 
+bool quv_read_ahead_give_up_descriptors() {
+  read_ahead_pool *pool = active_pool;
+  if (pool == nullptr || pool->threads.empty()) return false;
+  std::unique_lock lock(pool->mutex);
+  if (pool->stopping) return false;
+  pool->stopping = true;
+  pool->made_room.notify_all();
+  pool->program_waits = true;
+  pool->read_one.wait(lock, [&] { return pool->threads_reading == 0; });
+  pool->program_waits = false;
+  return true;
+}
+
 std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path) {
   read_ahead_pool *pool = active_pool;
   if (pool == nullptr) return std::nullopt;

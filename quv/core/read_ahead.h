@@ -48,6 +48,11 @@ struct quv_file_read_ahead {
   quv_read_ahead_use use = quv_read_ahead_use::any_way;
 };
 
+/// For a process that has run out of descriptors: the threads read no further, and the
+/// descriptors they hold are closed when this returns; the files not yet read are opened as they
+/// are used. False when no threads were reading ahead, and none of the descriptors were theirs.
+bool quv_read_ahead_give_up_descriptors();
+
 /// The bytes read ahead for `path`, waiting for them if a thread is reading them; nothing when
 /// `path` was not named, was asked for already, or could not be read whole.
 std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path);
