@@ -170,7 +170,7 @@ bool _quv_elf_make_section_from_shdr(quv *file, elf_internal_shdr &header, const
 
   if ((header.sh_flags & SHF_GROUP) && !elf_join_group(file, section, index)) return false;
   flagword flags = flags_of_header(header, name);
-  if (has_prefix(name, ".gnu.linkonce") && data.next_in_group == nullptr) {
+  if (has_prefix(name, ".gnu.linkonce") && elf_rare_data(data).next_in_group == nullptr) {
     flags |= SEC_LINK_ONCE | SEC_LINK_DUPLICATES_DISCARD;
   }
   const auto adjust_flags = elf_backend(file).section_flags;
