@@ -216,6 +216,10 @@ struct elf_section_rare_data {
   /// The members of a group form a ring, and the group section points into it.
   quv_section *next_in_group = nullptr;
   void *sec_info = nullptr;  ///< The record of the kind that `sec_info_type` names.
+  /// What only a section being written uses (see `elf_output_data`).
+  elf_section_output_data *output = nullptr;
+  /// Bytes a back end keeps for the section.
+  mutable_byte_span private_bytes;
 };
 
 struct elf_section_data {
@@ -230,10 +234,9 @@ struct elf_section_data {
   /// through `elf_rel_hdr_to_write`.
   elf_internal_shdr *rel_hdr = nullptr;
   unsigned this_idx = 0;
-  elf_section_output_data *output = nullptr;
   std::span<elf_internal_rela> relocs;  ///< An input's relocations, when they are kept.
-  /// In the handle's pool: the second relocation header, the group and the editing record are
-  /// there too. Read it through `elf_rare_data`.
+  /// In the handle's pool: what a section being written uses, the second relocation header, the
+  /// group and the editing record are there too. Read it through `elf_rare_data`.
   elf_section_rare_data *rare = nullptr;
 };
 
@@ -270,14 +273,14 @@ elf_section_output_data &elf_make_output_data(quv_section *section);
 
 /// The section's data for writing it, made now if need be.
 inline elf_section_output_data &elf_output_data(quv_section *section) {
-  elf_section_output_data *own = elf_data(section)->output;
-  return own != nullptr ? *own : elf_make_output_data(section);
+  const elf_section_rare_data *rare = elf_data(section)->rare;
+  return rare != nullptr && rare->output != nullptr ? *rare->output : elf_make_output_data(section);
 }
 /// The same to read, all zero for a section never written to.
 inline const elf_section_output_data &elf_output_data(const quv_section *section) {
   static constexpr elf_section_output_data none;
-  const elf_section_output_data *own = elf_data(section)->output;
-  return own != nullptr ? *own : none;
+  const elf_section_rare_data *rare = elf_data(section)->rare;
+  return rare != nullptr && rare->output != nullptr ? *rare->output : none;
 }
 
 /// The header of the section's relocations, all zero for a section that has none.

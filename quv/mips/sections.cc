@@ -293,9 +293,7 @@ bool _quv_mips_elf_mkobject(quv *file) {
 }
 
 void mips_set_private_bytes(quv_section *section, mutable_byte_span bytes) {
-  mutable_byte_span *&own = mips_data(section).private_bytes;
-  if (own == nullptr) own = quv_new<mutable_byte_span>(section->owner);
-  *own = bytes;
+  elf_rare_data_to_write(section).private_bytes = bytes;
 }
 
 bool _quv_mips_elf_new_section_hook(quv *file, quv_section *section) {
