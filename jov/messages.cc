@@ -88,8 +88,8 @@ private:
     if (section == nullptr) return;
     text += section->name;
     if (!elf_has_tdata(section->owner) || (section->flags & SEC_GROUP) != 0) return;
-    if (const elf_section_data *data = elf_data(section); data && data->group_name) {
-      append("[%s]", data->group_name);
+    if (const elf_section_data *data = elf_data(section); data && elf_rare_data(*data).group_name) {
+      append("[%s]", elf_rare_data(*data).group_name);
     }
   }
 

@@ -50,7 +50,7 @@ quv_section *find_section(const elf_section_request &request) {
     return found == grouped_sections.end() ? nullptr : found->second;
   }
   return quv_get_section_by_name_if(stdoutput, request.name, [](const quv_section *section) {
-    return !elf_data(section)->group_name;
+    return !elf_rare_data(section).group_name;
   });
 }
 
@@ -126,7 +126,7 @@ void describe_new_section(quv_section *section, const elf_section_request &reque
   seg_info(section)->si_bss = type == SHT_NOBITS;
   if (section->flags & SEC_MERGE) section->entsize = request.entry_size;
   if (request.group) {
-    elf_data(section)->group_name = quv_strdup(stdoutput, *request.group);
+    elf_rare_data_to_write(section).group_name = quv_strdup(stdoutput, *request.group);
     grouped_sections[{request.name, *request.group}] = section;
   }
   enter_section_symbol(section);
@@ -309,7 +309,7 @@ std::vector<section_group> collect_groups() {
   std::vector<section_group> groups;
   string_map<size_t> positions;
   for (quv_section *section : quv_sections(stdoutput)) {
-    const char *name = elf_data(section)->group_name;
+    const char *name = elf_rare_data(section).group_name;
     if (!name) continue;
     const auto [entry, is_new] = positions.try_emplace(name, groups.size());
     if (is_new) groups.push_back({name});
@@ -346,9 +346,9 @@ void make_group_section(const section_group &group) {
   if (signature) elf_output_data(section).group_signature = signature->sy_quvsym;
 
   // The ring runs from the last member to the first.
-  quv_section *next = elf_data(section)->next_in_group = group.members.back();
+  quv_section *next = elf_rare_data_to_write(section).next_in_group = group.members.back();
   for (quv_section *member : group.members) {
-    elf_data(member)->next_in_group = std::exchange(next, member);
+    elf_rare_data_to_write(member).next_in_group = std::exchange(next, member);
   }
 }
 

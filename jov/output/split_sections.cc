@@ -27,7 +27,9 @@ struct piece_load {
 piece_load load_of(const quv_link_order &order) {
   if (!order.is_indirect()) return {.relocations = order.is_reloc() && link_info.relocatable};
   return {.relocations = link_info.relocatable ? order.section->reloc_count : 0,
-          .lines = quv_link_strips_debugging(link_info) ? 0 : order.section->lineno_count,
+          .lines = quv_link_strips_debugging(link_info)
+                       ? 0
+                       : quv_section_rare_data(order.section).lineno_count,
           .size = order.section->size};
 }
 

@@ -141,7 +141,9 @@ quv_vma quv_scan_vma(const char *text, const char **end, int base) {
 const char *quv_section_group_name(const quv_section *section) {
   if (!elf_has_tdata(section->owner) || (section->flags & SEC_GROUP) != 0) return nullptr;
   const elf_section_data *data = elf_data(section);
-  return data != nullptr && data->next_in_group != nullptr ? data->group_name : nullptr;
+  return data != nullptr && elf_rare_data(*data).next_in_group != nullptr
+             ? elf_rare_data(*data).group_name
+             : nullptr;
 }
 
 unsigned quv_log2(quv_vma value) { return std::bit_width(value | 1) - 1; }

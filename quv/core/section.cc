@@ -224,6 +224,10 @@ quv_symbol *quv_make_section_symbol(quv_section *section) {
   return give_section_symbol(section->owner, section);
 }
 
+quv_section_rare &quv_make_section_rare_data(quv_section *section) {
+  return *(section->rare = quv_new<quv_section_rare>(section->owner));
+}
+
 bool _quv_generic_new_section_hook(quv *file, quv_section *section) {
   // The sections being read keep their names, so their symbols can wait for their first use;
   // those being written may be renamed, and the shared ones are lent to the handle for its life.

@@ -63,6 +63,14 @@ struct quv_section_map_link {
   quv_section *s = nullptr;
 };
 
+/// What few sections have: the line numbers of a format that keeps them in a table of their own.
+/// A link reads many thousands of sections, so this is a record of its own in the owner's pool,
+/// made on first use (see `quv_section_rare_data`).
+struct quv_section_rare {
+  file_ptr line_filepos = 0;
+  unsigned lineno_count = 0;
+};
+
 struct quv_section {
   // Members of four bytes and less go in pairs, so that the many input sections carry no padding.
   const char *name = nullptr;
@@ -95,16 +103,16 @@ struct quv_section {
   arelent *relocation = nullptr;    ///< The relocations read from the file.
   arelent **orelocation = nullptr;  ///< The relocations to write.
   unsigned reloc_count = 0;
-  unsigned lineno_count = 0;
+  int target_index = 0;  ///< The section's number in the file.
 
   file_ptr filepos = 0;
   file_ptr rel_filepos = 0;
-  file_ptr line_filepos = 0;
   void *userdata = nullptr;             ///< Free for the program.
   quv_byte *contents = nullptr;         ///< Not owned: normally in the handle's pool.
   quv_section *kept_section = nullptr;  ///< For a discarded duplicate, the one kept in its place.
-  int target_index = 0;                 ///< The section's number in the file.
-  void *used_by_quv = nullptr;          ///< The format's record, in the handle's pool.
+  /// In the owner's pool; read it through `quv_section_rare_data`.
+  quv_section_rare *rare = nullptr;
+  void *used_by_quv = nullptr;  ///< The format's record, in the handle's pool.
   quv *owner = nullptr;
   /// The section symbol. An input's sections are many and few of them are ever named by a
   /// relocation or a symbol table, so theirs is made on first use: read it through
@@ -117,6 +125,19 @@ struct quv_section {
 
 /// Makes the symbol of a section read from a file, which its handle leaves for the first use.
 quv_symbol *quv_make_section_symbol(quv_section *section);
+
+/// The section's rare members, all empty for a section that has none.
+inline const quv_section_rare &quv_section_rare_data(const quv_section *section) {
+  static constexpr quv_section_rare none;
+  return section->rare != nullptr ? *section->rare : none;
+}
+
+quv_section_rare &quv_make_section_rare_data(quv_section *section);
+
+/// The same to fill in, made now if need be.
+inline quv_section_rare &quv_section_rare_data_to_write(quv_section *section) {
+  return section->rare != nullptr ? *section->rare : quv_make_section_rare_data(section);
+}
 
 /// The section symbol, made now if need be; null only for a section that belongs to no handle
 /// and was given none.

@@ -206,15 +206,16 @@ bool header_reader::attach_relocations(quv_section *target) const {
     elf_.elf_sect_ptr[index_] = data.rel_hdr = quv_new<elf_internal_shdr>(file_, header());
   } else if (elf_entry_count(*data.rel_hdr) == 0) {
     move_to(*data.rel_hdr);
-  } else if (data.rel_hdr2 == nullptr) {
-    data.rel_hdr2 = &header();
+  } else if (elf_rare_data(data).rel_hdr2 == nullptr) {
+    elf_rare_data_to_write(target).rel_hdr2 = &header();
     ++elf_.header_scan->second_reloc_tables;
   } else {
     // A section has room for two relocation sections, one of each form; a third would drop one.
     return false;
   }
   target->reloc_count =
-      elf_entry_count(*data.rel_hdr) + (data.rel_hdr2 ? elf_entry_count(*data.rel_hdr2) : 0);
+      elf_entry_count(*data.rel_hdr) +
+      (elf_rare_data(data).rel_hdr2 ? elf_entry_count(*elf_rare_data(data).rel_hdr2) : 0);
   target->flags |= SEC_RELOC;
   target->rel_filepos = header().sh_offset;
   if (header().sh_size != 0) target->use_rela_p = header().sh_type == SHT_RELA;
@@ -379,8 +380,9 @@ void give_back_header_table(quv *file) {
   // A second relocation header is the one read for its index, whose slot has just moved.
   if (elf.header_scan->second_reloc_tables != 0) {
     for (quv_section *section : quv_sections(file)) {
-      elf_internal_shdr *&second = elf_data(section)->rel_hdr2;
-      if (second == nullptr) continue;
+      elf_section_rare_data *rare = elf_data(section)->rare;
+      if (rare == nullptr || rare->rel_hdr2 == nullptr) continue;
+      elf_internal_shdr *&second = rare->rel_hdr2;
       if (const size_t index = index_in_block(block, count, second); index != SIZE_MAX) {
         second = elf.elf_sect_ptr[index];
       }

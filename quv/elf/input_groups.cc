@@ -61,7 +61,7 @@ const char *group_signature(quv *file, const elf_internal_shdr &header) {
 
 bool finish_member(quv *file, quv_section *group_section, const elf_internal_shdr &member) {
   if (member.quv_section != nullptr) {
-    elf_data(member.quv_section)->sec_group = group_section;
+    elf_rare_data_to_write(member.quv_section).sec_group = group_section;
   } else if (elf_is_reloc_header(member)) {
     // Relocations are no sections of their own, so an output group does not list them.
     group_section->size -= GRP_ENTRY_SIZE;
@@ -93,19 +93,24 @@ bool elf_join_group(quv *file, quv_section *section, unsigned index) {
   const auto [number, position] = found->second;
   elf_internal_group &group = scan.groups[number];
   const elf_internal_shdr &group_header = *elf_tdata(file)->elf_sect_ptr[group.index];
-  elf_section_data &data = *elf_data(section);
   if (group.first_joined) {
     const unsigned first_index = group.members[*group.first_joined];
-    elf_section_data &first = *elf_data(quv_section_from_elf_index(file, first_index));
+    elf_section_rare_data &first =
+        elf_rare_data_to_write(quv_section_from_elf_index(file, first_index));
+    elf_section_rare_data &data = elf_rare_data_to_write(section);
     data.group_name = first.group_name;
     data.next_in_group = std::exchange(first.next_in_group, section);
   } else {
-    data.group_name = group_signature(file, group_header);
-    if (data.group_name == nullptr) return false;
+    const char *name = group_signature(file, group_header);
+    if (name == nullptr) return false;
+    elf_section_rare_data &data = elf_rare_data_to_write(section);
+    data.group_name = name;
     data.next_in_group = section;
   }
   group.first_joined = std::min(position, group.first_joined.value_or(position));
-  if (group_header.quv_section) elf_data(group_header.quv_section)->next_in_group = section;
+  if (group_header.quv_section) {
+    elf_rare_data_to_write(group_header.quv_section).next_in_group = section;
+  }
   return true;
 }
 
@@ -117,8 +122,8 @@ void elf_adopt_group_members(quv *file, quv_section *section, unsigned index) {
   if (group->flags & GRP_COMDAT) section->flags |= SEC_LINK_ONCE;
   for (size_t position = group->members.size(); position-- > 0;) {
     quv_section *member = quv_section_from_elf_index(file, group->members[position]);
-    if (member != nullptr && elf_data(member)->next_in_group != nullptr) {
-      elf_data(section)->next_in_group = member;
+    if (member != nullptr && elf_rare_data(member).next_in_group != nullptr) {
+      elf_rare_data_to_write(section).next_in_group = member;
       return;
     }
   }
@@ -137,5 +142,5 @@ bool elf_finish_groups(quv *file) {
 }
 
 bool quv_elf_is_group_section(quv *, const quv_section *section) {
-  return elf_data(section) != nullptr && elf_data(section)->next_in_group != nullptr;
+  return elf_data(section) != nullptr && elf_rare_data(section).next_in_group != nullptr;
 }

@@ -201,13 +201,25 @@ struct elf_section_output_data {
   quv_symbol *group_signature = nullptr;  ///< Of a group section.
 };
 
-/// What few of a link's sections have: a link order, dynamic relocations, exception frames. An
+/// What few of a link's sections have: a link order, dynamic relocations, exception frames, a
+/// second relocation table, a group, a record of how the link edits them. An
 /// input's sections are many, so this is a record of its own, made on first use (see
 /// `elf_rare_data`).
 struct elf_section_rare_data {
   quv_section *linked_to = nullptr;  ///< What SHF_LINK_ORDER refers to.
   quv_section *sreloc = nullptr;     ///< The dynamic relocations that serve this section.
   eh_cie_fde *fde_list = nullptr;    ///< The frame descriptions of a code section.
+  /// The header of a second relocation section, when the section has relocations of both forms.
+  elf_internal_shdr *rel_hdr2 = nullptr;
+  const char *group_name = nullptr;  ///< Of a group's member.
+  quv_section *sec_group = nullptr;  ///< A member's group section.
+  /// The members of a group form a ring, and the group section points into it.
+  quv_section *next_in_group = nullptr;
+  void *sec_info = nullptr;  ///< The record of the kind that `sec_info_type` names.
+  /// What only a section being written uses (see `elf_output_data`).
+  elf_section_output_data *output = nullptr;
+  /// Bytes a back end keeps for the section.
+  mutable_byte_span private_bytes;
 };
 
 struct elf_section_data {
@@ -221,16 +233,11 @@ struct elf_section_data {
   /// none, so it is made when read or first written to. Read it through `elf_rel_hdr`, fill it in
   /// through `elf_rel_hdr_to_write`.
   elf_internal_shdr *rel_hdr = nullptr;
-  elf_internal_shdr *rel_hdr2 = nullptr;  ///< When the section has relocations of both forms.
   unsigned this_idx = 0;
-  elf_section_output_data *output = nullptr;
-  std::span<elf_internal_rela> relocs;    ///< An input's relocations, when they are kept.
-  elf_section_rare_data *rare = nullptr;  ///< In the handle's pool; read through `elf_rare_data`.
-  const char *group_name = nullptr;       ///< Of a group's member.
-  quv_section *sec_group = nullptr;       ///< A member's group section.
-  /// The members of a group form a ring, and the group section points into it.
-  quv_section *next_in_group = nullptr;
-  void *sec_info = nullptr;  ///< The record of the kind that `sec_info_type` names.
+  std::span<elf_internal_rela> relocs;  ///< An input's relocations, when they are kept.
+  /// In the handle's pool: what a section being written uses, the second relocation header, the
+  /// group and the editing record are there too. Read it through `elf_rare_data`.
+  elf_section_rare_data *rare = nullptr;
 };
 
 struct elf_symbol_type : quv_symbol {
@@ -266,14 +273,14 @@ elf_section_output_data &elf_make_output_data(quv_section *section);
 
 /// The section's data for writing it, made now if need be.
 inline elf_section_output_data &elf_output_data(quv_section *section) {
-  elf_section_output_data *own = elf_data(section)->output;
-  return own != nullptr ? *own : elf_make_output_data(section);
+  const elf_section_rare_data *rare = elf_data(section)->rare;
+  return rare != nullptr && rare->output != nullptr ? *rare->output : elf_make_output_data(section);
 }
 /// The same to read, all zero for a section never written to.
 inline const elf_section_output_data &elf_output_data(const quv_section *section) {
   static constexpr elf_section_output_data none;
-  const elf_section_output_data *own = elf_data(section)->output;
-  return own != nullptr ? *own : none;
+  const elf_section_rare_data *rare = elf_data(section)->rare;
+  return rare != nullptr && rare->output != nullptr ? *rare->output : none;
 }
 
 /// The header of the section's relocations, all zero for a section that has none.
@@ -284,10 +291,12 @@ inline const elf_internal_shdr &elf_rel_hdr(const quv_section *section) {
 }
 
 /// The section's rare members, all empty for a section that has none.
-inline const elf_section_rare_data &elf_rare_data(const quv_section *section) {
+inline const elf_section_rare_data &elf_rare_data(const elf_section_data &data) {
   static constexpr elf_section_rare_data none;
-  const elf_section_rare_data *own = elf_data(section)->rare;
-  return own != nullptr ? *own : none;
+  return data.rare != nullptr ? *data.rare : none;
+}
+inline const elf_section_rare_data &elf_rare_data(const quv_section *section) {
+  return elf_rare_data(*elf_data(section));
 }
 
 elf_section_rare_data &elf_make_rare_data(quv_section *section);

@@ -11,13 +11,13 @@ namespace {
 /// The output's sections for the members that have not been dropped, in ring order.
 std::vector<const quv_section *> surviving_members(const quv *file, const quv_section *group) {
   std::vector<const quv_section *> members;
-  const quv_section *first = elf_data(group)->next_in_group;
+  const quv_section *first = elf_rare_data(group).next_in_group;
   for (const quv_section *member = first; member != nullptr;) {
     const quv_section *own = member->owner == file ? member : member->output_section;
     if (own && own->owner == file && !quv_section_removed_from_list(file, own)) {
       members.push_back(own);
     }
-    member = elf_data(member)->next_in_group;
+    member = elf_rare_data(member).next_in_group;
     if (member == first) break;
   }
   return members;

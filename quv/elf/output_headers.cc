@@ -59,7 +59,7 @@ void add_flags(elf_internal_shdr &header, const quv_section *section) {
     header.sh_flags |= (flags & SEC_STRINGS) ? SHF_MERGE | SHF_STRINGS : SHF_MERGE;
     header.sh_entsize = section->entsize;
   }
-  if (!(flags & SEC_GROUP) && elf_data(section)->group_name) header.sh_flags |= SHF_GROUP;
+  if (!(flags & SEC_GROUP) && elf_rare_data(section).group_name) header.sh_flags |= SHF_GROUP;
   if (flags & SEC_THREAD_LOCAL) header.sh_flags |= SHF_TLS;
 }
 
@@ -110,7 +110,8 @@ void number_sections(quv *file, const quv_link_info *info) {
     elf_section_output_data &written = elf_output_data(section);
     written.rel_idx =
         (section->flags & SEC_RELOC) ? append_header(elf, elf_rel_hdr_to_write(section)) : 0;
-    written.rel_idx2 = data.rel_hdr2 ? append_header(elf, *data.rel_hdr2) : 0;
+    written.rel_idx2 =
+        elf_rare_data(data).rel_hdr2 ? append_header(elf, *elf_rare_data(data).rel_hdr2) : 0;
   }
 
   elf.shstrtab_section = append_header(elf, elf.shstrtab_hdr);

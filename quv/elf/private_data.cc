@@ -98,11 +98,19 @@ bool _quv_elf_init_private_section_data(quv *input, quv_section *input_section, 
     }
   }
 
-  const bool group_is_the_linkers = from.sec_group && (from.sec_group->flags & SEC_LINKER_CREATED);
+  const bool group_is_the_linkers =
+      elf_rare_data(from).sec_group && (elf_rare_data(from).sec_group->flags & SEC_LINKER_CREATED);
   if ((info == nullptr || info->relocatable) && !group_is_the_linkers) {
     to.this_hdr.sh_flags |= from.this_hdr.sh_flags & SHF_GROUP;
-    to.next_in_group = from.next_in_group;
-    to.group_name = from.group_name;
+    const elf_section_rare_data &group = elf_rare_data(from);
+    if (group.next_in_group != nullptr || group.group_name != nullptr) {
+      elf_section_rare_data &rare = elf_rare_data_to_write(output_section);
+      rare.next_in_group = group.next_in_group;
+      rare.group_name = group.group_name;
+    } else if (to.rare != nullptr) {
+      to.rare->next_in_group = nullptr;
+      to.rare->group_name = nullptr;
+    }
     const quv_section *source = input_section;
     elf_output_data(output_section).group_signature = elf_output_data(source).group_signature;
   }

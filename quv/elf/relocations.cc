@@ -39,8 +39,8 @@ std::vector<const elf_internal_shdr *> reloc_tables(const quv_section *section, 
   const elf_section_data &data = *elf_data(section);
   if (dynamic) return {&data.this_hdr};
   if (!(section->flags & SEC_RELOC) || section->reloc_count == 0) return {};
-  if (data.rel_hdr2 == nullptr) return {&elf_rel_hdr(section)};
-  return {&elf_rel_hdr(section), data.rel_hdr2};
+  if (elf_rare_data(data).rel_hdr2 == nullptr) return {&elf_rel_hdr(section)};
+  return {&elf_rel_hdr(section), elf_rare_data(data).rel_hdr2};
 }
 
 bool read_reloc_table(quv *file, const elf_internal_shdr &table, quv_vma base,
@@ -73,7 +73,7 @@ void append_relocs(quv_reloc_list &list, const quv *file, quv_section *section, 
 
 const sec_merge_input *merge_record(const quv_section *section) {
   if (section->sec_info_type != SEC_INFO_MERGE) return nullptr;
-  return static_cast<const sec_merge_input *>(elf_data(section)->sec_info);
+  return static_cast<const sec_merge_input *>(elf_rare_data(section).sec_info);
 }
 
 }  // namespace
@@ -247,7 +247,8 @@ quv_vma _quv_elf_section_offset(quv *, quv_link_info &, quv_section *section, qu
   switch (section->sec_info_type) {
   case SEC_INFO_STABS:
     return _quv_stab_section_offset(
-        section, static_cast<const stabs_section_record *>(elf_data(section)->sec_info), offset);
+        section, static_cast<const stabs_section_record *>(elf_rare_data(section).sec_info),
+        offset);
   case SEC_INFO_EH_FRAME: return _quv_elf_eh_frame_section_offset(section, offset);
   default: return offset;
   }

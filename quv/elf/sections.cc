@@ -170,7 +170,7 @@ bool _quv_elf_make_section_from_shdr(quv *file, elf_internal_shdr &header, const
 
   if ((header.sh_flags & SHF_GROUP) && !elf_join_group(file, section, index)) return false;
   flagword flags = flags_of_header(header, name);
-  if (has_prefix(name, ".gnu.linkonce") && data.next_in_group == nullptr) {
+  if (has_prefix(name, ".gnu.linkonce") && elf_rare_data(data).next_in_group == nullptr) {
     flags |= SEC_LINK_ONCE | SEC_LINK_DUPLICATES_DISCARD;
   }
   const auto adjust_flags = elf_backend(file).section_flags;
@@ -210,7 +210,8 @@ bool elf_string_table_fits(quv *file, unsigned index) {
 }
 
 elf_section_output_data &elf_make_output_data(quv_section *section) {
-  return *(elf_data(section)->output = quv_new<elf_section_output_data>(section->owner));
+  return *(elf_rare_data_to_write(section).output =
+               quv_new<elf_section_output_data>(section->owner));
 }
 
 elf_section_rare_data &elf_make_rare_data(quv_section *section) {
@@ -235,8 +236,10 @@ bool elf_set_up_section_data(quv *file, quv_section *section) {
   const bool is_read = file->direction == read_direction;
   if (is_read && !(section->flags & SEC_LINKER_CREATED)) return true;
 
-  if (!is_read && elf_data(section)->output == nullptr) {
-    elf_data(section)->output = quv_new<elf_section_output_data>(file);
+  if (!is_read) {
+    elf_section_data &data = *elf_data(section);
+    if (data.rare == nullptr) data.rare = quv_new<elf_section_rare_data>(file);
+    if (data.rare->output == nullptr) data.rare->output = quv_new<elf_section_output_data>(file);
   }
   if ((section->flags == SEC_NO_FLAGS && !is_read) || (section->flags & SEC_LINKER_CREATED)) {
     if (const elf_special_section *special = backend.get_sec_type_attr(file, section)) {

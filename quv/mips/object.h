@@ -60,13 +60,11 @@ private:
   std::unique_ptr<mips_elf_rare_data> rare_;
 };
 
+/// A MIPS section's ELF data. Its private bytes (for an output's options, a copy of them; for an
+/// input's ".pdr", 1 for each dropped record) are among the rare members: read them through
+/// `mips_private_bytes`, set them through `mips_set_private_bytes`.
 struct mips_elf_section_data : elf_section_data {
   using elf_section_data::elf_section_data;
-
-  /// For an output's options, a copy of them; for an input's ".pdr", 1 for each dropped record.
-  /// Few sections have any, so the span itself is in the handle's pool: read it through
-  /// `mips_private_bytes`, set it through `mips_set_private_bytes`.
-  mutable_byte_span *private_bytes = nullptr;
 };
 
 inline mips_elf_obj_tdata &mips_tdata(const quv *file) {
@@ -79,8 +77,7 @@ inline mips_elf_section_data &mips_data(const quv_section *section) {
 
 /// The section's private bytes, empty when it has none.
 inline mutable_byte_span mips_private_bytes(const quv_section *section) {
-  const mutable_byte_span *own = mips_data(section).private_bytes;
-  return own != nullptr ? *own : mutable_byte_span{};
+  return elf_rare_data(section).private_bytes;
 }
 
 void mips_set_private_bytes(quv_section *section, mutable_byte_span bytes);

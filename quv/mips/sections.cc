@@ -293,9 +293,7 @@ bool _quv_mips_elf_mkobject(quv *file) {
 }
 
 void mips_set_private_bytes(quv_section *section, mutable_byte_span bytes) {
-  mutable_byte_span *&own = mips_data(section).private_bytes;
-  if (own == nullptr) own = quv_new<mutable_byte_span>(section->owner);
-  *own = bytes;
+  elf_rare_data_to_write(section).private_bytes = bytes;
 }
 
 bool _quv_mips_elf_new_section_hook(quv *file, quv_section *section) {
@@ -371,9 +369,16 @@ bool _quv_mips_elf_set_section_contents(quv *file, quv_section *section, byte_sp
 
 bool _quv_mips_elf_section_processing(quv *file, elf_internal_shdr &header) {
   if (header.quv_section == nullptr) return true;
+  const std::string_view name = header.quv_section->name;
+  // A section of a type of MIPS's own placed under another name (by a script, say) would be
+  // refused when read back, and its links could not be found from its name.
+  if (lacks_its_name(header.sh_type, name)) {
+    _quv_error_handler(_("%B: don't know how to handle processor specific section `%s' [0x%8x]"),
+                       file, header.quv_section->name, header.sh_type);
+    return quv_fail(quv_error_bad_value);
+  }
   if (!write_gp_values(file, header)) return false;
 
-  const std::string_view name = header.quv_section->name;
   if (is_one_of(name, {".sdata", ".lit8", ".lit4", ".srdata"})) {
     // A section that was given no room in the file cannot claim to have contents.
     if (header.sh_type != SHT_NOBITS || header.sh_size == 0) header.sh_type = SHT_PROGBITS;

@@ -41,7 +41,7 @@ private:
   }
 
   bool follow(quv_section *section) {
-    reach(elf_data(section)->next_in_group);
+    reach(elf_rare_data(section).next_in_group);
     // Exception frames refer to all code, so each is followed only from the code it describes.
     quv_section *frames = elf_tdata(section->owner)->eh_frame_section;
     if ((section->flags & SEC_RELOC) && section != frames) {
@@ -117,7 +117,7 @@ bool is_kept_regardless(const quv_section *section) {
 
 bool sweep_section(const elf_backend_data &backend, quv_link_info &info, quv_section *section) {
   if (section->flags & SEC_GROUP) {
-    const quv_section *first_member = elf_data(section)->next_in_group;
+    const quv_section *first_member = elf_rare_data(section).next_in_group;
     section->gc_mark = first_member != nullptr && first_member->gc_mark;
   } else if (is_kept_regardless(section)) {
     section->gc_mark = true;

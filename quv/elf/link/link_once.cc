@@ -63,10 +63,10 @@ bool is_group(const quv_section *section) { return section->flags & SEC_GROUP; }
 
 std::vector<quv_section *> members_of(const quv_section *group) {
   std::vector<quv_section *> members;
-  quv_section *first = elf_data(group)->next_in_group;
+  quv_section *first = elf_rare_data(group).next_in_group;
   for (quv_section *member = first; member != nullptr;) {
     members.push_back(member);
-    member = elf_data(member)->next_in_group;
+    member = elf_rare_data(member).next_in_group;
     if (member == first || members.size() >= group->owner->section_count) break;
   }
   return members;
@@ -74,13 +74,13 @@ std::vector<quv_section *> members_of(const quv_section *group) {
 
 /// The member of a group of one; null for any other section.
 quv_section *only_member(const quv_section *section) {
-  quv_section *first = is_group(section) ? elf_data(section)->next_in_group : nullptr;
-  return first != nullptr && elf_data(first)->next_in_group == first ? first : nullptr;
+  quv_section *first = is_group(section) ? elf_rare_data(section).next_in_group : nullptr;
+  return first != nullptr && elf_rare_data(first).next_in_group == first ? first : nullptr;
 }
 
 std::string_view section_signature(const quv_section *section) {
-  const quv_section *first = is_group(section) ? elf_data(section)->next_in_group : nullptr;
-  const char *name = first != nullptr ? elf_data(first)->group_name : nullptr;
+  const quv_section *first = is_group(section) ? elf_rare_data(section).next_in_group : nullptr;
+  const char *name = first != nullptr ? elf_rare_data(first).group_name : nullptr;
   return name != nullptr ? name : section->name;
 }
 
@@ -151,7 +151,7 @@ void _quv_elf_section_already_linked(quv *input, quv_section *section, quv_link_
   // Asked of every input section, of which few are link-once.
   if (!(section->flags & SEC_LINK_ONCE)) [[likely]]
     return;
-  if (quv_is_abs_section(section->output_section) || elf_data(section)->sec_group != nullptr)
+  if (quv_is_abs_section(section->output_section) || elf_rare_data(section).sec_group != nullptr)
     return;
   const std::string_view signature = section_signature(section);
   std::vector<quv_section *> &recorded =

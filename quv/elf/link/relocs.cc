@@ -151,7 +151,7 @@ std::optional<std::span<elf_internal_rela>>
 elf_input_reloc_reader::read(quv_section *section, std::vector<elf_internal_rela> &buffer,
                              bool keep_memory) const {
   elf_section_data *data = elf_data(section);
-  if (keep_memory && data->rel_hdr2 == nullptr) {
+  if (keep_memory && elf_rare_data(*data).rel_hdr2 == nullptr) {
     // The usual section, of one relocation section, is read straight into the file's pool.
     std::span<elf_internal_rela> relocs;
     const bool read = read_table(section, elf_rel_hdr(section), [&](size_t count) {
@@ -164,7 +164,7 @@ elf_input_reloc_reader::read(quv_section *section, std::vector<elf_internal_rela
     return data->relocs = relocs;
   }
   buffer.clear();
-  const elf_internal_shdr *const tables[] = {&elf_rel_hdr(section), data->rel_hdr2};
+  const elf_internal_shdr *const tables[] = {&elf_rel_hdr(section), elf_rare_data(*data).rel_hdr2};
   for (const elf_internal_shdr *header : tables) {
     const auto append = [&](size_t count) {
       const size_t first = buffer.size();

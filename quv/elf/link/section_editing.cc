@@ -113,7 +113,7 @@ std::optional<bool> discard_input_info(quv *input, quv_link_info &info,
   bool changed = false;
   if (stab != nullptr && stab->reloc_count > 0 && cookie.select(stab)) {
     changed |= _quv_discard_section_stabs(
-        input, stab, static_cast<stabs_section_record *>(elf_data(stab)->sec_info),
+        input, stab, static_cast<stabs_section_record *>(elf_rare_data(stab).sec_info),
         [&](quv_vma offset) { return quv_elf_reloc_symbol_deleted_p(offset, cookie); });
   }
   if (frames != nullptr && cookie.select(frames)) {
@@ -164,12 +164,12 @@ bool _quv_elf_merge_sections(quv *, quv_link_info &info) {
       sec_merge_input *record = nullptr;
       if (!_quv_add_merge_section(state, section, record)) return false;
       if (record == nullptr) continue;
-      elf_data(section)->sec_info = record;
+      elf_rare_data_to_write(section).sec_info = record;
       section->sec_info_type = SEC_INFO_MERGE;
     }
   }
   _quv_merge_sections(state, [](quv_section *section) {
-    elf_data(section)->sec_info = nullptr;
+    if (elf_section_rare_data *rare = elf_data(section)->rare) rare->sec_info = nullptr;
     section->sec_info_type = SEC_INFO_NONE;
   });
   return true;

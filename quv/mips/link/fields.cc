@@ -45,7 +45,8 @@ mips_section_relocs::mips_section_relocs(const quv_section *section,
   const elf_internal_shdr &first = elf_rel_hdr(section);
   first_table_size_ = elf_entry_count(first) * sizes_.int_rels_per_ext_rel;
   first_is_rel_ = first.sh_entsize == sizes_.sizeof_rel;
-  second_is_rel_ = data.rel_hdr2 != nullptr && data.rel_hdr2->sh_entsize == sizes_.sizeof_rel;
+  second_is_rel_ = elf_rare_data(data).rel_hdr2 != nullptr &&
+                   elf_rare_data(data).rel_hdr2->sh_entsize == sizes_.sizeof_rel;
 }
 
 std::optional<size_t> mips_section_relocs::find_low_part(size_t position) {

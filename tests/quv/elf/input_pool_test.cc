@@ -98,7 +98,7 @@ TEST_F(input_pool, what_few_sections_use_is_made_on_first_use) {
   ASSERT_NE(text, nullptr);
   const quv_section *const read_only = text;
   EXPECT_EQ(text->symbol, nullptr);
-  EXPECT_EQ(elf_data(text)->output, nullptr);
+  EXPECT_EQ(elf_data(text)->rare, nullptr);
   EXPECT_EQ(elf_output_data(read_only).dynindx, 0);
 
   quv_symbol **slot = quv_section_symbol_ptr_ptr(text);
@@ -111,16 +111,20 @@ TEST_F(input_pool, what_few_sections_use_is_made_on_first_use) {
   EXPECT_EQ(symbol->the_quv, input.get());
   EXPECT_EQ(quv_section_symbol(text), symbol);
 
-  elf_output_data(text).dynindx = 7;
-  ASSERT_NE(elf_data(text)->output, nullptr);
-  EXPECT_EQ(elf_output_data(read_only).dynindx, 7);
-
   // Reading the rare members makes nothing; the first write makes them for that section alone.
   EXPECT_EQ(elf_rare_data(read_only).fde_list, nullptr);
   EXPECT_EQ(elf_rare_data(read_only).linked_to, nullptr);
   EXPECT_EQ(elf_data(text)->rare, nullptr);
   elf_rare_data_to_write(text).linked_to = text;
   ASSERT_NE(elf_data(text)->rare, nullptr);
+  EXPECT_EQ(elf_rare_data(read_only).linked_to, text);
+  EXPECT_EQ(elf_data(quv_get_section_by_name(input.get(), ".text.4"))->rare, nullptr);
+
+  // What writing needs is among them.
+  EXPECT_EQ(elf_rare_data(read_only).output, nullptr);
+  elf_output_data(text).dynindx = 7;
+  ASSERT_NE(elf_rare_data(read_only).output, nullptr);
+  EXPECT_EQ(elf_output_data(read_only).dynindx, 7);
   EXPECT_EQ(elf_rare_data(read_only).linked_to, text);
   EXPECT_EQ(elf_data(quv_get_section_by_name(input.get(), ".text.4"))->rare, nullptr);
 

@@ -135,8 +135,9 @@ protected:
     handle = std::make_unique<foreign_handle>(quv_target_coff_flavour, target, bytes);
     quv_section *text = handle->add_section(".text", 0, 0x40, SEC_CODE | SEC_ALLOC | SEC_LOAD);
     text->target_index = 1;
-    text->line_filepos = lines_at;
-    text->lineno_count = static_cast<unsigned>(image.lines.size() / 6);
+    quv_section_rare_data_to_write(text).line_filepos = lines_at;
+    quv_section_rare_data_to_write(text).lineno_count =
+        static_cast<unsigned>(image.lines.size() / 6);
     handle->add_section(".data", 0, 0x200, SEC_DATA | SEC_ALLOC | SEC_LOAD)->target_index = 2;
     for (const char *name : extra_sections) handle->add_section(name, 0, 0, SEC_HAS_CONTENTS);
     handle->get()->symcount = static_cast<unsigned>(image.count);

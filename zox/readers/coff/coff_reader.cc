@@ -189,9 +189,10 @@ std::vector<zox_byte> read_line_numbers(objfile *file, coff_symfile_info &info,
   quv *handle = file->oquv;
   bool found = false;
   for (const quv_section *section : quv_sections(handle)) {
-    if (section->lineno_count == 0) continue;
-    const int64_t start = section->line_filepos;
-    const int64_t end = start + static_cast<int64_t>(section->lineno_count) * data.line_entry_size;
+    if (quv_section_rare_data(section).lineno_count == 0) continue;
+    const int64_t start = quv_section_rare_data(section).line_filepos;
+    const int64_t end = start + static_cast<int64_t>(quv_section_rare_data(section).lineno_count) *
+                                    data.line_entry_size;
     if (!found || start < info.min_lineno_offset) info.min_lineno_offset = start;
     if (!found || end > info.max_lineno_offset) info.max_lineno_offset = end;
     found = true;

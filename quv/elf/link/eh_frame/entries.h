@@ -68,7 +68,7 @@ struct eh_frame_sec_info {
 /// Null for a section that is not parsed.
 inline eh_frame_sec_info *eh_frame_info(const quv_section *section) {
   if (section->sec_info_type != SEC_INFO_EH_FRAME) return nullptr;
-  return static_cast<eh_frame_sec_info *>(elf_data(section)->sec_info);
+  return static_cast<eh_frame_sec_info *>(elf_rare_data(section).sec_info);
 }
 
 /// What a pointer of this encoding is relative to: DW_EH_PE_absptr, DW_EH_PE_pcrel and so on.

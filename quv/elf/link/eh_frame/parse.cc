@@ -289,7 +289,7 @@ void _quv_elf_parse_eh_frame(quv *input, quv_link_info &info, quv_section *secti
     auto *parsed = quv_new<eh_frame_sec_info>(input);
     parsed->address_size = elf_backend(input).eh_frame_address_size(input, section);
     if (frame_parser(info, section, cookie, *contents, *parsed).run()) {
-      elf_data(section)->sec_info = parsed;
+      elf_rare_data_to_write(section).sec_info = parsed;
       section->sec_info_type = SEC_INFO_EH_FRAME;
       return;
     }

@@ -38,7 +38,7 @@ void move_symbols_of_merged_sections(quv_link_info &info) {
     if (!entry->is_defined() || entry->def.section->sec_info_type != SEC_INFO_MERGE) return;
     auto &[section, value] = entry->def;
     value = _quv_merged_section_offset(
-        section, static_cast<sec_merge_input *>(elf_data(section)->sec_info), value);
+        section, static_cast<sec_merge_input *>(elf_rare_data(section).sec_info), value);
   });
 }
 

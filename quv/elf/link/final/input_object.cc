@@ -51,7 +51,7 @@ public:
 private:
   template <class Record>
   Record *edit_record() const {
-    return static_cast<Record *>(elf_data(section_)->sec_info);
+    return static_cast<Record *>(elf_rare_data(section_).sec_info);
   }
 
   /// Points the output's group at the output's copy of its signature symbol.

@@ -15,7 +15,7 @@ public:
   reloc_table(quv *output, quv_section *section, bool second)
       : output_(output), sizes_(elf_sizes(output)), data_(*elf_data(section)),
         written_(elf_output_data(section)),
-        header_(second ? *data_.rel_hdr2 : elf_rel_hdr_to_write(section)),
+        header_(second ? *elf_rare_data(data_).rel_hdr2 : elf_rel_hdr_to_write(section)),
         count_(second ? written_.rel_count2 : written_.rel_count),
         first_slot_(second ? elf_entry_count(elf_rel_hdr(section)) : 0) {}
 
@@ -73,7 +73,8 @@ void count_input_relocs(elf_final_link_state &state, quv_section *section, quv_s
       add(elf_rel_hdr(piece), backend.count_relocs(state.info, piece));
   } else if ((piece->flags & SEC_RELOC) && piece->reloc_count != 0) {
     add(elf_rel_hdr(piece), elf_entry_count(elf_rel_hdr(piece)));
-    if (input->rel_hdr2 != nullptr) add(*input->rel_hdr2, elf_entry_count(*input->rel_hdr2));
+    if (elf_rare_data(*input).rel_hdr2 != nullptr)
+      add(*elf_rare_data(*input).rel_hdr2, elf_entry_count(*elf_rare_data(*input).rel_hdr2));
   }
 }
 
@@ -176,7 +177,8 @@ void _quv_elf_link_size_reloc_section(quv *output, quv_section *section) {
   elf_section_data *data = elf_data(section);
   elf_section_output_data &written = elf_output_data(section);
   allocate(elf_rel_hdr_to_write(section), written.rel_count);
-  if (data->rel_hdr2 != nullptr) allocate(*data->rel_hdr2, written.rel_count2);
+  if (elf_rare_data(*data).rel_hdr2 != nullptr)
+    allocate(*elf_rare_data(*data).rel_hdr2, written.rel_count2);
   written.rel_hashes = quv_new_array<elf_link_hash_entry *>(output, section->reloc_count);
   written.rel_count = written.rel_count2 = 0;
 }
@@ -192,7 +194,8 @@ bool elf_link_carry_relocs(elf_final_link_state &state, elf_input_locals &locals
     if (!translator.translate(relocs.subspan(i * parts, parts), entries[i])) return false;
   }
   size_t done = 0;
-  const elf_internal_shdr *const tables[] = {&elf_rel_hdr(section), elf_data(section)->rel_hdr2};
+  const elf_internal_shdr *const tables[] = {&elf_rel_hdr(section),
+                                             elf_rare_data(section).rel_hdr2};
   for (const elf_internal_shdr *header : tables) {
     const size_t count = header != nullptr ? elf_entry_count(*header) : 0;
     if (count != 0 && !backend.emit_relocs(state.output, section, *header,
@@ -212,8 +215,8 @@ bool _quv_elf_link_output_relocs(quv *output, quv_section *input_section,
   const elf_section_data *data = elf_data(input_section->output_section);
   const bool second =
       elf_rel_hdr(input_section->output_section).sh_entsize != input_rel_hdr.sh_entsize;
-  if (second &&
-      (data->rel_hdr2 == nullptr || data->rel_hdr2->sh_entsize != input_rel_hdr.sh_entsize)) {
+  if (second && (elf_rare_data(*data).rel_hdr2 == nullptr ||
+                 elf_rare_data(*data).rel_hdr2->sh_entsize != input_rel_hdr.sh_entsize)) {
     _quv_error_handler(_("%B: relocation size mismatch in %B section %A"), output,
                        input_section->owner, input_section);
     return quv_fail(quv_error_wrong_format);
@@ -270,7 +273,7 @@ bool elf_reloc_link_order(elf_final_link_state &state, quv_section *section,
 void elf_link_adjust_relocs(quv *output, quv_section *section) {
   if (!(section->flags & SEC_RELOC)) return;
   reloc_table(output, section, false).fill_in_symbol_indexes();
-  if (elf_data(section)->rel_hdr2 != nullptr) {
+  if (elf_rare_data(section).rel_hdr2 != nullptr) {
     reloc_table(output, section, true).fill_in_symbol_indexes();
   }
   // The records are final, so the object writer must find nothing to add.

@@ -167,7 +167,7 @@ bool elf_link_output_locals(elf_final_link_state &state, elf_input_locals &local
     if (section == nullptr || elf_st_type(sym.st_info) == STT_SECTION) continue;
     if (section->sec_info_type == SEC_INFO_MERGE) {
       sym.st_value = _quv_merged_section_offset(
-          section, static_cast<sec_merge_input *>(elf_data(section)->sec_info), sym.st_value);
+          section, static_cast<sec_merge_input *>(elf_rare_data(section).sec_info), sym.st_value);
     }
     if (index == STN_UNDEF || drops_all || !reaches_output(state.output, section)) continue;
 

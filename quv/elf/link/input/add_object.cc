@@ -186,7 +186,7 @@ bool plan_stabs(quv *input, quv_link_info &info, bool names_like_stabs) {
       return false;
     }
     if (record == nullptr) continue;
-    elf_data(section)->sec_info = record;
+    elf_rare_data_to_write(section).sec_info = record;
     section->sec_info_type = SEC_INFO_STABS;
   }
   return true;
