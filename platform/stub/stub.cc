@@ -40,6 +40,10 @@ constexpr int steps_between_polls = 256;
 /// What stands for a request too long to be kept: one NUL byte, which is no request.
 constexpr std::string_view oversized_request{"\0", 1};
 
+/// A break on a TCP line arrives as the telnet command "interpret as command", "break".
+constexpr int telnet_command = 0xff;
+constexpr int telnet_break = 0xf3;
+
 /// One side of the line, read through a buffer.
 class line {
 public:
@@ -89,14 +93,19 @@ private:
   size_t pos_ = 0, end_ = 0;
 };
 
-/// One request: its body, or nullopt at end of input. An interrupt byte is the body "\x03".
+/// One request: its body, or nullopt at end of input. An interrupt, the byte 0x03 or a break, is
+/// the body "\x03"; a byte outside a frame (the "g" after a break, an acknowledgement) is none.
 /// A body longer than the announced packet size is read to its end but not kept, and stands as
 /// the body `oversized_request`, which is answered with an error.
 std::optional<std::string> read_packet(line &io) {
-  for (;;) {
-    int c = io.get();
+  for (int c = io.get();; c = io.get()) {
     if (c < 0) return std::nullopt;
     if (c == 0x03) return std::string("\x03");
+    if (c == telnet_command) {
+      c = io.get();
+      if (c == telnet_break) return std::string("\x03");
+      if (c < 0) return std::nullopt;
+    }
     if (c != '$') continue;
     std::string body;
     size_t length = 0;
@@ -416,6 +425,8 @@ std::string resume(session &s, bool step, int signal) {
       return stop_reply(stop);
     }
     if (count % steps_between_polls == 0 && s.io.ready()) {
+      // While the program runs the debugger sends nothing but an interrupt: a request that comes
+      // is the resume sent again after its acknowledgement was lost, taken and not done twice.
       const std::optional<std::string> request = read_packet(s.io);
       if (!request || *request == "\x03") {
         return stop_reply({.reason = sim_stopped, .sigrc = interrupt_signal});

@@ -14,6 +14,16 @@ bool is_name_character(char c) {
          c == '.' || c == '$';
 }
 
+/// What the assembler takes in a name: bytes beyond ASCII too.  No name begins with a digit.
+bool is_assembler_name_character(char c) {
+  return is_name_character(c) || static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool is_bare_name(std::string_view name) {
+  return !name.empty() && !(name[0] >= '0' && name[0] <= '9') &&
+         std::ranges::all_of(name, is_assembler_name_character);
+}
+
 /// Where a '#' comment begins outside quotes, or the end.
 size_t comment_start(std::string_view text) {
   bool quoted = false;
@@ -70,6 +80,49 @@ assembly_line read_assembly_line(std::string_view text) {
   line.operands = trim(rest.substr(end));
   line.kind = line.word.starts_with('.') ? line_kind::directive : line_kind::instruction;
   return line;
+}
+
+bool names_symbols(const assembly_line &line) {
+  // Directives whose operands are names or expressions; a quoted operand of any other (a string,
+  // a file, a section) is text.
+  static constexpr std::array<std::string_view, 31> symbol_directives = {
+      ".globl", ".global", ".weak",    ".local", ".hidden", ".protected", ".internal", ".type",
+      ".size",  ".set",    ".equ",     ".equiv", ".comm",   ".lcomm",     ".byte",     ".2byte",
+      ".4byte", ".8byte",  ".half",    ".short", ".word",   ".long",      ".int",      ".dword",
+      ".quad",  ".gpword", ".gpdword", ".ent",   ".end",    ".aent",      ".weakref"};
+  switch (line.kind) {
+  case line_kind::label:
+  case line_kind::instruction: return true;
+  case line_kind::directive: return is_one_of(line.word, symbol_directives);
+  default: return false;
+  }
+}
+
+bare_names with_bare_names(const assembly_line &line) {
+  bare_names result;
+  const std::string_view text = line.text;
+  // The comment stays as it is: its quotes are the compiler's remarks.
+  const size_t code_end = comment_start(text);
+  result.text.reserve(text.size());
+  for (size_t i = 0; i < code_end; ++i) {
+    if (text[i] != '"') {
+      result.text += text[i];
+      continue;
+    }
+    size_t close = i + 1;
+    while (close < code_end && text[close] != '"') close += text[close] == '\\' ? 2 : 1;
+    const std::string_view quoted = text.substr(i, std::min(close + 1, code_end) - i);
+    const std::string_view name = quoted.substr(1, quoted.size() - (close < code_end ? 2 : 1));
+    if (close < code_end && is_bare_name(name)) {
+      result.text += name;
+    } else {
+      if (close < code_end && !result.unspellable) result.unspellable = quoted;
+      result.text += quoted;
+    }
+    i = i + quoted.size() - 1;
+  }
+  result.text += text.substr(code_end);
+  return result;
 }
 
 std::string_view comment_of(std::string_view text) {

@@ -31,6 +31,17 @@ std::string_view unquote(std::string_view operand);
 /// The bytes of a quoted `.ascii` operand, escapes read as C reads them.
 std::optional<std::vector<unsigned>> string_bytes(std::string_view operand);
 
+/// Where the compiler quotes a symbol's name because it holds bytes beyond ASCII, which the
+/// assembler reads as name characters, the text with each such name written bare.
+struct bare_names {
+  std::string text;
+  /// The first quoted name that no bare name can spell (a blank, a quote), with its quotes.
+  std::optional<std::string_view> unspellable;
+};
+/// The line's operands are expressions or symbols throughout; a label's name is the word.
+bool names_symbols(const assembly_line &line);
+bare_names with_bare_names(const assembly_line &line);
+
 /// A label as it is defined (`L:`) or used (`L`, or `(L)` in o32 code), without those marks.
 std::string_view label_name(std::string_view text);
 

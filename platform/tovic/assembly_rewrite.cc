@@ -7,6 +7,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -137,10 +138,9 @@ public:
         ++line_number_;
         std::string_view line = rest.substr(0, end);
         if (unit_ == 0) {
-          take(read_assembly_line(line));
+          take_line(line);
         } else {
-          const std::string renamed = with_unit_labels(line, unit_, dollar_labels);
-          take(read_assembly_line(renamed));
+          take_line(with_unit_labels(line, unit_, dollar_labels));
         }
         rest.remove_prefix(std::min(end + 1, rest.size()));
       }
@@ -160,6 +160,15 @@ private:
     std::snprintf(message, sizeof message, format, std::string(word).c_str());
     result_.errors.push_back(concat(unit_name_, unit_name_.empty() ? "" : ": ", "assembly line ",
                                     std::to_string(line_number_), ": ", message));
+  }
+
+  void take_line(std::string_view text) {
+    const assembly_line line = read_assembly_line(text);
+    if (!contains(text, '"') || !names_symbols(line)) return take(line);
+    const bare_names bare = with_bare_names(line);
+    if (bare.unspellable && refused_names_.emplace(*bare.unspellable).second)
+      fail(_("the assembler takes no symbol named %s"), *bare.unspellable);
+    take(read_assembly_line(bare.text));
   }
 
   void take(const assembly_line &line) {
@@ -312,6 +321,7 @@ private:
 
   rewrite_result result_;
   file_numbers files_;
+  std::set<std::string, std::less<>> refused_names_;
   std::vector<std::string> held_locations_;
   int since_hi_lo_read_ = 2;
   bool last_was_branch_ = false;

@@ -82,6 +82,17 @@ const rewrite_case rewrite_cases[] = {
      "# .nan legacy\n\t.asciz\t\"#.module\"\nmain:  # @main\n",
      "# .nan legacy\n\t.asciz\t\"#.module\"\nmain:  # @main\n"},
     {"the word for exception handling is a plain word", "\t.ehword\t_ZTIi\n", "\t.4byte\t_ZTIi\n"},
+    {"names quoted for their bytes beyond ASCII are written bare",
+     "\t.globl\t\"caf\xc3\xa9\"  # @\"caf\\C3\\A9\"\n\"caf\xc3\xa9\":\n"
+     "\tlui\t$1, %hi(\"\xc3\xa9t\xc3\xa9\")\n\tjal\t\"caf\xc3\xa9\"\n"
+     "\t.size\t\"caf\xc3\xa9\", .Lend-\"caf\xc3\xa9\"\n\t.4byte\t\"caf\xc3\xa9\"+4\n",
+     "\t.globl\tcaf\xc3\xa9  # @\"caf\\C3\\A9\"\ncaf\xc3\xa9:\n\tlui\t$1, %hi(\xc3\xa9t\xc3\xa9)\n"
+     "\tjal\tcaf\xc3\xa9\n\t.size\tcaf\xc3\xa9, .Lend-caf\xc3\xa9\n\t.4byte\tcaf\xc3\xa9+4\n"},
+    {"strings, files and sections keep their quotes",
+     "\t.asciz\t\"caf\xc3\xa9\"\n\t.ascii\t\"abc\"\n\t.file\t\"caf\xc3\xa9.c\"\n"
+     "\t.section\t\".text.caf\xc3\xa9\",\"ax\",@progbits\n",
+     "\t.asciz\t\"caf\xc3\xa9\"\n\t.ascii\t\"abc\"\n\t.file\t\"caf\xc3\xa9.c\"\n"
+     "\t.section\t\".text.caf\xc3\xa9\",\"ax\",@progbits\n"},
 };
 
 class rewrite_test : public testing::TestWithParam<rewrite_case> {};
@@ -111,6 +122,17 @@ TEST(rewrite, refuses_what_has_no_counterpart) {
   EXPECT_EQ(result.errors[3],
             "assembly line 4: the assembler has no counterpart of .cfi_val_offset");
   EXPECT_EQ(result.errors[4], "assembly line 5: malformed .file directive");
+}
+
+TEST(rewrite, refuses_a_name_that_no_bare_name_spells_once) {
+  for (const char *name : {"\"a b\"", "\"x\\\"y\"", "\"9lives\"", "\"\""}) {
+    SCOPED_TRACE(name);
+    const std::string quoted = name;
+    rewrite_result result =
+        rewrite_assembly("\t.globl\t" + quoted + "\n" + quoted + ":\n\tjal\t" + quoted + "\n");
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0], "assembly line 1: the assembler takes no symbol named " + quoted);
+  }
 }
 
 }  // namespace

@@ -105,6 +105,33 @@ so that the interrupt cannot come before it gets there.
   => 0x80010120 <main+32>:\tb\t0x80010120 <main+32> (esc)
      0x80010124 <main+36>:\tnop (esc)
 
+Over TCP the debugger may interrupt with a break, which it sends as the telnet command IAC BRK,
+and with a break and a "g": the program stops the same way.
+
+  $ for sequence in BREAK BREAK-g; do
+  >   port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  >   stub --port $port spin & stub=$!
+  >   SEQUENCE=$sequence PORT=$port python3 - <<'EOF'
+  > import os
+  > from terminal import *
+  > zox = debugger('spin')
+  > zox.command('set remote interrupt-sequence ' + os.environ['SEQUENCE'])
+  > zox.command('target remote :' + os.environ['PORT'])
+  > zox.command('tbreak spin.c:4')
+  > zox.command('continue')
+  > zox.command('set debug remote 1')
+  > zox.send('continue\n')
+  > zox.expect('Sending packet: $vCont;c')
+  > zox.send(control('c'))
+  > zox.expect('Program received signal ')
+  > print(zox.expect('\n'))
+  > zox.expect(PROMPT)
+  > EOF
+  >   kill $stub 2>/dev/null; wait $stub
+  > done
+  SIGINT, Interrupt.
+  SIGINT, Interrupt.
+
 A breakpoint in the delay slot of a branch is met at the branch, since the two run as one step:
 the program stops there, as it does on the simulator, and then runs on.
 

@@ -182,8 +182,14 @@ void remote_inferior_event(int error, void *) {
   inferior_event_handler(error ? INF_EVENT_ERROR : INF_EVENT_REGISTER);
 }
 
+/// The layer that owns the line goes, wherever it lies in the stack: a layer above it (process
+/// record) is not the one that lost its line, and with no layer of ours pushed there is none to go.
+void unpush_remote_layer() {
+  if (!unpush_target(&remote_ops)) unpush_target(&extended_remote_ops);
+}
+
 void connection_lost() {
-  if (remote_desc) pop_target();
+  if (remote_desc) unpush_remote_layer();
 }
 
 void remote_close(bool) {
@@ -334,7 +340,7 @@ void remote_open_1(std::string_view name, bool from_tty, target_ops *layer, bool
   }
   target_preopen(from_tty);
   unpush_target(layer);
-  if (remote_desc) pop_target();
+  if (remote_desc) unpush_remote_layer();
 
   static bool warned_udp;
   if (name.starts_with("udp:") && !warned_udp) {
@@ -381,7 +387,7 @@ void remote_open_1(std::string_view name, bool from_tty, target_ops *layer, bool
   try {
     remote_start_remote(from_tty, extended);
   } catch (...) {
-    if (remote_desc) pop_target();
+    if (remote_desc) unpush_remote_layer();
     throw;
   }
 }

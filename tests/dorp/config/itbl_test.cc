@@ -8,18 +8,24 @@
 #include <gtest/gtest.h>
 
 #include "dorp/config/itbl.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 class itbl_store : public testing::Test {
 protected:
-  void SetUp() override { itbl_reset(); }
+  void SetUp() override {
+    itbl_reset();
+    ASSERT_FALSE(folder_.path().empty());
+  }
 
   void declare(const std::string &text) {
-    const std::string path = testing::TempDir() + "itbl_test.tbl";
+    const std::string path = folder_ / "table.tbl";
     std::ofstream(path) << text;
     ASSERT_EQ(itbl_parse(path.c_str()), 0);
   }
+
+  scratch_folder folder_{"itbl"};
 };
 
 TEST_F(itbl_store, assembles_and_prints_declared_instructions) {

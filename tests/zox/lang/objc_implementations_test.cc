@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
 #include "tests/zox/lang/started_debugger.h"
 #include "zox/cli/commands.h"
 #include "zox/lang/objc/objc_lang.h"
@@ -25,8 +24,11 @@ const char *const method_names[] = {"-[Shape area]", "+[Shape(Drawing) drawAt:wi
 /// A program whose symbols have the names of methods.  Our assembler knows no such names, so
 /// they are written over stand-ins of the same lengths.
 std::string method_program() {
-  std::string folder = testing::TempDir() + "objc_methods_" + std::to_string(getpid());
-  std::string source = folder + ".s", object = folder + ".o", program = folder + ".exe";
+  // The debugger may read the program again until the end.
+  static const scratch_folder folder("objc_methods");
+  if (folder.path().empty()) return "";
+  std::string source = folder / "methods.s", object = folder / "methods.o",
+              program = folder / "methods.exe";
   std::ofstream assembly(source);
   assembly << "\t.text\n\t.globl\tmain\nmain:\n\tjr\t$31\n\tnop\n";
   std::vector<std::string> stand_ins;

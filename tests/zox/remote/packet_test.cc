@@ -16,16 +16,19 @@
 #include "zox/remote/stop_reply.h"
 #include "zox/serial/serial.h"
 
+/// The debugger's start-up, made once for all the tests of this program.
+void start_debugger();
+
 namespace {
 
 class packet_test : public ::testing::Test {
 protected:
   void SetUp() override {
-    static bool registered = false;
-    if (!registered) {
-      _initialize_ser_hardwire();
-      registered = true;
-    }
+    // The serial interfaces are registered by start-up, once: a second registration of one would
+    // link it to itself.
+    start_debugger();
+    saved_connection_lost_ = remote_connection_lost;
+    saved_notification_handler_ = handle_notification;
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends_), 0);
     fcntl(ends_[1], F_SETFL, O_NONBLOCK);
     remote_desc = serial_fdopen(ends_[0]);
@@ -41,6 +44,8 @@ protected:
     close(ends_[0]);
     if (ends_[1] >= 0) close(ends_[1]);
     remote_timeout = saved_timeout_;
+    remote_connection_lost = saved_connection_lost_;
+    handle_notification = saved_notification_handler_;
   }
 
   /// What the stub says, before the debugger reads it.
@@ -72,6 +77,8 @@ protected:
 
   int ends_[2] = {-1, -1};
   int saved_timeout_ = 2;
+  void (*saved_connection_lost_)() = nullptr;
+  void (*saved_notification_handler_)(std::string_view) = nullptr;
   std::string buf;
 };
 
@@ -189,7 +196,6 @@ TEST_F(packet_test, a_notification_is_handled_and_the_wait_goes_on) {
   EXPECT_EQ(getpkt_sane(buf, false), 2);
   EXPECT_EQ(seen, "Stop:T05");
   EXPECT_EQ(debugger_said(), "+");
-  handle_notification = [](std::string_view) {};
 }
 
 TEST_F(packet_test, the_stop_drain_asks_until_ok_and_stops_at_a_reply_that_is_no_stop) {
@@ -218,7 +224,6 @@ TEST_F(packet_test, a_peer_that_reads_nothing_fails_the_write_and_loses_the_line
   // Far more than a socket holds: the write must give up, not wait for a reader that never comes.
   EXPECT_THROW(putpkt(std::string(size_t{16} << 20, 'a')), zox_error);
   EXPECT_TRUE(lost);
-  remote_connection_lost = [] {};
 }
 
 TEST_F(packet_test, a_closed_line_is_an_ordinary_error) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/scratch_folder.h"
 #include "zox/base/exceptions.h"
 #include "zox/cli/commands.h"
 #include "zox/output/stream.h"
@@ -61,8 +62,10 @@ protected:
 /// The late interrupt finds its run over: the stop that ended the run is what it reports, and the
 /// next run, a continue, a single step or a call of the program's function, runs.
 TEST_F(sim_interrupt, a_late_interrupt_stops_no_later_run) {
-  const std::string dir = testing::TempDir() + "sim_interrupt";
-  ASSERT_EQ(std::system(("mkdir -p " + dir).c_str()), 0);
+  // The debugger may read the program again until the end.
+  static const scratch_folder folder("sim_interrupt");
+  const std::string &dir = folder.path();
+  ASSERT_FALSE(dir.empty());
   std::ofstream(dir + "/mark.c") << "volatile unsigned count;\n"
                                     "void mark(void) { ++count; }\n"
                                     "int twice(int n) { return 2 * n; }\n"

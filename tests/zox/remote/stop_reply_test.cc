@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "pallum/checkers.h"
@@ -31,6 +32,9 @@ void start_debugger() {
 #ifdef PALLUM_ADDRESS_CHECKER
   __lsan_enable();
 #endif
+  // The debugger takes a termination request at its next poll, which a test that hangs never
+  // reaches: a time limit must end the program at once.
+  std::signal(SIGTERM, SIG_DFL);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
 #include "tests/zox/lang/started_debugger.h"
 #include "tests/zox/target/made_up_layer.h"
 #include "zox/arch/regcache.h"
@@ -123,8 +124,9 @@ int internal_breakpoints_there() {
 /// A program for the exec to load, made by our assembler and linker.
 std::string new_program() {
   static std::string program;
-  if (!program.empty()) return program;
-  const std::string stem = testing::TempDir() + "exec_image_" + std::to_string(getpid());
+  static const scratch_folder folder("exec_image");
+  if (!program.empty() || folder.path().empty()) return program;
+  const std::string stem = folder / "exec_image";
   std::ofstream(stem + ".s")
       << "\t.text\n\t.globl\tmain\nmain:\n\tjr\t$31\n\tnop\n"
          "\t.globl\t_ovly_debug_event\n_ovly_debug_event:\n\tjr\t$31\n\tnop\n";
