@@ -37,18 +37,6 @@ std::optional<mutable_byte_span> mips_elf_get_section_contents(quv_section *sect
   return buffer;
 }
 
-mips_section_relocs::mips_section_relocs(const quv_section *section,
-                                         std::span<const elf_internal_rela> relocs)
-    : input_(section->owner), sizes_(elf_sizes(input_)), is_64_(sizes_.arch_size != 32),
-      relocs_per_record_(sizes_.int_rels_per_ext_rel), relocs_(relocs) {
-  const elf_section_data &data = *elf_data(section);
-  const elf_internal_shdr &first = elf_rel_hdr(section);
-  first_table_size_ = elf_entry_count(first) * sizes_.int_rels_per_ext_rel;
-  first_is_rel_ = first.sh_entsize == sizes_.sizeof_rel;
-  second_is_rel_ = elf_rare_data(data).rel_hdr2 != nullptr &&
-                   elf_rare_data(data).rel_hdr2->sh_entsize == sizes_.sizeof_rel;
-}
-
 std::optional<size_t> mips_section_relocs::find_low_part(size_t position) {
   constexpr size_t close_at_hand = 12;
   const unsigned low_type = mips16_reloc_p(type(position)) ? R_MIPS16_LO16 : R_MIPS_LO16;

@@ -123,6 +123,19 @@ private:
   std::optional<std::unordered_map<quv_vma, std::vector<size_t>>> low_parts_;
 };
 
+// In line: made for every section that a link relocates.
+inline mips_section_relocs::mips_section_relocs(const quv_section *section,
+                                                std::span<const elf_internal_rela> relocs)
+    : input_(section->owner), sizes_(elf_sizes(input_)), is_64_(sizes_.arch_size != 32),
+      relocs_per_record_(sizes_.int_rels_per_ext_rel), relocs_(relocs) {
+  const elf_section_data &data = *elf_data(section);
+  const elf_internal_shdr &first = elf_rel_hdr(section);
+  first_table_size_ = elf_entry_count(first) * sizes_.int_rels_per_ext_rel;
+  first_is_rel_ = first.sh_entsize == sizes_.sizeof_rel;
+  second_is_rel_ = elf_rare_data(data).rel_hdr2 != nullptr &&
+                   elf_rare_data(data).rel_hdr2->sh_entsize == sizes_.sizeof_rel;
+}
+
 /// The howtos that the relocations of one section ask for, each looked up once: a section has few
 /// types, so a small table keyed by type holds them.
 class mips_howto_cache {

@@ -101,10 +101,8 @@ public:
       : info_(info), input_(input), file_(input.input), section_(input.section),
         is_final_(!info.relocatable), keeps_addends_(info.relocatable || info.emit_relocs),
         symbols_(file_), relocs_(section_, input.relocs), address_(quv_output_address(section_)),
-        may_be_plain_(is_final_ && !keeps_addends_ && !info.shared &&
-                      (elf_header(file_).e_flags & EF_MIPS_MACH) != E_MIPS_MACH_9000 &&
-                      !quv_link_takes_general_way()),
-        order_(quv_byte_order(file_)) {}
+        input_facts_(facts_of(info, file_)), may_be_plain_(input_facts_.may_be_plain),
+        order_(input_facts_.order) {}
 
   bool relocate_all() {
     const size_t count = relocs_.size();
@@ -120,6 +118,21 @@ public:
   }
 
 private:
+  using input_facts = mips_relocated_input;
+  static const input_facts &facts_of(const quv_link_info &info, const quv *file) {
+    input_facts &facts = mips_hash_table(info).relocated_input;
+    if (facts.file != file) {
+      const bool is_final = !info.relocatable;
+      const bool keeps_addends = info.relocatable || info.emit_relocs;
+      facts = {.file = file,
+               .order = quv_byte_order(file),
+               .may_be_plain = is_final && !keeps_addends && !info.shared &&
+                               (elf_header(file).e_flags & EF_MIPS_MACH) != E_MIPS_MACH_9000 &&
+                               !quv_link_takes_general_way()};
+    }
+    return facts;
+  }
+
   elf_internal_rela &record() const { return input_.relocs[position_]; }
   const reloc_howto_struct &howto() const { return *reloc_.howto; }
   const char *symbol_name() const { return mips_relocation_symbol_name(file_, reloc_); }
@@ -145,6 +158,7 @@ private:
   template <byte_order Order, bool Is64>
   size_t relocate_plain_table(size_t position, size_t end);
   plain_target find_plain_target(size_t index) const;
+  static bool is_plain_target(const mips_elf_link_hash_entry &symbol);
   bool relocate();
   bool find_symbol();
   bool find_field();
@@ -176,6 +190,7 @@ private:
   const elf_link_symbol_finder symbols_;
   mips_section_relocs relocs_;
   const quv_vma address_;  ///< Of the section.
+  const input_facts &input_facts_;
   /// Whether the section's relocations can be plain ones; see `relocate_plainly`.
   const bool may_be_plain_;
   const byte_order order_;
@@ -353,14 +368,23 @@ bool section_relocator::is_plain_howto(plain_howto &row, unsigned type, bool is_
     return {};
   }
   mips_elf_link_hash_entry *symbol = mips_entry(symbols_(index));
-  if (symbol == nullptr || !symbol->is_defined() ||
-      symbol->def.section->output_section == nullptr ||
-      quv_is_discarded_section(symbol->def.section) || elf_st_is_mips16(symbol->st_other) ||
-      symbol->rare().fn_stub_section != nullptr || symbol->rare().la25_stub != nullptr ||
-      mips_names_gp_symbol(symbol->string)) {
-    return {};
+  if (symbol == nullptr) return {};
+  // Most symbols are the targets of several relocations, in several sections.
+  if (!symbol->is_plain_target_known) {
+    symbol->is_plain_target_known = true;
+    symbol->is_plain_target = is_plain_target(*symbol);
   }
+  if (!symbol->is_plain_target) return {};
   return {symbol, symbol->address()};
+}
+
+/// Whether relocations of the plain types against the symbol can be plain: it is defined in a
+/// section that reaches the output, and has nothing that the general way would detour through.
+bool section_relocator::is_plain_target(const mips_elf_link_hash_entry &symbol) {
+  return symbol.is_defined() && symbol.def.section->output_section != nullptr &&
+         !quv_is_discarded_section(symbol.def.section) && !elf_st_is_mips16(symbol.st_other) &&
+         symbol.rare().fn_stub_section == nullptr && symbol.rare().la25_stub == nullptr &&
+         !mips_names_gp_symbol(symbol.string);
 }
 
 bool section_relocator::relocate() {

@@ -72,6 +72,11 @@ struct mips_elf_link_hash_entry : elf_link_hash_entry {
   bool needs_mips16_fn_stub : 1 = false;
   bool nonpic_branch_reference : 1 = false;
   bool wants_lazy_stub : 1 = false;
+  /// Whether relocations against the symbol can take the short way of a static link's final
+  /// relocation (see `is_plain_target`), worked out when first asked: nothing that it rests on
+  /// changes while sections are relocated.
+  bool is_plain_target_known : 1 = false;
+  bool is_plain_target : 1 = false;
 
   bool has_plt_offset() const { return plt_use.offset != elf_no_offset; }
   bool is_invisible_undefweak() const {
@@ -80,6 +85,14 @@ struct mips_elf_link_hash_entry : elf_link_hash_entry {
 
 private:
   mips_elf_rare_entry_data *rare_ = nullptr;
+};
+
+/// What the relocation of each section of an input shares, worked out for its first one: the
+/// sections of an input are relocated one after another, and its file stays open to the end.
+struct mips_relocated_input {
+  const quv *file = nullptr;
+  byte_order order = byte_order::big;
+  bool may_be_plain = false;  ///< Its relocations may take the plain walk.
 };
 
 struct mips_elf_link_hash_table : elf_typed_link_hash_table<mips_elf_link_hash_entry> {
@@ -114,6 +127,9 @@ struct mips_elf_link_hash_table : elf_typed_link_hash_table<mips_elf_link_hash_e
 
   /// The rare data of the symbols, never moved once made.
   std::deque<mips_elf_rare_entry_data> rare_entry_data;
+
+  /// The input whose sections are being relocated.
+  mips_relocated_input relocated_input;
 };
 
 inline mips_elf_rare_entry_data &mips_elf_link_hash_entry::rare(mips_elf_link_hash_table &table) {

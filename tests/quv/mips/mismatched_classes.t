@@ -30,6 +30,22 @@ With an object of the output's format, the other class's code without relocation
 the result reads as a shared object; a word that the loader is to fill is refused, in each
 pairing of classes and byte orders:
 
+Nor does a shared object or position-independent executable made only of raw bytes, or of a
+library that is not needed:
+
+  $ printf 'raw' > raw.bin
+  $ jov -m elf32btsmip -shared -b binary raw.bin -o x.so
+  jov: x.so: cannot make a shared object: no input object is of its format elf32-tradbigmips
+  jov: final link failed: File in wrong format
+  [1]
+  $ jov -m elf32btsmip -shared f32EB.o -o libf.so
+  $ jov -m elf32btsmip -pie --as-needed libf.so -o x.so
+  jov: warning: cannot find entry symbol __start; defaulting to 0000000000000034
+  jov: x.so: cannot make a shared object: no input object is of its format elf32-tradbigmips
+  jov: final link failed: File in wrong format
+  [1]
+  $ rm libf.so
+
   $ jov -m elf32btsmip -shared --no-warn-mismatch f32EB.o g64EB.o -o x.so
   $ kodrim -T x.so | grep ' [fg]$'
   000002e0 g    D  .text	00000000 f
@@ -40,6 +56,10 @@ pairing of classes and byte orders:
   [1]
   $ jov -m elf32ltsmipn32 -shared --no-warn-mismatch fn32EL.o d64EL.o g64EL.o -o y.so
   jov: d64EL.o: .data: an ELF32 shared object cannot take the relocations of an ELF64 input
+  jov: final link failed: File in wrong format
+  [1]
+  $ jov -m elf32btsmip -pie -e f --no-warn-mismatch f32EB.o d64EB.o g64EB.o -o y.so
+  jov: d64EB.o: .data: an ELF32 shared object cannot take the relocations of an ELF64 input
   jov: final link failed: File in wrong format
   [1]
   $ jov -m elf64btsmip -shared --no-warn-mismatch g64EB.o dn32EB.o -o y.so

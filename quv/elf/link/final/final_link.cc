@@ -78,8 +78,6 @@ void measure_tls_segment(elf_link_hash_table &table) {
   table.tls_segment_size = align_up(end, quv_vma{1} << first->alignment_power) - first->vma;
 }
 
-unsigned class_bits(unsigned elf_class) { return elf_class == ELFCLASS64 ? 64 : 32; }
-
 /// An input of the other ELF class is relocated on its own, against final addresses: nothing was
 /// set aside for it (dynamic relocations, GOT entries), so a shared object cannot take its
 /// relocations without being wrong wherever it is loaded.
@@ -87,8 +85,8 @@ bool check_other_class_piece(const elf_final_link_state &state, const quv_sectio
   if (!state.info.shared || !(piece->flags & SEC_ALLOC) || piece->reloc_count == 0) return true;
   _quv_error_handler(_("%B: %A: an ELF%u shared object cannot take the relocations of an ELF%u "
                        "input"),
-                     piece->owner, piece, class_bits(elf_sizes(state.output).elfclass),
-                     class_bits(elf_header(piece->owner).e_ident[EI_CLASS]));
+                     piece->owner, piece, elf_sizes(state.output).arch_size,
+                     elf_sizes(piece->owner).arch_size);
   return quv_fail(quv_error_wrong_format);
 }
 
