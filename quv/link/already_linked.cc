@@ -8,8 +8,32 @@
 
 namespace {
 
-auto &recorded_sections() {
-  static auto &table = *new std::unordered_map<std::string_view, std::vector<quv_section *>>;
+/// The sections recorded under each key. Every input of a link brings its own copy of the same
+/// few link-once sections, so the entry of the last key looked up is kept at hand: the next input
+/// mostly asks for it again, and comparing the key costs less than hashing it.
+struct recorded_table {
+  std::unordered_map<std::string_view, std::vector<quv_section *>> by_key;
+  std::string_view last_key;
+  std::vector<quv_section *> *last = nullptr;
+
+  std::vector<quv_section *> &lookup(std::string_view key) {
+    if (last != nullptr && key == last_key) return *last;
+    // The map's nodes do not move when it grows, so its key and entry stay valid until cleared.
+    auto &entry = *by_key.try_emplace(key).first;
+    last_key = entry.first;
+    last = &entry.second;
+    return entry.second;
+  }
+
+  void clear() {
+    by_key.clear();
+    last = nullptr;
+    last_key = {};
+  }
+};
+
+recorded_table &recorded_sections() {
+  static auto &table = *new recorded_table;
   return table;
 }
 
@@ -30,7 +54,7 @@ void quv_section_already_linked_table_init() { recorded_sections().clear(); }
 void quv_section_already_linked_table_free() { recorded_sections().clear(); }
 
 std::vector<quv_section *> &quv_section_already_linked_table_lookup(std::string_view key) {
-  return recorded_sections()[key];
+  return recorded_sections().lookup(key);
 }
 
 void quv_discard_duplicate_section(quv_section *section, quv_section *kept) {

@@ -50,8 +50,9 @@ size_t swap_each(Swapper swap, const quv *input, byte_span bytes, size_t size, s
 /// one to each internal one, in the byte order `Order`: the bytes must hold all `count` records.
 /// Each internal record is made here, so `relocs` may be uninitialised. The bytes may lie at the
 /// end of the block that `relocs` fill: a record is no larger than an internal one, so the i-th
-/// internal record ends at or before the file's (i+1)-th, and the i-th is read whole before it is
-/// written over.
+/// internal record ends at or before the file's (i+1)-th. Within the i-th, the internal fields are
+/// stored in their order, and each can lie only over fields of the file's record that have been
+/// read by then: that holds only while the record is made in place field by field, as here.
 template <class Word, bool WithAddend, byte_order Order>
 size_t swap_class_records_in(byte_span bytes, size_t size, size_t count, elf_internal_rela *relocs,
                              size_t index_limit) {

@@ -9,6 +9,7 @@
 #include "quv/core/hash.h"
 #include "quv/core/string_table.h"
 #include "quv/elf/strtab.h"
+#include "quv/link/already_linked.h"
 #include "tests/quv/core/scratch.h"
 
 namespace {
@@ -368,6 +369,25 @@ TEST(messages, take_handles_and_sections_first_and_print_their_names_literally) 
   quv_set_input_error(file.get(), quv_error_malformed_archive);
   EXPECT_STREQ(quv_errmsg(quv_get_error()), "Error reading text: Malformed archive");
   EXPECT_STREQ(quv_errmsg(static_cast<quv_error_type>(-1)), "#<Invalid error code>");
+}
+
+TEST(already_linked_table, answers_each_key_its_own_sections_and_forgets_them_all) {
+  const quv_ptr file = new_object("elf32-tradbigmips");
+  quv_section *a = quv_make_section_anyway(file.get(), ".reginfo");
+  quv_section *b = quv_make_section_anyway(file.get(), ".MIPS.abiflags");
+  quv_section_already_linked_table_init();
+  quv_section_already_linked_table_lookup(".reginfo").push_back(a);
+  // Keys are compared by their bytes, wherever they lie, and alternating keys find their own.
+  const std::string again = ".reginfo.x";
+  EXPECT_THAT(quv_section_already_linked_table_lookup(std::string_view(again).substr(0, 8)),
+              testing::ElementsAre(a));
+  EXPECT_THAT(quv_section_already_linked_table_lookup(".reginf"), testing::IsEmpty());
+  quv_section_already_linked_table_lookup(".MIPS.abiflags").push_back(b);
+  EXPECT_THAT(quv_section_already_linked_table_lookup(".reginfo"), testing::ElementsAre(a));
+  EXPECT_THAT(quv_section_already_linked_table_lookup(".MIPS.abiflags"), testing::ElementsAre(b));
+  quv_section_already_linked_table_init();
+  EXPECT_THAT(quv_section_already_linked_table_lookup(".MIPS.abiflags"), testing::IsEmpty());
+  quv_section_already_linked_table_free();
 }
 
 }  // namespace
