@@ -155,8 +155,10 @@ void quv_read_ahead::finish() {
   pool->passed = pool->slots.size();
   pool->made_room.notify_all();
   pool->program_waits = true;
-  pool->read_one.wait(
-      lock, [&] { return pool->next >= pool->slots.size() && pool->threads_reading == 0; });
+  // Threads stopped for want of descriptors leave the rest of the files unread.
+  pool->read_one.wait(lock, [&] {
+    return (pool->stopping || pool->next >= pool->slots.size()) && pool->threads_reading == 0;
+  });
   pool->program_waits = false;
 }
 
