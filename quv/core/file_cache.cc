@@ -239,7 +239,7 @@ public:
   /// had given up its descriptor; null when this process has since rewritten it, or when the
   /// bytes kept already reach their limit.
   static std::shared_ptr<cached_file> from_read_ahead(const std::string &path,
-                                                      quv_file_read_ahead read) {
+                                                      quv_file_read_ahead &&read) {
     const struct stat &status = read.status;
     if (file_rewritten_since(status.st_dev, status.st_ino, read.rewrites)) return nullptr;
     if (read.size + 1 >= window_size || kept_bytes() + read.size > kept_bytes_limit) return nullptr;

@@ -71,16 +71,16 @@ bool is_small_regular_file(const struct stat &status) {
   return S_ISREG(status.st_mode) && status.st_size <= largest_file;
 }
 
-/// The whole file, if it is a small regular one and reads as its status says. Its name is looked
-/// at before it is opened, so that no device or pipe is opened by the threads.
-std::optional<quv_file_read_ahead> read_small_file(const std::string &path, uint64_t rewrites,
-                                                   size_t step, spare_buffer &in_hand) {
+/// The whole file, if it is a small regular one and reads as its status says, put in `file`. Its
+/// name is looked at before it is opened, so that no device or pipe is opened by the threads.
+bool read_small_file(const std::string &path, uint64_t rewrites, size_t step, spare_buffer &in_hand,
+                     quv_file_read_ahead &file) {
   struct stat named;
-  if (stat(path.c_str(), &named) != 0 || !is_small_regular_file(named)) return std::nullopt;
+  if (stat(path.c_str(), &named) != 0 || !is_small_regular_file(named)) return false;
   const unique_fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  quv_file_read_ahead file{.rewrites = rewrites};
   if (!fd || fstat(fd.get(), &file.status) != 0 || !is_small_regular_file(file.status))
-    return std::nullopt;
+    return false;
+  file.rewrites = rewrites;
   file.size = file.status.st_size;
   if (in_hand.capacity > file.size) {
     file.bytes = std::move(in_hand.bytes);
@@ -94,8 +94,7 @@ std::optional<quv_file_read_ahead> read_small_file(const std::string &path, uint
   do {
     count = pread(fd.get(), file.bytes.get(), file.size + 1, 0);
   } while (count < 0 && errno == EINTR);
-  if (count < 0 || static_cast<size_t>(count) != file.size) return std::nullopt;
-  return file;
+  return count >= 0 && static_cast<size_t>(count) == file.size;
 }
 
 void read_files(read_ahead_pool &pool) {
@@ -122,10 +121,10 @@ void read_files(read_ahead_pool &pool) {
       pool.spare.pop_back();
     }
     lock.unlock();
-    std::optional<quv_file_read_ahead> file =
-        read_small_file(next.path, pool.rewrites, step, in_hand);
+    // The program looks at the slot's file only once it is read, under the lock.
+    if (!read_small_file(next.path, pool.rewrites, step, in_hand, next.file.emplace()))
+      next.file.reset();
     lock.lock();
-    next.file = std::move(file);
     next.state = slot_state::read;
     --pool.threads_reading;
     if (pool.program_waits) pool.read_one.notify_one();
