@@ -239,14 +239,14 @@ public:
   /// had given up its descriptor; null when this process has since rewritten it, or when the
   /// bytes kept already reach their limit.
   static std::shared_ptr<cached_file> from_read_ahead(const std::string &path,
-                                                      quv_file_read_ahead read) {
+                                                      quv_file_read_ahead &&read) {
     const struct stat &status = read.status;
     if (file_rewritten_since(status.st_dev, status.st_ino, read.rewrites)) return nullptr;
     if (read.size + 1 >= window_size || kept_bytes() + read.size > kept_bytes_limit) return nullptr;
     auto file = std::allocate_shared<cached_file>(fixed_room_allocator<cached_file>(), path,
                                                   unique_fd(), read_direction, true);
     file->window_ = window_bytes(read.bytes.release());
-    file->window_capacity_ = read.size + 1;
+    file->window_capacity_ = read.capacity;
     file->window_length_ = read.size;
     file->set_kept_whole(true);
     file->status_ = file->read_as_ = file_status::of(status);
@@ -327,7 +327,8 @@ public:
   }
 
   /// What comes before and after is kept together, in a block of its own size, so that the
-  /// block that held the whole file goes.
+  /// block that held the whole file goes: to the threads reading ahead, which have more files
+  /// of about its size to read.
   void give_up_held_range(ufile_ptr offset, size_t size) override {
     if (!parts_only_ || !kept_whole_ || gap_size_ != 0 || offset == 0 || size == 0 ||
         !range_fits(offset, size, window_length_)) {
@@ -339,6 +340,8 @@ public:
     std::copy_n(window_.get(), offset, kept.get());
     std::copy_n(window_.get() + offset + size, after, kept.get() + offset);
     kept_bytes() -= size;
+    if (!window_.get_deleter().in_kept_room && window_capacity_ != window_size)
+      quv_read_ahead_recycle(std::unique_ptr<quv_byte[]>(window_.release()), window_capacity_);
     give_up_window();
     window_ = std::move(kept);
     window_capacity_ = window_length_ = offset + after;

@@ -20,6 +20,19 @@ constexpr off_t largest_file = 32 * 1024 - 2;
 /// How many files the threads may read before the program has come to them.
 constexpr size_t most_files_ahead = 256;
 
+/// For a program that keeps only the parts of its files, and gives back the buffers they were
+/// read into, these are made in steps of this, so that one given back fits files of about its
+/// size; for another, each is made to its file's size, since it is kept.
+constexpr size_t buffer_step = 256;
+/// How many buffers given back are kept for the threads, the rest being freed: enough for the
+/// files they read when they are woken (see `quv_take_read_ahead`).
+constexpr size_t most_spare_buffers = most_files_ahead / 2;
+
+struct spare_buffer {
+  std::unique_ptr<quv_byte[]> bytes;
+  size_t capacity = 0;
+};
+
 enum class slot_state { waiting, reading, read, taken };
 
 struct slot {
@@ -46,6 +59,10 @@ struct read_ahead_pool {
   size_t threads_waiting = 0;
   size_t threads_reading = 0;
   std::vector<std::thread> threads;
+  /// Buffers given back, for the threads to take, and those the program has been given back
+  /// since it last held the lock, which are its own until then.
+  std::vector<spare_buffer> spare;
+  std::vector<spare_buffer> given_back;
 };
 
 read_ahead_pool *active_pool = nullptr;
@@ -54,26 +71,35 @@ bool is_small_regular_file(const struct stat &status) {
   return S_ISREG(status.st_mode) && status.st_size <= largest_file;
 }
 
-/// The whole file, if it is a small regular one and reads as its status says. Its name is looked
-/// at before it is opened, so that no device or pipe is opened by the threads.
-std::optional<quv_file_read_ahead> read_small_file(const std::string &path, uint64_t rewrites) {
+/// The whole file, if it is a small regular one and reads as its status says, put in `file`. Its
+/// name is looked at before it is opened, so that no device or pipe is opened by the threads.
+bool read_small_file(const std::string &path, uint64_t rewrites, size_t step, spare_buffer &in_hand,
+                     quv_file_read_ahead &file) {
   struct stat named;
-  if (stat(path.c_str(), &named) != 0 || !is_small_regular_file(named)) return std::nullopt;
+  if (stat(path.c_str(), &named) != 0 || !is_small_regular_file(named)) return false;
   const unique_fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  quv_file_read_ahead file{.rewrites = rewrites};
   if (!fd || fstat(fd.get(), &file.status) != 0 || !is_small_regular_file(file.status))
-    return std::nullopt;
+    return false;
+  file.rewrites = rewrites;
   file.size = file.status.st_size;
-  file.bytes = std::make_unique_for_overwrite<quv_byte[]>(file.size + 1);
+  if (in_hand.capacity > file.size) {
+    file.bytes = std::move(in_hand.bytes);
+    file.capacity = std::exchange(in_hand.capacity, 0);
+  } else {
+    in_hand = {};
+    file.capacity = (file.size + step) / step * step;
+    file.bytes = std::make_unique_for_overwrite<quv_byte[]>(file.capacity);
+  }
   ssize_t count;
   do {
     count = pread(fd.get(), file.bytes.get(), file.size + 1, 0);
   } while (count < 0 && errno == EINTR);
-  if (count < 0 || static_cast<size_t>(count) != file.size) return std::nullopt;
-  return file;
+  return count >= 0 && static_cast<size_t>(count) == file.size;
 }
 
 void read_files(read_ahead_pool &pool) {
+  spare_buffer in_hand;
+  const size_t step = pool.use == quv_read_ahead_use::laid_out_parts ? buffer_step : 1;
   std::unique_lock lock(pool.mutex);
   for (;;) {
     ++pool.threads_waiting;
@@ -90,10 +116,15 @@ void read_files(read_ahead_pool &pool) {
     if (next.state != slot_state::waiting) continue;
     next.state = slot_state::reading;
     ++pool.threads_reading;
+    if (!in_hand.bytes && !pool.spare.empty()) {
+      in_hand = std::move(pool.spare.back());
+      pool.spare.pop_back();
+    }
     lock.unlock();
-    std::optional<quv_file_read_ahead> file = read_small_file(next.path, pool.rewrites);
+    // The program looks at the slot's file only once it is read, under the lock.
+    if (!read_small_file(next.path, pool.rewrites, step, in_hand, next.file.emplace()))
+      next.file.reset();
     lock.lock();
-    next.file = std::move(file);
     next.state = slot_state::read;
     --pool.threads_reading;
     if (pool.program_waits) pool.read_one.notify_one();
@@ -155,8 +186,10 @@ void quv_read_ahead::finish() {
   pool->passed = pool->slots.size();
   pool->made_room.notify_all();
   pool->program_waits = true;
-  pool->read_one.wait(
-      lock, [&] { return pool->next >= pool->slots.size() && pool->threads_reading == 0; });
+  // Threads stopped for want of descriptors leave the rest of the files unread.
+  pool->read_one.wait(lock, [&] {
+    return (pool->stopping || pool->next >= pool->slots.size()) && pool->threads_reading == 0;
+  });
   pool->program_waits = false;
 }
 
@@ -183,6 +216,10 @@ std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path) 
   pool->program_waits = true;
   pool->read_one.wait(lock, [&] { return wanted.state != slot_state::reading; });
   pool->program_waits = false;
+  while (!pool->given_back.empty() && pool->spare.size() < most_spare_buffers) {
+    pool->spare.push_back(std::move(pool->given_back.back()));
+    pool->given_back.pop_back();
+  }
   const bool was_read = wanted.state == slot_state::read;
   wanted.state = slot_state::taken;
   if (*index >= pool->passed) {
@@ -195,4 +232,14 @@ std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path) 
   if (!was_read || !wanted.file) return std::nullopt;
   wanted.file->use = pool->use;
   return std::exchange(wanted.file, std::nullopt);
+}
+
+void quv_read_ahead_recycle(std::unique_ptr<quv_byte[]> bytes, size_t capacity) {
+  read_ahead_pool *pool = active_pool;
+  // Only the program stops the threads, so it may look without the lock.
+  if (pool == nullptr || pool->threads.empty() || pool->stopping ||
+      capacity > largest_file + buffer_step || pool->given_back.size() >= most_spare_buffers) {
+    return;
+  }
+  pool->given_back.push_back({.bytes = std::move(bytes), .capacity = capacity});
 }

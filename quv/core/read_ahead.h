@@ -41,8 +41,9 @@ private:
 
 /// A whole small file as a thread read it, with the status taken before it was read.
 struct quv_file_read_ahead {
-  std::unique_ptr<quv_byte[]> bytes;  ///< One byte more than `size`, to spare.
+  std::unique_ptr<quv_byte[]> bytes;
   size_t size = 0;
+  size_t capacity = 0;  ///< What `bytes` has room for: one byte more than `size` at least.
   struct stat status = {};
   uint64_t rewrites = 0;  ///< The process's count of its own rewrites before the file was read.
   quv_read_ahead_use use = quv_read_ahead_use::any_way;
@@ -52,6 +53,10 @@ struct quv_file_read_ahead {
 /// descriptors they hold are closed when this returns; the files not yet read are opened as they
 /// are used. False when no threads were reading ahead, and none of the descriptors were theirs.
 bool quv_read_ahead_give_up_descriptors();
+
+/// Bytes a file read ahead was held in, given back once its parts are kept elsewhere, for the
+/// threads to read another file into.
+void quv_read_ahead_recycle(std::unique_ptr<quv_byte[]> bytes, size_t capacity);
 
 /// The bytes read ahead for `path`, waiting for them if a thread is reading them; nothing when
 /// `path` was not named, was asked for already, or could not be read whole.

@@ -287,6 +287,23 @@ TEST_F(files, files_read_ahead_are_opened_as_they_were_read_in_any_order_and_thr
   }
 }
 
+TEST_F(files, reading_ahead_stopped_for_want_of_descriptors_leaves_the_rest_to_be_opened) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 600; ++i) {
+    names.push_back(std::to_string(i));
+    put_file(names.back(), "ab" + names.back());
+  }
+  EXPECT_FALSE(quv_read_ahead_give_up_descriptors());
+  quv_read_ahead ahead(names, 2);
+  EXPECT_TRUE(quv_read_ahead_give_up_descriptors());
+  EXPECT_FALSE(quv_read_ahead_give_up_descriptors());
+  ahead.finish();
+  for (const std::string &name : names) {
+    const quv_ptr input(quv_openr(name, nullptr));
+    EXPECT_EQ(read_text(input.get(), 9), "ab" + name);
+  }
+}
+
 TEST_F(files, a_file_read_ahead_is_opened_and_read_without_the_system) {
   std::vector<std::string> names;
   for (int i = 0; i < 50; ++i) {

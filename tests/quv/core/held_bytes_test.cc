@@ -229,6 +229,39 @@ TEST_F(held_bytes, bytes_given_up_are_read_again_and_the_rest_stay_held) {
   EXPECT_EQ(quv_get_size(file.get()), 20u);
 }
 
+// Files that give up their middles hand the bytes they were read into to the threads, which read
+// later files, smaller and larger, into them: each file holds its own bytes and its own size.
+TEST_F(held_bytes, files_read_into_bytes_other_files_gave_up_hold_their_own) {
+  std::vector<std::string> names, texts;
+  for (int i = 0; i < 700; ++i) {
+    names.push_back(std::to_string(i));
+    texts.emplace_back(1000 + i * 37 % 600, static_cast<char>('a' + i % 26));
+    texts.back().replace(0, names.back().size(), names.back());
+    put_file(names.back(), texts.back());
+  }
+  const auto read_text = [](quv *file, file_ptr position,
+                            size_t size) -> std::optional<std::string> {
+    std::string text(size, '?');
+    if (!quv_read_at(file, position, {reinterpret_cast<quv_byte *>(text.data()), size}))
+      return std::nullopt;
+    return text;
+  };
+  quv_read_ahead ahead(names, 2, quv_read_ahead_use::laid_out_parts);
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    const quv_ptr file(quv_openr(names[i], nullptr));
+    ASSERT_TRUE(file);
+    const std::string &text = texts[i];
+    const size_t size = text.size();
+    EXPECT_EQ(read_text(file.get(), 0, size), text);
+    EXPECT_EQ(read_text(file.get(), 0, size + 1), std::nullopt);
+    EXPECT_EQ(quv_get_size(file.get()), size);
+    quv_give_up_held_bytes(file.get(), 10, size - 20);
+    EXPECT_EQ(read_text(file.get(), 0, 10), text.substr(0, 10));
+    EXPECT_EQ(read_text(file.get(), size - 10, 10), text.substr(size - 10));
+  }
+}
+
 // A big-endian MIPS object: its name table of sections, then a `.data` section of the 16 bytes
 // "data-0123456789!", and its three section headers.
 std::string object_with_data(uint32_t flags) {
