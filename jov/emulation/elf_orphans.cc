@@ -57,6 +57,15 @@ bool holds_relocations(const quv_section *section) {
   return elf_type_of(section) == SHT_REL || elf_type_of(section) == SHT_RELA;
 }
 
+/// Whether an output section that has been made can take the orphan: it has nothing yet, or the
+/// orphan is allocated and loaded as it is and of its type.
+bool is_of_kind(const quv_section *section, const quv_section *orphan) {
+  return section->owner != nullptr &&
+         (section->flags == 0 ||
+          (((section->flags ^ orphan->flags) & (SEC_ALLOC | SEC_LOAD)) == 0 &&
+           _quv_elf_match_sections_by_type(link_info.output_quv, section, orphan->owner, orphan)));
+}
+
 /// Of the statements from `first` with its name, one whose section is of the orphan's kind, or else
 /// the last that has no section yet.
 output_statement *suitable_namesake(output_statement *first, const quv_section *orphan) {
@@ -66,11 +75,7 @@ output_statement *suitable_namesake(output_statement *first, const quv_section *
     const quv_section *section = os->out_section;
     if (section == nullptr) {
       unused = os;
-    } else if (section->owner != nullptr &&
-               (section->flags == 0 ||
-                (((section->flags ^ orphan->flags) & (SEC_ALLOC | SEC_LOAD)) == 0 &&
-                 _quv_elf_match_sections_by_type(link_info.output_quv, section, orphan->owner,
-                                                 orphan)))) {
+    } else if (is_of_kind(section, orphan)) {
       return os;
     }
   }
@@ -133,21 +138,16 @@ struct orphan_kind {
 /// of them stays the answer for the next that is alike while its section suits it: the statements
 /// of the name before it did not suit the last one and have not changed since.
 struct namesake_run {
-  std::string_view name;
   orphan_kind kind;
   output_statement *os;
   /// Of the sections attached by then: the answer holds only while nothing else has been attached.
   size_t attached;
 
   bool takes(std::string_view orphan_name, const quv_section *orphan) const {
-    if (attached != attached_section_count() || orphan_name != name || orphan_kind(orphan) != kind)
+    if (attached != attached_section_count() || orphan_name != os->name ||
+        orphan_kind(orphan) != kind)
       return false;
-    const quv_section *section = os->out_section;
-    return section != nullptr && section->owner != nullptr &&
-           (section->flags == 0 ||
-            (((section->flags ^ orphan->flags) & (SEC_ALLOC | SEC_LOAD)) == 0 &&
-             _quv_elf_match_sections_by_type(link_info.output_quv, section, orphan->owner,
-                                             orphan)));
+    return os->out_section != nullptr && is_of_kind(os->out_section, orphan);
   }
 };
 
@@ -172,7 +172,7 @@ output_statement *elf_place_orphan(quv_section *orphan, std::string_view name,
     if (output_statement *os = suitable_namesake(first, orphan)) {
       add_to(os, orphan);
       if (!is_combined)
-        last_namesake = namesake_run{name, orphan_kind(orphan), os, attached_section_count()};
+        last_namesake = namesake_run{orphan_kind(orphan), os, attached_section_count()};
       return os;
     }
     constraint = section_constraint::special;

@@ -1,12 +1,15 @@
 #include "jov/layout/sizing.h"
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include "jov/inputs/input_files.h"
 #include "jov/layout/placement.h"
 #include "jov/messages.h"
 #include "jov/script/evaluate.h"
 #include "jov/script/memory_regions.h"
+#include "quv/link/general_way.h"
 
 namespace {
 
@@ -26,10 +29,42 @@ quv_vma end_of(const quv_section *section) {
          (is_thread_local_bss(section) && !link_info.relocatable ? 0 : section->size);
 }
 
+/// What sizing one pattern's sections did to the walk: from the state it met to the state it left.
+/// Given the same sections and the same state, sizing them again leaves the same.
+struct sized_run {
+  const lang_statement_list *list;
+  quv_vma start, dot_before, size_before;
+  unsigned power_before;
+  /// Whether its sections keep their sizes until the next pass.
+  bool kept = false;
+  quv_vma dot_after = 0, size_after = 0;
+  unsigned power_after = 0;
+};
+
+/// The runs of the trial pass, in the order of the walk, for the pass that follows it. Between the
+/// two only the sizes of linker-made sections change, and no section is placed: a run with one of
+/// those is not taken over, and none is once a section has been placed since.
+struct trial_runs {
+  std::vector<sized_run> runs;
+  size_t attached = 0;
+  bool filled = false;
+
+  void clear() {
+    runs.clear();
+    filled = false;
+  }
+};
+
+trial_runs trial;
+
 class sizing_pass {
 public:
-  sizing_pass(bool *relax_again, bool check_regions)
-      : relax_again_(relax_again), check_regions_(check_regions) {}
+  enum class memory : uint8_t { none, record, replay };
+
+  sizing_pass(bool *relax_again, bool check_regions, memory runs = memory::none)
+      : relax_again_(relax_again), check_regions_(check_regions), runs_(runs) {
+    if (runs_ == memory::replay) replayed_ = trial.runs;
+  }
 
   void run() {
     ++expld.statement_iteration;
@@ -80,7 +115,9 @@ private:
       const auto *input = statement->get_if<lang_input_section>();
       if (input == nullptr) break;
       quv_section *section = input->section;
-      if ((section->flags & SEC_EXCLUDE) != 0 || input->of_symbols_file) {
+      if ((section->flags & (SEC_EXCLUDE | SEC_LINKER_CREATED)) != 0 || input->of_symbols_file) {
+        if ((section->flags & SEC_LINKER_CREATED) != 0) plain_run_ = false;
+        if ((section->flags & SEC_EXCLUDE) == 0 && !input->of_symbols_file) break;
         section->output_offset = section->vma - start;
       } else {
         if (align_power(dot, section->alignment_power) != dot) break;
@@ -101,9 +138,10 @@ private:
 
   void size_statement(lang_statement &statement, cursor &at) {
     using enum lang_statement_kind;
+    if (statement.kind != padding) plain_run_ = false;
     switch (statement.kind) {
     case output_section: return size_output_section(statement.as<output_statement>());
-    case wild:
+    case wild: return size_wild(*children_of(statement), at);
     case group:
     case constructors: return size_list(*children_of(statement), at.os, at.fill);
     case assignment: return size_assignment(statement.as<lang_assignment_statement>(), at);
@@ -125,6 +163,40 @@ private:
     case output:
     case insert: return;
     }
+  }
+
+  /// A pattern's sections, sized as the trial sized them where the walk meets them as it did.
+  void size_wild(lang_statement_list &list, const cursor &at) {
+    quv_section *output = at.os.out_section;
+    if (runs_ == memory::replay && replay(list, output)) return;
+    if (runs_ != memory::record) return size_list(list, at.os, at.fill);
+
+    sized_run run{&list, output->vma, dot_, output->size, output->alignment_power};
+    plain_run_ = true;
+    size_list(list, at.os, at.fill);
+    run.kept = plain_run_;
+    run.dot_after = dot_;
+    run.size_after = output->size;
+    run.power_after = output->alignment_power;
+    trial.runs.push_back(run);
+  }
+
+  bool replay(const lang_statement_list &list, quv_section *output) {
+    // The walk meets the patterns in the trial's order, or the rest is not taken over.
+    if (replayed_.empty() || replayed_.front().list != &list) {
+      runs_ = memory::none;
+      return false;
+    }
+    const sized_run &run = replayed_.front();
+    replayed_ = replayed_.subspan(1);
+    // Alignments only grow from one pass to the next, and the run's own is within power_after.
+    if (!run.kept || run.start != output->vma || run.dot_before != dot_ ||
+        run.size_before != output->size || run.power_before > output->alignment_power)
+      return false;
+    dot_ = run.dot_after;
+    output->size = run.size_after;
+    output->alignment_power = std::max(output->alignment_power, run.power_after);
+    return true;
   }
 
   void advance(quv_size_type size, const output_statement &os) {
@@ -172,6 +244,7 @@ private:
     quv_section *section = input.section;
     if (relax_again_ != nullptr) relax(section);
     quv_section *output = at.os.out_section;
+    if ((section->flags & SEC_LINKER_CREATED) != 0) plain_run_ = false;
     if ((section->flags & SEC_EXCLUDE) != 0 || input.of_symbols_file) {
       section->output_offset = section->vma - output->vma;
       return;
@@ -337,6 +410,11 @@ private:
 
   bool *relax_again_;
   bool check_regions_;
+  memory runs_;
+  /// Of the trial's runs, those the walk has not yet passed.
+  std::span<const sized_run> replayed_;
+  /// Whether the pattern being sized holds only sections that keep their sizes until the next pass.
+  bool plain_run_ = false;
   quv_vma dot_ = 0;
 };
 
@@ -462,7 +540,10 @@ void assign_in_list(const lang_statement_list &list, const output_statement &enc
 void lang_size_sections_tentatively() {
   expld.phase = link_phase::mark;
   expld.dataseg.phase = data_segment_phase::none;
-  sizing_pass(nullptr, false).run();
+  trial.clear();
+  sizing_pass(nullptr, false, sizing_pass::memory::record).run();
+  trial.attached = attached_section_count();
+  trial.filled = true;
   lang_reset_memory_regions();
 }
 
@@ -474,7 +555,14 @@ void lang_size_sections(bool *relax_again, bool check_regions) {
   data_segment_state &segment = expld.dataseg;
   expld.phase = link_phase::allocating;
   segment.phase = data_segment_phase::none;
-  sizing_pass(relax_again, check_regions).run();
+  // The pass after the trial takes over what it can of the trial's sizing; the general way sizes
+  // everything again, to show that this changes nothing.
+  const bool replays = trial.filled && relax_again == nullptr &&
+                       trial.attached == attached_section_count() && !quv_link_takes_general_way();
+  sizing_pass(relax_again, check_regions,
+              replays ? sizing_pass::memory::replay : sizing_pass::memory::none)
+      .run();
+  trial.clear();
 
   if (segment.phase == data_segment_phase::end_seen && link_info.relro && segment.relro_end != 0) {
     end_relro_on_page_boundary(size_again);
