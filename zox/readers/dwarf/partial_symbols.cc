@@ -123,11 +123,6 @@ void add_partial_subprogram(dwarf2_partial_die &die, partial_scan &scan) {
   }
 }
 
-bool is_class_like(unsigned tag) {
-  return tag == DW_TAG_class_type || tag == DW_TAG_interface_type || tag == DW_TAG_structure_type ||
-         tag == DW_TAG_union_type;
-}
-
 void scan_partial_die(dwarf2_partial_die &die, partial_scan &scan);
 
 void scan_partial_symbols(dwarf2_partial_die *first, partial_scan &scan) {
