@@ -125,3 +125,32 @@ name as soon as the ones of a defined class.
       `outer::inner', struct domain, type, 0x0
       `outer::order', struct domain, type, 0x0
       `int', type, 0x0
+
+Without namespace DIEs a class is named in full by the mangled names of its methods, and the
+types inside it are named through that full name, before its unit is read and after.
+
+  $ python3 - <<'SCRIPT'
+  > from dwarf_units import *
+  > int_type = die(DW_TAG_base_type, label='int', name='int', byte_size=4, encoding=5)
+  > build('unscoped', [unit('m.cc', [int_type,
+  >     die(DW_TAG_structure_type, [
+  >         die(DW_TAG_subprogram, name='f', linkage_name='_ZN5outer1k1fEv', declaration=1),
+  >         die(DW_TAG_structure_type, [
+  >             die(DW_TAG_member, name='x', type=ref('int'), data_member_location=0)],
+  >             name='inner', byte_size=4),
+  >         die(DW_TAG_member, name='y', type=ref('int'), data_member_location=0)],
+  >         name='k', byte_size=4),
+  >     die(DW_TAG_subprogram, linkage_name='_ZN5outer1gEv', name='g', external=1,
+  >         low_pc='main', high_pc='main+8')], language=4)])
+  > SCRIPT
+  $ zox -nx -batch unscoped -ex 'maint print psymbols ps' -ex "ptype 'outer::k::inner'" \
+  >   -ex 'info types inner'
+  type = struct outer::k::inner {
+      int x;
+  }
+  All types matching regular expression "inner":
+  
+  File m.cc:
+  outer::k::inner;
+  $ grep -F '::inner' ps
+      `outer::k::inner', struct domain, type, 0x0
