@@ -96,8 +96,8 @@ found while only another unit that uses the class, without them, has been read.
   $1 = spare
   $2 = 5
 
-A class that a unit only declares may still define its nested types there; they are found by
-name as soon as the ones of a defined class.
+A class that a unit only declares may still define its nested types there; like those of a
+defined class, they are found by name before the unit is read.
 
   $ python3 - <<'SCRIPT'
   > from dwarf_units import *
