@@ -78,3 +78,79 @@ symbols, the partial ones have no name for it.
       `holder::named', struct domain, type, 0x0
       `main', function, 0x[0-9a-f]+ (re)
     Static partial symbols:
+
+The enumerators of a nameless enumeration inside a class are named in the class too, and are
+found while only another unit that uses the class, without them, has been read.
+
+  $ cat > counts.h <<'END'
+  > struct pool {
+  >   enum { capacity = 4, spare = 2 };
+  >   static int made;
+  >   int slots[4];
+  > };
+  > END
+  $ printf '#include "counts.h"\nint pool::made = 1;\n' > made.cc
+  $ printf '#include "counts.h"\npool p;\nint main() { return p.slots[0] + pool::spare; }\n' > use.cc
+  $ yrc++ -g -T sim.lds made.cc use.cc -o counts
+  $ zox -nx -batch counts -ex 'print pool::spare' -ex 'print pool::capacity + 1'
+  $1 = spare
+  $2 = 5
+
+A class that a unit only declares may still define its nested types there; like those of a
+defined class, they are found by name before the unit is read.
+
+  $ python3 - <<'SCRIPT'
+  > from dwarf_units import *
+  > int_type = die(DW_TAG_base_type, label='int', name='int', byte_size=4, encoding=5)
+  > build('declared', [unit('d.cc', [int_type,
+  >     die(DW_TAG_structure_type, [
+  >         die(DW_TAG_structure_type, [
+  >             die(DW_TAG_member, name='x', type=ref('int'), data_member_location=0)],
+  >             label='inner', name='inner', byte_size=4),
+  >         die(DW_TAG_enumeration_type, [die(DW_TAG_enumerator, name='first', const_value=0)],
+  >             name='order', byte_size=4),
+  >         die(DW_TAG_subprogram, name='f', declaration=1)],
+  >         name='outer', declaration=1),
+  >     die(DW_TAG_variable, name='gi', type=ref('inner'), external=1, location=address('object'))],
+  >     language=4)], data=['object:\t.4byte\t7'])
+  > SCRIPT
+  $ zox -nx -batch declared -ex 'maint print psymbols ps' -ex 'info types inner'
+  All types matching regular expression "inner":
+  
+  File d.cc:
+  outer::inner;
+  $ grep -E '^    `' ps | sed 's/ (object 0x.*//'
+      `gi', static, 0x[0-9a-f]+ (re)
+      `outer::first', constant int, 0x0
+      `outer::inner', struct domain, type, 0x0
+      `outer::order', struct domain, type, 0x0
+      `int', type, 0x0
+
+Without namespace DIEs a class is named in full by the mangled names of its methods, and the
+types inside it are named through that full name, before its unit is read and after.
+
+  $ python3 - <<'SCRIPT'
+  > from dwarf_units import *
+  > int_type = die(DW_TAG_base_type, label='int', name='int', byte_size=4, encoding=5)
+  > build('unscoped', [unit('m.cc', [int_type,
+  >     die(DW_TAG_structure_type, [
+  >         die(DW_TAG_subprogram, name='f', linkage_name='_ZN5outer1k1fEv', declaration=1),
+  >         die(DW_TAG_structure_type, [
+  >             die(DW_TAG_member, name='x', type=ref('int'), data_member_location=0)],
+  >             name='inner', byte_size=4),
+  >         die(DW_TAG_member, name='y', type=ref('int'), data_member_location=0)],
+  >         name='k', byte_size=4),
+  >     die(DW_TAG_subprogram, linkage_name='_ZN5outer1gEv', name='g', external=1,
+  >         low_pc='main', high_pc='main+8')], language=4)])
+  > SCRIPT
+  $ zox -nx -batch unscoped -ex 'maint print psymbols ps' -ex "ptype 'outer::k::inner'" \
+  >   -ex 'info types inner'
+  type = struct outer::k::inner {
+      int x;
+  }
+  All types matching regular expression "inner":
+  
+  File m.cc:
+  outer::k::inner;
+  $ grep -F '::inner' ps
+      `outer::k::inner', struct domain, type, 0x0

@@ -3,6 +3,7 @@
 #include "zox/readers/dwarf/names.h"
 
 #include "pallum/objalloc.h"
+#include "zox/lang/language.h"
 #include "zox/readers/complaints.h"
 #include "zox/readers/dwarf/sections.h"
 #include "zox/symtab/cp_names.h"
@@ -92,6 +93,30 @@ bool pdi_needs_namespace(dwarf_tag_code tag) {
   }
 }
 
+namespace {
+
+std::optional<std::string> first_method_class_name(const die_info *die, dwarf2_cu &cu) {
+  for (const die_info *child = die->child(); child; child = child->sibling()) {
+    if (child->tag() != DW_TAG_subprogram) continue;
+    found_attribute linkage = dwarf2_attr(child, DW_AT_MIPS_linkage_name, cu.unit);
+    if (!linkage || !linkage->string) continue;
+    if (auto name = language_class_name_from_physname(language_def(cu.language), linkage->string)) {
+      return name;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> class_name_from_methods(const die_info *die, dwarf2_cu &cu) {
+  if (cu.processing_has_namespace_info) return std::nullopt;
+  if (cu.language != language_cplus && cu.language != language_java) return std::nullopt;
+  auto [known, added] = cu.class_names_from_methods.try_emplace(die);
+  if (added) known->second = first_method_class_name(die, cu);
+  return known->second;
+}
+
 std::string die_parent_scope(const die_info *die, dwarf2_cu &cu) {
   // Follow the specifications to the DIE that sits in the scope; a cycle stops at the limit.
   const die_info *placed = die;
@@ -114,6 +139,13 @@ std::string die_parent_scope(const die_info *die, dwarf2_cu &cu) {
     case DW_TAG_class_type:
     case DW_TAG_interface_type:
     case DW_TAG_union_type: {
+      // A class named by its methods is named in full, as its type is.
+      if (dwarf2_name(parent, cu.unit)) {
+        if (std::optional<std::string> qualified = class_name_from_methods(parent, cu)) {
+          scope = std::move(*qualified);
+          break;
+        }
+      }
       const char *name = partial_die_name(parent, cu);
       scope = typename_concat(scope, name ? name : "", cu.language);
       break;

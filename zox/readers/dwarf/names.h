@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "zox/readers/dwarf/unit_context.h"
@@ -29,6 +30,10 @@ inline const char *dwarf2_linkage_or_name(const die_info *die, dwarf2_unit &unit
 /// classes and namespaces.
 const char *partial_die_name(const die_info *die, dwarf2_cu &cu);
 bool die_is_declaration(const die_info *die, dwarf2_cu &cu);
+
+/// Without namespace DIEs the scope of a C++ or Java class shows only in the mangled names of its
+/// methods: the class name of the first that gives one, once a namespace DIE has been met none.
+std::optional<std::string> class_name_from_methods(const die_info *die, dwarf2_cu &cu);
 
 /// The qualified name of the scope that encloses a DIE, "" at the outermost level.
 std::string die_parent_scope(const die_info *die, dwarf2_cu &cu);

@@ -42,11 +42,6 @@ bool is_simple_type(dwarf_tag_code tag) {
   return tag == DW_TAG_typedef || tag == DW_TAG_base_type || tag == DW_TAG_subrange_type;
 }
 
-bool is_class_like(dwarf_tag_code tag) {
-  return tag == DW_TAG_class_type || tag == DW_TAG_interface_type || tag == DW_TAG_structure_type ||
-         tag == DW_TAG_union_type;
-}
-
 bool global_types(enum language lang) { return lang == language_cplus || lang == language_java; }
 
 /// Whether the DIE's name is brought to canonical C++ form.

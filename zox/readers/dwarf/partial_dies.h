@@ -38,6 +38,12 @@ struct dwarf2_partial_die {
   dwarf2_partial_die *next = nullptr;
 };
 
+/// Whether the tag is that of a class: a class, interface, structure or union.
+inline bool is_class_like(dwarf_tag_code tag) {
+  return tag == DW_TAG_class_type || tag == DW_TAG_interface_type || tag == DW_TAG_structure_type ||
+         tag == DW_TAG_union_type;
+}
+
 /// Reads the partial DIEs of a unit whose unit DIE is read, from where its children start, and
 /// returns the first kept DIE of the top level.  With `building`, the DIEs that are not kept add
 /// their partial symbols to that objfile's lists at once.

@@ -123,28 +123,25 @@ void add_partial_subprogram(dwarf2_partial_die &die, partial_scan &scan) {
   }
 }
 
-bool is_class_like(unsigned tag) {
-  return tag == DW_TAG_class_type || tag == DW_TAG_interface_type || tag == DW_TAG_structure_type ||
-         tag == DW_TAG_union_type;
-}
-
 void scan_partial_die(dwarf2_partial_die &die, partial_scan &scan);
 
 void scan_partial_symbols(dwarf2_partial_die *first, partial_scan &scan) {
   for (dwarf2_partial_die *die = first; die; die = die->next) scan_partial_die(*die, scan);
 }
 
-/// The types declared inside a class are named through it (`outer::inner`), and are looked up
-/// and listed by that name before their unit is read in full, so they need partial symbols too.
-/// Only classes of the languages whose class DIEs keep their children reach here.
+/// In C++ and Java the types declared inside a class are named through it (`outer::inner`), and
+/// are looked up and listed by that name before their unit is read in full, so they need partial
+/// symbols too.  C has no such scope: a structure declared inside another is at file scope.
 void scan_nested_types(dwarf2_partial_die &die, partial_scan &scan) {
   for (dwarf2_partial_die *child = die.child; child; child = child->next) {
+    if (child->tag == DW_TAG_enumeration_type) {
+      // The enumerators of a nameless enumeration are still named in the class.
+      scan_partial_die(*child, scan);
+      continue;
+    }
     // A nameless nested class is a member's type, not a name a user can give.
     if (!child->name && !child->has_specification) continue;
-    if (is_class_like(child->tag) || child->tag == DW_TAG_enumeration_type ||
-        child->tag == DW_TAG_typedef) {
-      scan_partial_die(*child, scan);
-    }
+    if (is_class_like(child->tag) || child->tag == DW_TAG_typedef) scan_partial_die(*child, scan);
   }
 }
 
@@ -163,7 +160,8 @@ void scan_partial_die(dwarf2_partial_die &die, partial_scan &scan) {
   case DW_TAG_interface_type:
   case DW_TAG_structure_type:
     if (!die.is_declaration || die.has_byte_size) add_partial_symbol(die, scan);
-    if (!die.is_declaration && global_types(cu.language)) scan_nested_types(die, scan);
+    // A class that is only declared here may still hold the definitions of its nested types.
+    if (global_types(cu.language)) scan_nested_types(die, scan);
     break;
   case DW_TAG_enumeration_type:
     if (die.is_declaration) break;

@@ -311,20 +311,6 @@ void find_vptr_field(const die_info *die, type *made, dwarf2_cu &cu) {
   }
 }
 
-/// Without namespace DIEs the scope of a class shows only in the mangled names of its methods:
-/// the class name of the first that gives one, or null.
-const char *class_name_from_methods(const die_info *die, dwarf2_cu &cu) {
-  for (const die_info *child = die->child(); child; child = child->sibling()) {
-    if (child->tag() != DW_TAG_subprogram) continue;
-    found_attribute linkage = dwarf2_attr(child, DW_AT_MIPS_linkage_name, cu.unit);
-    if (!linkage || !linkage->string) continue;
-    if (auto name = language_class_name_from_physname(language_def(cu.language), linkage->string)) {
-      return pool_copy(*name, cu);
-    }
-  }
-  return nullptr;
-}
-
 /// One compiler describes a pointer to member function as a structure of "__pfn" and
 /// "__delta"; such a structure becomes the pointer to method that it stands for.
 void repair_member_function_pointer(type *made, dwarf2_cu &cu) {
@@ -378,9 +364,8 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
   made->main->code = die->tag() == DW_TAG_union_type ? TYPE_CODE_UNION : TYPE_CODE_STRUCT;
   if (dwarf2_name(die, cu.unit)) {
     if (cu.language == language_cplus || cu.language == language_java) {
-      const char *from_methods =
-          cu.processing_has_namespace_info ? nullptr : class_name_from_methods(die, cu);
-      made->main->tagname = from_methods ? from_methods : full_name(die, cu);
+      std::optional<std::string> from_methods = class_name_from_methods(die, cu);
+      made->main->tagname = from_methods ? pool_copy(*from_methods, cu) : full_name(die, cu);
     } else {
       made->main->tagname = dwarf2_name(die, cu.unit);
     }

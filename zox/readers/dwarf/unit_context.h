@@ -4,6 +4,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "pallum/function_ref.h"
@@ -29,6 +32,9 @@ struct dwarf2_cu {
   /// Whether a namespace or import DIE has been met so far in the unit: from then on the
   /// reader, not the demangled names, says which scopes functions and classes belong to.
   bool processing_has_namespace_info = false;
+  /// The class names that the methods of class DIEs gave, by DIE: each member, method and nested
+  /// type of a class asks again.
+  std::unordered_map<const die_info *, std::optional<std::string>> class_names_from_methods;
   /// Whether the line-program header was read, and the symtab of each of its files (null for
   /// the unit's own file until it is made).
   bool has_line_header = false;
