@@ -12,8 +12,18 @@
 #include "quv/elf/object.h"
 #include "quv/link/already_linked.h"
 #include "quv/link/link_order.h"
+#include "quv/mips/link/table.h"
 
 namespace {
+
+/// Whether a section's name is `wanted`, seen without measuring the name first: most differ
+/// within a character or two.
+bool mips_is_named(const char *name, std::string_view wanted) {
+  for (const char c : wanted) {
+    if (*name++ != c) return false;
+  }
+  return *name == '\0';
+}
 
 struct abi_flags {
   uint8_t isa_level = 0;
@@ -135,6 +145,36 @@ byte_vector write_abi_flags(const quv *output, const abi_flags &record) {
   return contents;
 }
 
+/// The final link merges the register masks of the duplicates that this pass discards, which it
+/// finds here rather than by searching every input. A section of another type that takes the
+/// name first leaves the input to that search.
+void note_register_record(quv_section *section, const quv_link_info &info) {
+  if (info.output_quv == nullptr ||
+      info.output_quv->xvec->_section_already_linked != _quv_mips_elf_section_already_linked) {
+    return;
+  }
+  for (const quv_section *earlier = section->prev; earlier != nullptr; earlier = earlier->prev) {
+    if (mips_is_named(earlier->name, ".reginfo")) return;
+  }
+  mips_hash_table(info).register_records.push_back(section);
+}
+
+/// A kept ".MIPS.abiflags" of the wrong size gives way to one of the right size.
+bool replaced_odd_abi_flags(quv_section *section) {
+  const auto is_abi_flags = [](const quv_section *candidate) {
+    return (candidate->flags & SEC_LINK_ONCE) && !(candidate->flags & SEC_GROUP) &&
+           mips_is_named(candidate->name, ".MIPS.abiflags");
+  };
+  std::vector<quv_section *> &recorded = quv_section_already_linked_table_lookup(section->name);
+  const auto kept = std::ranges::find_if(recorded, is_abi_flags);
+  if (kept == recorded.end() || (*kept)->size == MIPS_ABIFLAGS_SIZE) return false;
+  quv_section *odd = *kept;
+  _quv_error_handler(_("%B: duplicate section `%A' has different size"), odd->owner, odd);
+  quv_discard_duplicate_section(odd, section);
+  *kept = section;
+  return true;
+}
+
 }  // namespace
 
 std::optional<byte_vector> mips_merge_abi_flags(const quv *output, const quv_link_info &info,
@@ -165,22 +205,16 @@ std::optional<byte_vector> mips_merge_abi_flags(const quv *output, const quv_lin
 }
 
 void _quv_mips_elf_section_already_linked(quv *input, quv_section *section, quv_link_info &info) {
-  // Asked of every input section: the flags, which few sections have, go before the name.
-  const auto is_abi_flags = [](const quv_section *candidate) {
-    return (candidate->flags & SEC_LINK_ONCE) && !(candidate->flags & SEC_GROUP) &&
-           std::string_view(candidate->name) == ".MIPS.abiflags";
-  };
-  if (is_abi_flags(section) && section->size == MIPS_ABIFLAGS_SIZE &&
-      !quv_is_abs_section(section->output_section)) {
-    std::vector<quv_section *> &recorded = quv_section_already_linked_table_lookup(section->name);
-    const auto kept = std::ranges::find_if(recorded, is_abi_flags);
-    if (kept != recorded.end() && (*kept)->size != MIPS_ABIFLAGS_SIZE) {
-      quv_section *odd = *kept;
-      _quv_error_handler(_("%B: duplicate section `%A' has different size"), odd->owner, odd);
-      quv_discard_duplicate_section(odd, section);
-      *kept = section;
-      return;
-    }
+  // Asked of every link-once input section, so the names are compared a character at a time
+  // rather than measured first.
+  const char *name = section->name;
+  // The reader gives this type to ".reginfo" alone.
+  if (elf_section_type(section) == SHT_MIPS_REGINFO) {
+    note_register_record(section, info);
+  } else if ((section->flags & (SEC_LINK_ONCE | SEC_GROUP)) == SEC_LINK_ONCE &&
+             mips_is_named(name, ".MIPS.abiflags") && section->size == MIPS_ABIFLAGS_SIZE &&
+             !quv_is_abs_section(section->output_section) && replaced_odd_abi_flags(section)) {
+    return;
   }
   _quv_elf_section_already_linked(input, section, info);
 }

@@ -81,9 +81,14 @@ std::optional<byte_vector> merge_reginfo(const quv *output, const quv_link_info 
   for (const quv_link_order *order : quv_link_orders(section)) {
     if (order->is_indirect() && !add_register_masks(merged, order->section)) return std::nullopt;
   }
-  // All but the first were discarded as its duplicates.
+  // All but the first were discarded as its duplicates. Loading noted most inputs' own, in
+  // the order of the inputs; the others are looked up.
+  const std::vector<quv_section *> &noted = mips_hash_table(info).register_records;
+  size_t next_noted = 0;
   for (const quv *input : quv_link_inputs(info)) {
-    quv_section *duplicate = quv_get_section_by_name(input, ".reginfo");
+    quv_section *duplicate = next_noted < noted.size() && noted[next_noted]->owner == input
+                                 ? noted[next_noted++]
+                                 : quv_get_section_by_name(input, ".reginfo");
     if (duplicate == nullptr || duplicate->kept_section == nullptr) continue;
     if (!add_register_masks(merged, duplicate)) return std::nullopt;
   }

@@ -130,6 +130,10 @@ struct mips_elf_link_hash_table : elf_typed_link_hash_table<mips_elf_link_hash_e
 
   /// The input whose sections are being relocated.
   mips_relocated_input relocated_input;
+
+  /// For each input met while loading, in that order, its ".reginfo" when that is the first
+  /// section of the name in the input and link-once, as every real one is.
+  std::vector<quv_section *> register_records;
 };
 
 inline mips_elf_rare_entry_data &mips_elf_link_hash_entry::rare(mips_elf_link_hash_table &table) {
