@@ -257,10 +257,10 @@ bool header_reader::read_other() const {
 }
 
 /// What an input keeps in the handle's pool to the end: its sections with their data, and what a
-/// link adds, the relocations it keeps and the links of the global symbols. The headers
-/// tell their sizes, so the pool can set aside one block for them at once instead of whole chunks.
-/// What a link keeps beyond a chunk's worth is taken in blocks of its own sizes anyway, so that
-/// part of the guess goes no further.
+/// link adds, the relocations and local symbols it keeps and the links of the global symbols. The
+/// headers tell their sizes, so the pool can set aside one block for them at once instead of whole
+/// chunks. What a link keeps beyond a chunk's worth is taken in blocks of its own sizes anyway, so
+/// that part of the guess goes no further.
 class pool_room_guess {
 public:
   void count(const elf_internal_shdr &header) {
@@ -271,6 +271,9 @@ public:
     case SHT_SYMTAB:
       // Its string table is no section either.
       symbol_strings_ = header.sh_link;
+      // A link keeps the local symbols, which come first, and a link for each global one.
+      link_records_ +=
+          std::min<quv_size_type>(header.sh_info, entries(header)) * sizeof(elf_internal_sym);
       if (header.sh_info < entries(header)) {
         link_records_ += (entries(header) - header.sh_info) * sizeof(elf_link_hash_entry *);
       }
