@@ -426,8 +426,21 @@ bool _quv_elf_make_sections(quv *file) {
   file->memory.reserve(begin_scan(file, scan));
   const scoped_restore attached(elf_tdata(file)->header_scan, &scan);
   quv_set_error(quv_error_wrong_format);  // What a failure means unless it says otherwise.
-  for (unsigned index = 1; index < elf_numsections(file); ++index) {
-    if (!quv_section_from_shdr(file, index)) return false;
+  const auto &headers = elf_tdata(file)->elf_sect_ptr;
+  for (unsigned index = 1; index < headers.size(); ++index) {
+    if (std::exchange(scan.headers[index].begun, true)) continue;
+    // Most headers are of sections with or without bits, which need nothing of the others: they
+    // are made here, as the reader of a header would make them, without its setting up. (What
+    // such a section may read first, as a group's member, is never deep.)
+    elf_internal_shdr &header = *headers[index];
+    if (header.sh_type == SHT_PROGBITS || header.sh_type == SHT_NOBITS) {
+      const char *name = elf_header_name(file, header);
+      if (name == nullptr || !_quv_elf_make_section_from_shdr(file, header, name, index)) {
+        return false;
+      }
+    } else if (!elf_read_section_header(file, index)) {
+      return false;
+    }
   }
   give_back_header_table(file);
 
