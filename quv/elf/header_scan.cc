@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -412,9 +413,11 @@ bool elf_read_section_header(quv *file, unsigned index) {
 elf_header_scan::elf_header_scan(size_t count) {
   static_assert(std::is_trivially_destructible_v<header_state>);
   if (count <= few_headers) {
-    auto *const states = reinterpret_cast<header_state *>(few_);
-    for (size_t index = 0; index < count; ++index) new (&states[index]) header_state;
-    headers = std::span(std::launder(states), count);
+    // A state starts all zero, and as an aggregate comes to life in bytes set so.
+    static_assert(header_state{}.begun == false && header_state{}.first_user == 0 &&
+                  header_state{}.next_user == 0);
+    std::memset(few_, 0, count * sizeof(header_state));
+    headers = std::span(std::launder(reinterpret_cast<header_state *>(few_)), count);
   } else {
     many_.resize(count);
     headers = many_;
