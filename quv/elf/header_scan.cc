@@ -30,6 +30,8 @@ public:
       : file_(file), elf_(*elf_tdata(file)), index_(index), name_(name) {}
 
   bool read();
+  /// For a header of SHT_REL or SHT_RELA.
+  bool read_relocations() const;
 
 private:
   elf_internal_shdr &header() const { return at(index_); }
@@ -62,7 +64,6 @@ private:
   bool read_symbol_table() const;
   bool read_dynamic_symbol_table() const;
   bool read_string_table() const;
-  bool read_relocations() const;
   bool attach_relocations(quv_section *target) const;
   bool read_group() const;
   bool read_other() const;
@@ -441,6 +442,11 @@ bool _quv_elf_make_sections(quv *file) {
       if (name == nullptr || !_quv_elf_make_section_from_shdr(file, header, name, index)) {
         return false;
       }
+    } else if (elf_is_reloc_header(header)) {
+      // As the reader of a header would take them, but for the choice of what to read.
+      const depth_guard guard(scan.depth, deepest_dependency);
+      const char *name = elf_header_name(file, header);
+      if (name == nullptr || !header_reader(file, index, name).read_relocations()) return false;
     } else if (!elf_read_section_header(file, index)) {
       return false;
     }
