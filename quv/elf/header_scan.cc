@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -29,6 +30,8 @@ public:
       : file_(file), elf_(*elf_tdata(file)), index_(index), name_(name) {}
 
   bool read();
+  /// For a header of SHT_REL or SHT_RELA.
+  bool read_relocations() const;
 
 private:
   elf_internal_shdr &header() const { return at(index_); }
@@ -61,7 +64,6 @@ private:
   bool read_symbol_table() const;
   bool read_dynamic_symbol_table() const;
   bool read_string_table() const;
-  bool read_relocations() const;
   bool attach_relocations(quv_section *target) const;
   bool read_group() const;
   bool read_other() const;
@@ -257,10 +259,10 @@ bool header_reader::read_other() const {
 }
 
 /// What an input keeps in the handle's pool to the end: its sections with their data, and what a
-/// link adds, the relocations it keeps and the links of the global symbols. The headers
-/// tell their sizes, so the pool can set aside one block for them at once instead of whole chunks.
-/// What a link keeps beyond a chunk's worth is taken in blocks of its own sizes anyway, so that
-/// part of the guess goes no further.
+/// link adds, the relocations and local symbols it keeps and the links of the global symbols. The
+/// headers tell their sizes, so the pool can set aside one block for them at once instead of whole
+/// chunks. What a link keeps beyond a chunk's worth is taken in blocks of its own sizes anyway, so
+/// that part of the guess goes no further.
 class pool_room_guess {
 public:
   void count(const elf_internal_shdr &header) {
@@ -271,6 +273,9 @@ public:
     case SHT_SYMTAB:
       // Its string table is no section either.
       symbol_strings_ = header.sh_link;
+      // A link keeps the local symbols, which come first, and a link for each global one.
+      link_records_ +=
+          std::min<quv_size_type>(header.sh_info, entries(header)) * sizeof(elf_internal_sym);
       if (header.sh_info < entries(header)) {
         link_records_ += (entries(header) - header.sh_info) * sizeof(elf_link_hash_entry *);
       }
@@ -409,9 +414,11 @@ bool elf_read_section_header(quv *file, unsigned index) {
 elf_header_scan::elf_header_scan(size_t count) {
   static_assert(std::is_trivially_destructible_v<header_state>);
   if (count <= few_headers) {
-    auto *const states = reinterpret_cast<header_state *>(few_);
-    for (size_t index = 0; index < count; ++index) new (&states[index]) header_state;
-    headers = std::span(std::launder(states), count);
+    // A state starts all zero, and as an aggregate comes to life in bytes set so.
+    static_assert(header_state{}.begun == false && header_state{}.first_user == 0 &&
+                  header_state{}.next_user == 0);
+    std::memset(few_, 0, count * sizeof(header_state));
+    headers = std::span(std::launder(reinterpret_cast<header_state *>(few_)), count);
   } else {
     many_.resize(count);
     headers = many_;
@@ -423,8 +430,26 @@ bool _quv_elf_make_sections(quv *file) {
   file->memory.reserve(begin_scan(file, scan));
   const scoped_restore attached(elf_tdata(file)->header_scan, &scan);
   quv_set_error(quv_error_wrong_format);  // What a failure means unless it says otherwise.
-  for (unsigned index = 1; index < elf_numsections(file); ++index) {
-    if (!quv_section_from_shdr(file, index)) return false;
+  const auto &headers = elf_tdata(file)->elf_sect_ptr;
+  for (unsigned index = 1; index < headers.size(); ++index) {
+    if (std::exchange(scan.headers[index].begun, true)) continue;
+    // Most headers are of sections with or without bits, which need nothing of the others: they
+    // are made here, as the reader of a header would make them, without its setting up. (What
+    // such a section may read first, as a group's member, is never deep.)
+    elf_internal_shdr &header = *headers[index];
+    if (header.sh_type == SHT_PROGBITS || header.sh_type == SHT_NOBITS) {
+      const char *name = elf_header_name(file, header);
+      if (name == nullptr || !_quv_elf_make_section_from_shdr(file, header, name, index)) {
+        return false;
+      }
+    } else if (elf_is_reloc_header(header)) {
+      // As the reader of a header would take them, but for the choice of what to read.
+      const depth_guard guard(scan.depth, deepest_dependency);
+      const char *name = elf_header_name(file, header);
+      if (name == nullptr || !header_reader(file, index, name).read_relocations()) return false;
+    } else if (!elf_read_section_header(file, index)) {
+      return false;
+    }
   }
   give_back_header_table(file);
 

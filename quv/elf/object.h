@@ -134,11 +134,8 @@ struct elf_obj_tdata : quv_format_data {
 
   /// The link symbols of an input's symbols, counted from the first global one.
   std::span<elf_link_hash_entry *> sym_hashes;
-  std::span<elf_internal_sym> local_syms;  ///< An input's, when a link keeps them.
-  /// Keeps an input's local symbols for the handle's life, where `local_syms` shows them.
-  void keep_local_syms(std::vector<elf_internal_sym> symbols) {
-    local_syms = kept_local_syms_ = std::move(symbols);
-  }
+  /// An input's, when a link keeps them: in the handle's pool (see `elf_keep_local_syms`).
+  std::span<elf_internal_sym> local_syms;
   elf_input_symbol_index *symbuf = nullptr;  ///< An input's definitions by section, once needed.
   const char *dt_name = nullptr;             ///< A shared object's name in DT_NEEDED.
   const char *dt_audit = nullptr;
@@ -179,9 +176,6 @@ private:
   const elf_rare_headers &rare_headers() const;
   elf_rare_headers &rare_headers();
 
-  /// On the heap, as when they are read by themselves: the pool has room only for what its input's
-  /// headers foretell.
-  std::vector<elf_internal_sym> kept_local_syms_;
   std::unique_ptr<elf_rare_headers> rare_headers_;
   std::unique_ptr<elf_output_tdata> output_;
   std::unique_ptr<elf_obj_extras> extras_;
@@ -246,6 +240,12 @@ struct elf_symbol_type : quv_symbol {
 };
 
 inline elf_obj_tdata *elf_tdata(const quv *file) { return quv_tdata<elf_obj_tdata>(file); }
+
+/// Keeps a copy of an input's local symbols for the handle's life, where `local_syms` shows them.
+/// The input's pool has room set aside for them (see the header scan).
+inline void elf_keep_local_syms(quv *input, std::span<const elf_internal_sym> symbols) {
+  elf_tdata(input)->local_syms = input->memory.copy_array(symbols);
+}
 inline elf_internal_ehdr &elf_header(const quv *file) { return elf_tdata(file)->elf_header; }
 inline unsigned elf_numsections(const quv *file) { return elf_tdata(file)->elf_sect_ptr.size(); }
 

@@ -2,6 +2,8 @@
 
 #include "quv/mips/object.h"
 
+#include <array>
+
 namespace {
 
 struct machine_row {
@@ -86,16 +88,39 @@ constexpr extension_row mips_mach_extensions[] = {
     {quv_mach_mips3900, quv_mach_mips3000},
 };
 
+/// The machine each value of the EF_MIPS_MACH byte names, 0 for a value no machine has.
+constexpr auto machine_of_variant = [] {
+  std::array<unsigned long, (EF_MIPS_MACH >> 16) + 1> table{};
+  for (const machine_row &row : machines) {
+    unsigned long &slot = table[row.variant >> 16];
+    if (row.variant != 0 && slot == 0) slot = row.machine;
+  }
+  return table;
+}();
+
+/// The machine each value of the EF_MIPS_ARCH field is read as, where no variant is named.
+constexpr auto machine_of_architecture = [] {
+  std::array<unsigned long, (EF_MIPS_ARCH >> 28) + 1> table{};
+  table.fill(quv_mach_mips3000);
+  for (size_t value = 0; value < table.size(); ++value) {
+    for (const machine_row &row : machines) {
+      if (row.architecture >> 28 == value) {
+        table[value] = row.machine;
+        break;
+      }
+    }
+  }
+  return table;
+}();
+
 }  // namespace
 
 unsigned long _quv_elf_mips_mach(flagword flags) {
-  for (const machine_row &row : machines) {
-    if (row.variant != 0 && row.variant == (flags & EF_MIPS_MACH)) return row.machine;
+  // Asked of every input, so the two lookups of the table above are done once, here, by index.
+  if (const unsigned long machine = machine_of_variant[(flags & EF_MIPS_MACH) >> 16]) {
+    return machine;
   }
-  for (const machine_row &row : machines) {
-    if (row.architecture == (flags & EF_MIPS_ARCH)) return row.machine;
-  }
-  return quv_mach_mips3000;
+  return machine_of_architecture[(flags & EF_MIPS_ARCH) >> 28];
 }
 
 flagword mips_flags_of_machine(unsigned long machine) {

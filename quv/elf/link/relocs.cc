@@ -207,7 +207,7 @@ elf_link_read_local_symbols(quv *input, std::vector<elf_internal_sym> &buffer, b
   auto symbols = quv_elf_get_elf_syms(input, data->symtab_hdr, count);
   if (!symbols) return std::nullopt;
   if (keep_memory) {
-    data->keep_local_syms(std::move(*symbols));
+    elf_keep_local_syms(input, *symbols);
     return data->local_syms;
   }
   return buffer = std::move(*symbols);

@@ -311,7 +311,7 @@ std::optional<elf_global_symbols> elf_read_global_symbols(quv *input, bool keep_
   if (keep_locals && may_read_locals_with_globals(input, header, first) &&
       quv_elf_read_whole_symtab(input, block)) {
     const std::span<elf_internal_sym> all(block.data(), count);
-    data->keep_local_syms({all.begin(), all.begin() + static_cast<ptrdiff_t>(first)});
+    elf_keep_local_syms(input, all.first(first));
     return std::optional<elf_global_symbols>(std::in_place, input, header, first, std::move(block),
                                              all.subspan(first), strings);
   }
