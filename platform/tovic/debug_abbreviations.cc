@@ -24,6 +24,8 @@ std::optional<std::string> abbreviation_reader::read(const assembly_line &line) 
     std::optional<unsigned> code = leb_value(line);
     if (!code) return "an abbreviation code that is not one number";
     current_ = &table_[*code];
+  } else if (comment == "DW_CHILDREN_yes" && current_) {
+    current_->has_children = true;
   } else if (comment.starts_with("DW_AT_")) {
     if (!names_its_code(line, comment, dwarf_attribute_name))
       return "the comment does not name the attribute that this code is";

@@ -19,6 +19,7 @@
 
 struct abbreviation {
   std::vector<std::pair<std::string_view, std::string_view>> attributes;  ///< name and form
+  bool has_children = false;
 
   std::optional<std::string_view> form_of(std::string_view attribute) const {
     for (auto [name, form] : attributes)

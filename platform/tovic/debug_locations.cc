@@ -1,10 +1,12 @@
 #include "platform/tovic/debug_locations.h"
 
+#include "formats/dwarf.h"
 #include "formats/dwarf_names.h"
 #include "pallum/byte_reader.h"
 #include "pallum/leb128.h"
 #include "pallum/text.h"
 #include "platform/tovic/assembly_line.h"
+#include "platform/tovic/call_clobbers.h"
 #include "platform/tovic/debug_abbreviations.h"
 #include "platform/tovic/debug_layout.h"
 #include "platform/tovic/function_code.h"
@@ -405,8 +407,10 @@ public:
   /// `code` is the text as its frames are judged (`growing_frame.h`): line for line the text,
   /// which is what is rewritten.
   location_rewrite(std::string_view text, std::string_view code, bool big_endian,
-                   unsigned slot_size, const reassigned_parameters *reassigned)
+                   unsigned slot_size, const reassigned_parameters *reassigned,
+                   const register_mask *clobbered)
       : big_endian_(big_endian), slot_size_(slot_size), reassigned_(reassigned),
+        clobbered_(clobbered), shared_code_(makes_shared_code(lines_of(code))),
         lines_(lines_of(code)), text_lines_(lines_of(text)) {}
 
   debugger_locations run(std::string_view text) {
@@ -511,10 +515,22 @@ private:
     section previous = section::other;
     follow_sections([&](section in, size_t index, const assembly_line &line) {
       // Each unit has its own abbreviations, in the order of the units.
-      if (in == section::abbreviations && previous != section::abbreviations)
+      if (in == section::abbreviations && previous != section::abbreviations) {
         reader.emplace(tables_.emplace_back());
+        abbreviation_lines_.emplace_back();
+      }
       previous = in;
       if (in != section::abbreviations || failure_) return;
+      const std::string_view comment = comment_of(line.text);
+      abbreviation_text &lines = abbreviation_lines_.back();
+      if (comment == "Abbreviation Code") {
+        if (std::optional<unsigned> code = leb_value(line)) {
+          lines.first_lines[*code] = index;
+          lines.highest_code = std::max(lines.highest_code, *code);
+        }
+      } else if (comment == "EOM(3)") {
+        lines.end = index;
+      }
       if (std::optional<std::string> reason = reader->read(line)) return fail(index, *reason);
     });
   }
@@ -539,6 +555,24 @@ private:
     std::optional<std::string_view> function;  ///< The label where that subprogram begins.
   };
 
+  /// Where a unit's abbreviations lie: the line each begins at, by its code, and the line that
+  /// ends them.
+  struct abbreviation_text {
+    std::map<unsigned, size_t> first_lines;
+    unsigned highest_code = 0;
+    std::optional<size_t> end;
+  };
+
+  /// The labels where the code of a subprogram, inlined call or block begins and ends.
+  struct code_range {
+    std::string_view low, high;
+  };
+
+  /// An entry that holds others, and its code where its attributes give it.
+  struct open_scope {
+    std::optional<std::string_view> low, high;
+  };
+
   /// A location of a variable or parameter, in the information or as a list.
   struct pending_location {
     size_t index, unit;
@@ -546,6 +580,8 @@ private:
     std::optional<std::string_view> list;      ///< The label of the list.
     std::optional<std::string_view> function;  ///< The label where its function begins.
     std::string_view block_length;             ///< The directive of a block's length.
+    std::optional<code_range> scope;           ///< Of the entry that holds it, where known.
+    size_t header = 0;                         ///< The line of its entry's abbreviation code.
   };
 
   void find_edits() {
@@ -556,6 +592,8 @@ private:
     std::string_view list_label;
     std::optional<std::string_view> function;  // of the latest subprogram
     unsigned parameters = 0;                   // of the latest subprogram, so far
+    std::vector<open_scope> scopes;            // the entries that hold the current one
+    size_t header_line = 0;                    // the line of the current entry's code
     bool parameters_open = false;              // the entries read since it are its parameters
     std::vector<pending_location> locations;
     std::vector<std::pair<size_t, std::string_view>> list_entries;  // size lines and their lists
@@ -578,10 +616,16 @@ private:
       if (entry_ends && entry && attribute != entry->attributes.size())
         return fail(index, "the entry before this line lacks attributes of its abbreviation");
       if (entry_ends) entry = nullptr;
-      if (comment == "End Of Children Mark") parameters_open = false;
+      if (comment == "End Of Children Mark") {
+        parameters_open = false;
+        if (!scopes.empty()) scopes.pop_back();
+      }
       if (comment.starts_with("Length of Unit")) {
         ++unit;
+        scopes.clear();
         growth_.emplace_back();
+        list_codes_.emplace_back();
+        unit_bases_.emplace_back();
         facts_.emplace_back();
         address_sizes_.emplace_back();
       } else if (comment.starts_with("Address Size") && !entry && unit > 0) {
@@ -595,6 +639,8 @@ private:
         entry = &found->second;
         attribute = 0;
         entry_offset = header->second;
+        header_line = index;
+        if (entry->has_children) scopes.emplace_back();
         const size_t tag = comment.find("DW_TAG_");
         entry_facts &facts = facts_.back()[entry_offset];
         facts.tag = tag == comment.npos ? "" : comment.substr(tag);
@@ -610,6 +656,19 @@ private:
       } else if (comment == "DW_AT_low_pc" && entry &&
                  facts_.back()[entry_offset].tag == "DW_TAG_subprogram") {
         function = label_name(line.operands);
+        if (entry->has_children && !scopes.empty()) scopes.back().low = function;
+      } else if (comment == "DW_AT_low_pc" && entry &&
+                 facts_.back()[entry_offset].tag == "DW_TAG_compile_unit" &&
+                 entry->form_of(comment) == "DW_FORM_addr" && !unit_bases_.empty()) {
+        if (std::optional<unsigned> zero = number_in(line.operands); !zero || *zero != 0)
+          unit_bases_.back() = label_name(line.operands);
+        else
+          unit_bases_.back() = std::string_view("0");
+      } else if ((comment == "DW_AT_low_pc" || comment == "DW_AT_high_pc") && entry &&
+                 entry->has_children && !scopes.empty() &&
+                 entry->form_of(comment) == "DW_FORM_addr") {
+        (comment == "DW_AT_low_pc" ? scopes.back().low : scopes.back().high) =
+            label_name(line.operands);
       } else if (comment == "DW_AT_byte_size" && entry &&
                  entry->form_of("DW_AT_byte_size").value_or("").starts_with("DW_FORM_data")) {
         facts_.back()[entry_offset].byte_size = data_value(line);
@@ -629,9 +688,17 @@ private:
         }
       } else if (comment == "DW_AT_location" && entry) {
         std::optional<std::string_view> form = entry->form_of("DW_AT_location");
+        // The entry itself holds none of the code its location is judged over.
+        const size_t own = entry->has_children ? 1 : 0;
+        std::optional<code_range> scope;
+        if (scopes.size() > own) {
+          const open_scope &holder = scopes[scopes.size() - 1 - own];
+          if (holder.low && holder.high) scope = code_range{*holder.low, *holder.high};
+        }
         if (std::optional<std::string_view> width =
                 form ? block_length_directive(*form) : std::nullopt)
-          locations.push_back({index, unit, entry_offset, std::nullopt, function, *width});
+          locations.push_back(
+              {index, unit, entry_offset, std::nullopt, function, *width, scope, header_line});
         else if (line.word == ".4byte" && (form == "DW_FORM_sec_offset" || form == "DW_FORM_data4"))
           locations.push_back({index, unit, entry_offset, label_name(line.operands), function});
         else
@@ -653,10 +720,14 @@ private:
       const argument_trust trust =
           trust_in_arguments(location.unit, location.entry_offset, location.function);
       if (!location.list) {
-        edit_location(
-            location.index, read_assembly_line(lines_[location.index]), location.block_length,
-            location.unit, location.entry_offset,
-            {.scalar = scalar, .trust = trust, .function = location.function, .size = size});
+        edit_location(location.index, read_assembly_line(lines_[location.index]),
+                      location.block_length, location.unit, location.entry_offset,
+                      {.scalar = scalar,
+                       .trust = trust,
+                       .function = location.function,
+                       .size = size,
+                       .scope = location.scope,
+                       .header = location.header});
         continue;
       }
       if (scalar) scalar_lists.insert(*location.list);
@@ -791,6 +862,8 @@ private:
     std::optional<std::string_view> start;     ///< The label where a list entry begins.
     std::optional<std::string_view> list;      ///< The label of a list entry's list.
     std::optional<size_t> previous;            ///< The size line of the list's entry before.
+    std::optional<code_range> scope;  ///< Of a location that is no list: the code it holds over.
+    size_t header = 0;                ///< Of such a location: the line of its entry's code.
   };
 
   std::optional<kept_expression> kept_part(const std::vector<expression_item> &items,
@@ -829,9 +902,17 @@ private:
     if (!items) return fail(index, "a location that does not hold as many bytes as its size says");
     if (items->empty()) return;
     std::optional<kept_expression> kept = kept_part(*items, context);
-    if (!kept) return;
+    // A location in a register that a call within its code clobbers becomes a list whose one
+    // entry ends at the call; one with no code before the call says nothing.
+    const std::optional<call_cut> cut =
+        context.scope ? clobbered_within(*items, *context.scope) : std::nullopt;
+    if (cut && (kept ? kept->describes_anything : true) &&
+        instruction_between(code_.label_lines.at(context.scope->low), cut->line) &&
+        make_list(index, *items, kept, unit, entry_offset, context, *cut))
+      return;
+    if (!kept && !cut) return;
     unsigned new_length = 0;
-    std::string body = kept_lines(*items, *kept, new_length);
+    std::string body = cut ? "" : kept_lines(*items, *kept, new_length);
     // What no longer fits its block says nothing.
     if (uint64_t(new_length) >> (8 * directive_size(width)) != 0) {
       new_length = 0;
@@ -862,6 +943,11 @@ private:
         });
     std::optional<size_t> call;
     if (context.trust.doubtful_past_calls && after_addresses) call = first_call_in_range(index);
+    // A value in a register that calls clobber is the caller's only up to a call's delay slot.
+    const std::optional<call_cut> clobber =
+        after_addresses ? clobbering_call(index, *items) : std::nullopt;
+    const std::optional<size_t> clobbered_at =
+        clobber ? std::optional(clobber->line) : std::nullopt;
     // A number some of whose pieces are new where the entry begins, the rest still to be
     // computed, is known only past the code that computes them: an entry with nothing past it,
     // or with a call first (past which nothing is known), says nothing.
@@ -872,7 +958,10 @@ private:
       resumed_at = next_instruction(lines_, *write);
     const bool catching_up_throughout =
         resumed_at && (*resumed_at >= range_lines(index)->second ||
-                       (call && after_delay_slot(lines_, *call) <= *resumed_at));
+                       (call && after_delay_slot(lines_, *call) <= *resumed_at) ||
+                       (clobbered_at && *clobbered_at <= *resumed_at));
+    const bool clobbered_at_start =
+        clobbered_at && !instruction_between(code_.label_lines.at(*context.start), *clobbered_at);
     // The range ends where the call returns, and what follows it is not known; a range that
     // begins at a call that returns to itself (the assembler fills its delay slot) says nothing
     // that is known.
@@ -898,7 +987,7 @@ private:
                      return !place.named && stored(place.word);
                    })));
     if (((kept && !kept->describes_anything) || call_at_start || catching_up_throughout ||
-         overwritten ||
+         clobbered_at_start || overwritten ||
          ((!kept || kept->describes_anything) && context.trust.doubtful_past_calls &&
           holds_value_from_before_call(*items, context))) &&
         after_addresses) {
@@ -908,6 +997,7 @@ private:
     // The callee begins after the delay slot, where the compiler fills it itself.
     std::optional<size_t> cut;
     if (call) cut = after_delay_slot(lines_, *call);
+    if (clobbered_at) cut = std::min(cut.value_or(lines_.size()), *clobbered_at);
     // A number whose pieces are computed apart is known from the first such write only past the
     // last, where the entry begins again.
     std::optional<size_t> resumed;
@@ -916,7 +1006,7 @@ private:
                                                              : std::nullopt) {
       cut = std::min(cut.value_or(lines_.size()), next_instruction(lines_, split->first));
       const size_t after = next_instruction(lines_, split->second);
-      if (!call && after < range_lines(index)->second) resumed = after;
+      if (!call && !clobbered_at && after < range_lines(index)->second) resumed = after;
     }
     const assembly_line start = read_assembly_line(lines_[index - 2]);
     const assembly_line end = read_assembly_line(lines_[index - 1]);
@@ -925,8 +1015,11 @@ private:
       return concat("\t", line.word, "\t", label,
                     minus == std::string_view::npos ? "" : line.operands.substr(minus), "\n");
     };
+    const bool back_one_slot = clobber && clobber->back_one_slot && cut == clobber->line;
     if (cut && *cut < lines_.size())
-      edits_[index - 1] = {.count = 1, .text = with_label(end, label_before(*cut))};
+      edits_[index - 1] = {
+          .count = 1,
+          .text = with_label(end, concat(label_before(*cut), back_one_slot ? "-4" : ""))};
     if (resumed_at)
       edits_[index - 2] = {.count = 1, .text = with_label(start, label_before(*resumed_at))};
     if (!kept && !resumed) return;
@@ -1037,6 +1130,145 @@ private:
     return std::pair(from->second, to->second);
   }
 
+  /// Where a list entry must end whose value lies, whole or in part, in a register that calls
+  /// clobber, where a call's delay slot lies in its range (`end_before_call`).
+  std::optional<call_cut> clobbering_call(size_t index,
+                                          const std::vector<expression_item> &items) const {
+    if (!clobbered_) return std::nullopt;
+    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
+    const std::optional<std::vector<unsigned>> registers = registers_read(items);
+    if (!range || !registers || std::ranges::none_of(*registers, [&](unsigned n) {
+          return n < clobbered_->size() && clobbered_->test(n);
+        }))
+      return std::nullopt;
+    return end_before_call(lines_, range->first, range->second, shared_code_);
+  }
+
+  /// Turns a location held in a block into a list of one entry, from the beginning of its code
+  /// to `cut`: its entry takes an abbreviation of its own, whose location is a list's offset.
+  /// False where the unit's abbreviations or base address are not known.
+  bool make_list(size_t index, const std::vector<expression_item> &items,
+                 const std::optional<kept_expression> &kept, size_t unit, unsigned entry_offset,
+                 const expression_context &context, call_cut cut) {
+    if (unit == 0 || unit > abbreviation_lines_.size() || unit > unit_bases_.size() ||
+        !unit_bases_[unit - 1] || !abbreviation_lines_[unit - 1].end)
+      return false;
+    abbreviation_text &abbreviations = abbreviation_lines_[unit - 1];
+    const assembly_line header = read_assembly_line(lines_[context.header]);
+    const std::optional<unsigned> code = data_value(header);
+    if (header.word != ".byte" || !code || !abbreviations.first_lines.contains(*code)) return false;
+    std::map<unsigned, unsigned> &codes = list_codes_[unit - 1];
+    auto [made, fresh] = codes.try_emplace(*code, abbreviations.highest_code + 1);
+    if (fresh) {
+      ++abbreviations.highest_code;
+      add_list_abbreviation(abbreviations, *code, made->second);
+    }
+    // The entry's code, and the location that becomes the list's offset.
+    const std::string code_bytes = uleb_bytes(made->second);
+    std::string comment(comment_of(lines_[context.header]));
+    if (comment.starts_with("Abbrev ["))
+      comment = concat("Abbrev [", std::to_string(made->second), comment.substr(comment.find(']')));
+    add_edit(context.header,
+             {.count = 1,
+              .text = concat(code_bytes.substr(0, code_bytes.size() - 1), "\t# ", comment, "\n"),
+              .growth = int(std::ranges::count(code_bytes, '\n')) - 1},
+             unit, entry_offset);
+    const std::string list = concat(".Lclobbered_list", std::to_string(lists_added_++));
+    unsigned block_size = directive_size(read_assembly_line(lines_[index]).word);
+    for (const expression_item &item : items) block_size += item.size;
+    add_edit(index,
+             {.count = items.back().line - index + 1,
+              .text = concat("\t.4byte\t", list, "\t# DW_AT_location\n"),
+              .growth = 4 - static_cast<int>(block_size)},
+             unit, entry_offset);
+    unsigned length = 0;
+    std::string body;
+    if (kept) {
+      body = kept_lines(items, *kept, length);
+    } else {
+      for (const expression_item &item : items) {
+        body += concat(lines_[item.line], "\n");
+        length += item.size;
+      }
+    }
+    const std::string_view base = *unit_bases_[unit - 1];
+    const std::string address = address_sizes_[unit - 1] == 8u ? "\t.8byte\t" : "\t.4byte\t";
+    auto offset = [&](const std::string &label) {
+      return base == "0" ? std::string(label) : concat(label, "-", base);
+    };
+    added_lists_ += concat(
+        list, ":\n", address, offset(std::string(context.scope->low)), "\n", address,
+        offset(concat(label_before(cut.line), cut.back_one_slot ? "-4" : "")), "\n\t.2byte\t",
+        std::to_string(length), "\t# Loc expr size\n", body, address, "0\n", address, "0\n");
+    return true;
+  }
+
+  /// The lines of an abbreviation copied under another code, its location a list's offset.
+  void add_list_abbreviation(const abbreviation_text &abbreviations, unsigned code,
+                             unsigned new_code) {
+    std::string text = uleb_bytes(new_code);
+    text.insert(text.find('\n'), "\t# Abbreviation Code");
+    bool location = false;
+    for (size_t i = abbreviations.first_lines.at(code) + 1; i < lines_.size(); ++i) {
+      const std::string_view comment = comment_of(lines_[i]);
+      if (comment.starts_with("DW_FORM_") && location) {
+        text += concat("\t.byte\t", std::to_string(unsigned(DW_FORM_data4)), "\t# DW_FORM_data4\n");
+        location = false;
+        continue;
+      }
+      location = comment == "DW_AT_location";
+      text += concat(text_lines_[i], "\n");
+      if (comment == "EOM(2)") break;
+    }
+    const size_t end = *abbreviations.end;
+    auto &edit = edits_[end];
+    if (edit.text.empty()) edit = {.count = 1, .text = concat(text_lines_[end], "\n")};
+    edit.text.insert(edit.text.size() - text_lines_[end].size() - 1, text);
+  }
+
+  /// An unsigned LEB128 number as `.byte` lines.
+  static std::string uleb_bytes(unsigned value) {
+    std::string text;
+    do {
+      const unsigned part = value & 0x7f;
+      value >>= 7;
+      text += concat("\t.byte\t", std::to_string(part | (value ? 0x80 : 0)), "\n");
+    } while (value);
+    return text;
+  }
+
+  /// Where a location ends that names a register that calls clobber, where the code from
+  /// `range.low` to `range.high` runs across a call's delay slot (`end_before_call`).
+  std::optional<call_cut> clobbered_within(const std::vector<expression_item> &items,
+                                           code_range range) const {
+    if (!clobbered_) return std::nullopt;
+    auto from = code_.label_lines.find(range.low), to = code_.label_lines.find(range.high);
+    auto from_function = code_.label_functions.find(range.low),
+         to_function = code_.label_functions.find(range.high);
+    if (from == code_.label_lines.end() || from_function == code_.label_functions.end())
+      return std::nullopt;
+    // A function's code ends past its `.end`, where no label belongs to it: up to there.
+    size_t end = lines_.size();
+    if (to_function != code_.label_functions.end()) {
+      if (to == code_.label_lines.end() || to_function->second != from_function->second)
+        return std::nullopt;
+      end = to->second;
+    }
+    const std::optional<std::vector<unsigned>> registers = registers_read(items);
+    if (!registers || std::ranges::none_of(*registers, [&](unsigned n) {
+          return n < clobbered_->size() && clobbered_->test(n);
+        }))
+      return std::nullopt;
+    return end_before_call(lines_, from->second, end, shared_code_);
+  }
+
+  /// Whether an instruction lies between two lines.
+  bool instruction_between(size_t from, size_t to) const {
+    for (size_t i = from + 1; i < to && i < lines_.size(); ++i)
+      if (read_assembly_line(lines_[i]).kind == line_kind::instruction) return true;
+    return false;
+  }
+
   /// The line of the first call in the code of a list entry's range.
   std::optional<size_t> first_call_in_range(size_t index) const {
     const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
@@ -1126,6 +1358,8 @@ private:
       text += moved_reference(i).value_or(std::string(text_lines_[i]));
       text += '\n';
     }
+    if (!added_lists_.empty())
+      text += concat("\t.section\t.debug_loc,\"\",@progbits\n", added_lists_, "\t.text\n");
     return text;
   }
 
@@ -1146,6 +1380,8 @@ private:
   bool big_endian_;
   unsigned slot_size_;
   const reassigned_parameters *reassigned_;
+  const register_mask *clobbered_;  ///< By calls; none where nothing is cut at calls.
+  bool shared_code_;                ///< The assembler expands calls (`makes_shared_code`).
   std::vector<std::string_view> lines_, text_lines_;
   std::optional<unreadable_debug_line> failure_;
   function_code code_;
@@ -1159,6 +1395,12 @@ private:
   /// By list, the origins of the registers that its entries name before a call.
   std::map<std::string_view, std::set<int8_t>> old_values_;
   std::map<size_t, size_t> line_units_;
+  /// For each unit, where its abbreviations lie, and those added for locations made lists.
+  std::vector<abbreviation_text> abbreviation_lines_;
+  std::vector<std::map<unsigned, unsigned>> list_codes_;  ///< By unit: a block's code, its list's.
+  std::vector<std::optional<std::string_view>> unit_bases_;  ///< By unit: its low pc, if a label.
+  std::string added_lists_;                                  ///< For the end of the text.
+  unsigned lists_added_ = 0;
   std::map<size_t, const abbreviation *> line_entries_;
 };
 
@@ -1166,10 +1408,11 @@ private:
 
 debugger_locations with_debugger_locations(std::string_view text, bool big_endian,
                                            unsigned slot_size,
-                                           const reassigned_parameters *reassigned) {
+                                           const reassigned_parameters *reassigned,
+                                           const register_mask *clobbered_by_calls) {
   const std::string code = frame_accesses_by_stack(text);
   debugger_locations located =
-      location_rewrite(text, code, big_endian, slot_size, reassigned).run(text);
+      location_rewrite(text, code, big_endian, slot_size, reassigned, clobbered_by_calls).run(text);
   if (!located.error) located.text = with_frame_pointer_locations(located.text);
   return located;
 }

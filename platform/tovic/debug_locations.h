@@ -58,6 +58,13 @@
 // describing the first by the slot: an entry in a stack word that its code reads and then
 // stores to before its last instruction is dropped.
 //
+// The compiler ends the range of a value in a register that calls clobber after the call's
+// delay slot, where a debugger looks up the caller's frame; such an entry ends before the slot
+// (`call_clobbers.h`), and one left with no instruction is dropped.  One that begins past the
+// call stands.  A value with one location over all the code of its subprogram, inlined call or
+// block, in such a register, where that code runs across a call, becomes a list of one entry
+// that ends there: its entry takes a copy of its abbreviation whose location is a list's offset.
+//
 // The compiler sometimes names, from a function's entry on, a register for a parameter that it
 // copies there only later; a register that the function has not touched on its way to an entry
 // of a list, and that carries no argument, holds nothing of the function's, and a piece in it is
@@ -79,6 +86,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/tovic/call_clobbers.h"
 
 struct debugger_locations {
   std::string text;
@@ -106,7 +115,10 @@ using reassigned_parameters = std::map<std::string, parameter_changes, std::less
 
 /// `slot_size` is the size of an argument slot on the stack: 4 under o32, 8 under n32 and n64.
 /// Without `reassigned` every parameter is taken to keep its arguments' bits in their order,
-/// and to be given nothing else before the function's first instruction.
+/// and to be given nothing else before the function's first instruction.  With
+/// `clobbered_by_calls` (`registers_calls_clobber`) an entry of a list in any of those registers
+/// ends before the delay slot of the first call that its range runs across.
 debugger_locations with_debugger_locations(std::string_view text, bool big_endian,
                                            unsigned slot_size = 8,
-                                           const reassigned_parameters *reassigned = nullptr);
+                                           const reassigned_parameters *reassigned = nullptr,
+                                           const register_mask *clobbered_by_calls = nullptr);

@@ -130,6 +130,32 @@ std::optional<unsigned> register_named(const std::vector<expression_item> &items
   return std::nullopt;
 }
 
+std::optional<std::vector<unsigned>> registers_read(const std::vector<expression_item> &items) {
+  std::vector<unsigned> registers;
+  std::vector<expression_item> rest = items;
+  while (!rest.empty()) {
+    const std::optional<decoded_expression> decoded = operation_reader(rest).read();
+    if (!decoded) return std::nullopt;
+    for (const operation &op : decoded->operations) {
+      if (op.code >= op_reg0 && op.code < op_reg0 + register_count)
+        registers.push_back(op.code - op_reg0);
+      else if (op.code >= op_breg0 && op.code < op_breg0 + register_count)
+        registers.push_back(op.code - op_breg0);
+      else if (op.code == op_regx || op.code == op_bregx)
+        registers.push_back(unsigned(leb_operand(rest, op, false)));
+    }
+    if (!decoded->beyond) break;
+    size_t next = decoded->operations.empty() ? 0 : decoded->operations.back().end;
+    const unsigned last = decoded->operations.empty() ? 0 : decoded->operations.back().code;
+    if (last != op_entry_value && last != op_gnu_entry_value) {
+      if (next >= rest.size() || rest[next].byte != op_stack_value) return std::nullopt;
+      ++next;
+    }
+    rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(next));
+  }
+  return registers;
+}
+
 std::optional<std::vector<piece_place>> piece_places(const std::vector<expression_item> &items) {
   std::optional<decoded_expression> decoded = operation_reader(items).read();
   if (!decoded || decoded->beyond || decoded->operations.empty()) return std::nullopt;

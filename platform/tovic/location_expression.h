@@ -19,7 +19,7 @@ inline constexpr unsigned op_addr = 0x03, op_deref = 0x06, op_const1u = 0x08, op
                           op_fbreg = 0x91, op_bregx = 0x92, op_piece = 0x93, op_deref_size = 0x94,
                           op_xderef_size = 0x95, op_nop = 0x96, op_call2 = 0x98, op_call4 = 0x99,
                           op_call_ref = 0x9a, op_bit_piece = 0x9d, op_last_of_dwarf3 = 0x9d,
-                          op_entry_value = 0xa3, op_gnu_entry_value = 0xf3;
+                          op_stack_value = 0x9f, op_entry_value = 0xa3, op_gnu_entry_value = 0xf3;
 inline constexpr unsigned register_count = 32;
 
 /// The number that a directive's operand text is, if it is one that fits in 32 bits.
@@ -146,6 +146,12 @@ int64_t leb_operand(const std::vector<expression_item> &items, const operation &
 /// The register that a location of one register names, if it is one.
 std::optional<unsigned> register_named(const std::vector<expression_item> &items,
                                        std::span<const operation> location);
+
+/// The registers that an expression holds its value in or takes an address from, or nothing if
+/// its operations do not read.  Those inside an entry value name the registers at the function's
+/// entry and are not counted; past DWARF 3 only an operation without operands that ends a
+/// computed value is stepped over.
+std::optional<std::vector<unsigned>> registers_read(const std::vector<expression_item> &items);
 
 /// Where a piece of a location lies: a register, or else the stack word at $sp + `word`.
 struct piece_place {

@@ -419,9 +419,10 @@ int tovic_main(int argc, char **argv, source_language language) {
     rewritten.text = with_body_after_argument_stores(rewritten.text);
   // The rewrite keeps locations within DWARF 3; DWARF 4 has the operations the compiler uses.
   if (request.debug == compile_request::debug_level::full && request.dwarf_version <= 3) {
-    debugger_locations located = with_debugger_locations(rewritten.text, request.big_endian,
-                                                         request.abi == target_abi::o32 ? 4 : 8,
-                                                         reassigned ? &*reassigned : nullptr);
+    const register_mask clobbered = registers_calls_clobber(request.abi);
+    debugger_locations located = with_debugger_locations(
+        rewritten.text, request.big_endian, request.abi == target_abi::o32 ? 4 : 8,
+        reassigned ? &*reassigned : nullptr, &clobbered);
     if (located.error)
       fail(concat(*request.input, _(": the compiler's debugging information cannot be read at "),
                   *located.error));

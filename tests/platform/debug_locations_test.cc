@@ -660,3 +660,187 @@ TEST(debug_locations, an_o32_double_in_a_floating_point_pair_is_its_even_registe
 }
 
 }  // namespace
+
+namespace {
+
+/// A function that calls `g` with the given code, then returns; its parameter's list entry runs
+/// from `from` to `to` (labels of the code) in the location of the given bytes.
+/// The code begins past a branch, so that no register is taken to be untouched there.
+std::string unit_with_call(const std::string &code, const std::string &expression, unsigned length,
+                           const char *from = ".Ltmp1", const char *to = ".Ltmp9") {
+  return "\t.text\n\t.ent\tf\nf:\n.Ltmp0:\n\tbeqz\t$4, $BB0_2\n\tnop\n$BB0_1:\n.Ltmp1:\n" + code +
+         "$BB0_2:\n\tjr\t$ra\n\tnop\n.Ltmp9:\n\t.end\tf\n" + subprogram_and_parameter_abbrevs +
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
+         "\t.section\t.debug_info,\"\",@progbits\n" +
+         unit_header +
+         "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_subprogram\n\t.4byte\t.Ltmp0\t# DW_AT_low_pc\n"
+         "\t.byte\t2\t# Abbrev [2] 0x10:0x5 DW_TAG_formal_parameter\n"
+         "\t.4byte\t.Llist\t# DW_AT_location\n"
+         "\t.section\t.debug_loc,\"\",@progbits\n"
+         ".Llist:\n\t.4byte\t" +
+         from + "-.Ltmp0\n\t.4byte\t" + to + "-.Ltmp0\n\t.2byte\t" + std::to_string(length) +
+         "\t# Loc expr size\n" + expression + "\t.4byte\t0\n\t.4byte\t0\n";
+}
+
+/// The line that the list entry's range now ends before, "(unchanged)" where it still ends at
+/// .Ltmp9, or "(dropped)".
+std::string line_after_entry_end(const std::string &text) {
+  const size_t list = text.find(".Llist:\n");
+  if (text.find("# Loc expr size", list) == std::string::npos) return "(dropped)";
+  const size_t end = text.find("\t.4byte\t", text.find('\n', list + 8) + 1) + 8;
+  const std::string label = text.substr(end, text.find('-', end) - end);
+  if (label == ".Ltmp9") return "(unchanged)";
+  const size_t at = text.find("\n" + label + ":\n");
+  if (at == std::string::npos) return "(no label " + label + ")";
+  const size_t next = at + label.size() + 3;
+  const bool back = text.compare(end + label.size(), 3, "-4-") == 0;
+  return text.substr(next, text.find('\n', next) - next) + (back ? ", less a slot" : "");
+}
+
+std::string rewritten_for(const std::string &text, target_abi abi) {
+  const register_mask clobbered = registers_calls_clobber(abi);
+  const debugger_locations result =
+      with_debugger_locations(text, true, abi == target_abi::o32 ? 4 : 8, nullptr, &clobbered);
+  EXPECT_FALSE(result.error) << *result.error << "\n" << text;
+  return result.text;
+}
+
+TEST(debug_locations, a_value_in_a_register_that_calls_clobber_ends_before_the_delay_slot) {
+  const std::string noreorder = "\t.set\tnoreorder\n";
+  const std::string call = "\tjal\tg\n\tmove\t$4, $5\n";
+  const struct {
+    target_abi abi;
+    unsigned number;  // the register, by its DWARF number
+    const char *after;
+  } rows[] = {
+      {target_abi::o32, 4, "\tmove\t$4, $5"},   // $a0
+      {target_abi::n64, 2, "\tmove\t$4, $5"},   // $v0
+      {target_abi::n32, 31, "\tmove\t$4, $5"},  // $ra
+      {target_abi::n64, 16, "(unchanged)"},     // $s0
+      {target_abi::o32, 30, "(unchanged)"},     // $fp
+      {target_abi::o32, 52, "(unchanged)"},     // $f20 is kept under o32 and n32
+      {target_abi::n32, 52, "(unchanged)"},
+      {target_abi::n32, 53, "\tmove\t$4, $5"},  // but $f21 only under o32
+      {target_abi::o32, 53, "(unchanged)"},
+      {target_abi::n64, 52, "\tmove\t$4, $5"},  // n64 keeps $f24 to $f31
+      {target_abi::n64, 56, "(unchanged)"},
+      {target_abi::n32, 44, "\tmove\t$4, $5"},  // $f12
+  };
+  for (const auto &row : rows) {
+    const std::string place = row.number < 32
+                                  ? "\t.byte\t" + std::to_string(80 + row.number) + "\n"
+                                  : "\t.byte\t144\n\t.byte\t" + std::to_string(row.number) + "\n";
+    const std::string text = unit_with_call(noreorder + call, place, row.number < 32 ? 1 : 2);
+    EXPECT_EQ(line_after_entry_end(rewritten_for(text, row.abi)), row.after) << row.number;
+  }
+}
+
+TEST(debug_locations, a_call_ends_a_clobbered_location_wherever_the_range_runs_across_it) {
+  const std::string a0 = "\t.byte\t84\n";
+  const std::string noreorder = "\t.set\tnoreorder\n";
+  const struct {
+    std::string code;
+    std::string expression;
+    unsigned length;
+    const char *from, *after;
+  } rows[] = {
+      // An address taken from $a0, and calls through a register or a linking branch.
+      {noreorder + "\tjalr\t$25\n\tnop\n", "\t.byte\t116\n\t.byte\t0\n", 2, ".Ltmp1", "\tnop"},
+      {noreorder + "\tbal\tg\n\tnop\n", a0, 1, ".Ltmp1", "\tnop"},
+      {noreorder + "\tmove\t$4, $16\n\tjalx\tg\n\taddiu\t$5, $5, 1\n", a0, 1, ".Ltmp1",
+       "\taddiu\t$5, $5, 1"},
+      // Where the assembler fills the delay slot, it puts the slot last; in code for shared
+      // objects, where it expands a call, all it makes of the call lies outside.
+      {"\tmove\t$4, $16\n\tjal\tg\n", a0, 1, ".Ltmp1", "$BB0_2:, less a slot"},
+      {"\tmove\t$4, $16\n\tjalr\t$25\n\taddiu\t$5, $5, 1\n", a0, 1, ".Ltmp1",
+       "\taddiu\t$5, $5, 1, less a slot"},
+      {"\t.abicalls\n\tmove\t$4, $16\n\tjal\tg\n", a0, 1, ".Ltmp1", "\tjal\tg"},
+      // The first of two calls ends it.
+      {noreorder + "\tjal\tg\n\tnop\n\tjal\tg\n\tnop\n", a0, 1, ".Ltmp1", "\tnop"},
+      // A range that begins past the call stands; a return is no call.
+      {noreorder + "\tjal\tg\n\tnop\n.Ltmp2:\n\tmove\t$4, $2\n", a0, 1, ".Ltmp2", "(unchanged)"},
+      {noreorder + "\tj\tg\n\tnop\n", a0, 1, ".Ltmp1", "(unchanged)"},
+      // One that holds nothing but the call's expansion says nothing.
+      {"\t.abicalls\n\tjal\tg\n", a0, 1, ".Ltmp1", "(dropped)"},
+      {noreorder + "\tjal\tg\n.Ltmp2:\n\tnop\n", a0, 1, ".Ltmp2", "(dropped)"},
+  };
+  for (const auto &row : rows) {
+    const std::string text = unit_with_call(row.code, row.expression, row.length, row.from);
+    EXPECT_EQ(line_after_entry_end(rewritten_for(text, target_abi::o32)), row.after) << row.code;
+  }
+  // Without the registers that calls clobber, nothing is cut.
+  const std::string text = unit_with_call(noreorder + "\tjal\tg\n\tnop\n", a0, 1);
+  EXPECT_EQ(located(text, true, 4), text);
+}
+
+}  // namespace
+
+namespace {
+
+/// A unit whose function calls `g` and whose parameter has one location, in `reg`, over the
+/// function's code; a base type follows, which the parameter refers to.
+std::string unit_with_single_location(unsigned reg) {
+  return "\t.text\n\t.ent\tf\nf:\n.Ltmp0:\n\t.set\tnoreorder\n\tmove\t$16, $4\n\tjal\tg\n"
+         "\tmove\t$4, $5\n\tjr\t$ra\n\tnop\n.Ltmp9:\n\t.end\tf\n"
+         "\t.section\t.debug_abbrev,\"\",@progbits\n"
+         "\t.byte\t1\t# Abbreviation Code\n\t.byte\t17\t# DW_TAG_compile_unit\n"
+         "\t.byte\t1\t# DW_CHILDREN_yes\n\t.byte\t17\t# DW_AT_low_pc\n\t.byte\t1\t# DW_FORM_addr\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
+         "\t.byte\t2\t# Abbreviation Code\n\t.byte\t46\t# DW_TAG_subprogram\n"
+         "\t.byte\t1\t# DW_CHILDREN_yes\n\t.byte\t17\t# DW_AT_low_pc\n\t.byte\t1\t# DW_FORM_addr\n"
+         "\t.byte\t18\t# DW_AT_high_pc\n\t.byte\t1\t# DW_FORM_addr\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
+         "\t.byte\t3\t# Abbreviation Code\n\t.byte\t5\t# DW_TAG_formal_parameter\n"
+         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t2\t# DW_AT_location\n\t.byte\t10\t# DW_FORM_block1\n"
+         "\t.byte\t73\t# DW_AT_type\n\t.byte\t19\t# DW_FORM_ref4\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
+         "\t.byte\t4\t# Abbreviation Code\n\t.byte\t36\t# DW_TAG_base_type\n"
+         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t11\t# DW_AT_byte_size\n\t.byte\t11\t# DW_FORM_data1\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
+         "\t.section\t.debug_info,\"\",@progbits\n" +
+         unit_header +
+         "\t.byte\t1\t# Abbrev [1] 0xb:0x1e DW_TAG_compile_unit\n\t.4byte\t.Ltmp0\t# DW_AT_low_pc\n"
+         "\t.byte\t2\t# Abbrev [2] 0x10:0x13 DW_TAG_subprogram\n\t.4byte\t.Ltmp0\t# DW_AT_low_pc\n"
+         "\t.4byte\t.Ltmp9\t# DW_AT_high_pc\n"
+         "\t.byte\t3\t# Abbrev [3] 0x19:0x7 DW_TAG_formal_parameter\n"
+         "\t.byte\t1\t# DW_AT_location\n\t.byte\t" +
+         std::to_string(80 + reg) +
+         "\n\t.4byte\t33\t# DW_AT_type\n"
+         "\t.byte\t0\t# End Of Children Mark\n"
+         "\t.byte\t4\t# Abbrev [4] 0x21:0x2 DW_TAG_base_type\n\t.byte\t4\t# DW_AT_byte_size\n"
+         "\t.byte\t0\t# End Of Children Mark\n";
+}
+
+TEST(debug_locations, a_single_location_clobbered_by_a_call_becomes_a_list_that_ends_there) {
+  const std::string text = rewritten_for(unit_with_single_location(4), target_abi::n32);
+  // The entry takes an abbreviation of its own, which names a list.
+  EXPECT_NE(
+      text.find("\t.byte\t5\t# Abbrev [5] 0x19:0x7 DW_TAG_formal_parameter\n"
+                "\t.4byte\t.Lclobbered_list0\t# DW_AT_location\n\t.4byte\t35\t# DW_AT_type\n"),
+      std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\t.byte\t5\t# Abbreviation Code\n\t.byte\t5\t# DW_TAG_formal_parameter\n"
+                      "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t2\t# DW_AT_location\n"
+                      "\t.byte\t6\t# DW_FORM_data4\n\t.byte\t73\t# DW_AT_type\n"
+                      "\t.byte\t19\t# DW_FORM_ref4\n\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
+                      "\t.byte\t0\t# EOM(3)\n"),
+            std::string::npos)
+      << text;
+  // Its one entry runs from the function's beginning to the call's delay slot.
+  const size_t list = text.find(".Lclobbered_list0:\n\t.4byte\t.Ltmp0-.Ltmp0\n\t.4byte\t");
+  ASSERT_NE(list, std::string::npos) << text;
+  const size_t label =
+      list + std::string_view(".Lclobbered_list0:\n\t.4byte\t.Ltmp0-.Ltmp0\n\t.4byte\t").size();
+  const std::string cut = text.substr(label, text.find('-', label) - label);
+  EXPECT_NE(text.find("\tjal\tg\n" + cut + ":\n\tmove\t$4, $5\n"), std::string::npos) << text;
+  EXPECT_NE(
+      text.find("-.Ltmp0\n\t.2byte\t1\t# Loc expr size\n\t.byte\t84\n\t.4byte\t0\n\t.4byte\t0\n",
+                label),
+      std::string::npos)
+      << text;
+  // A register that calls keep stays as it is.
+  const std::string kept = unit_with_single_location(16);
+  EXPECT_EQ(rewritten_for(kept, target_abi::n32), kept);
+}
+
+}  // namespace

@@ -11,11 +11,10 @@ value in the frame line, in info args, in bt full and to the machine interface.
   > volatile long two = 2;
   > int main() { sum(1, two, 30, 'a'); return sink - 130; }
   > END
-  $ for o in 0 1; do
-  >   yrc++ -g -O$o -T sim.lds pack.cc -o pack$o
-  >   zox -nx -batch -ex 'set width 0' -ex 'target sim' -ex load -ex 'break last' -ex run \
-  >     -ex up -ex 'info args' -ex 'bt full 2' pack$o 2>&1 | sed -n '/^#1/,$p'
-  > done
+  $ yrc++ -g -O0 -T sim.lds pack.cc -o pack0
+  $ yrc++ -g -O1 -T sim.lds pack.cc -o pack1
+  $ zox -nx -batch -ex 'set width 0' -ex 'target sim' -ex load -ex 'break last' -ex run \
+  >   -ex up -ex 'info args' -ex 'bt full 2' pack0 2>&1 | sed -n '/^#1/,$p'
   #1  0x[0-9a-f]+ in sum<long, int, char> \(first=1, rest=2, rest=30, rest=97 'a'\) at pack.cc:5 (re)
   5\t  last(first + all[0] + all[1] + all[2]); (esc)
   first = 1
@@ -26,16 +25,18 @@ value in the frame line, in info args, in bt full and to the machine interface.
   No locals.
   #1  0x[0-9a-f]+ in sum<long, int, char> \(first=1, rest=2, rest=30, rest=97 'a'\) at pack.cc:5 (re)
           all = {2, 30, 97}
-  #1  0x[0-9a-f]+ in sum<long, int, char> \(first=<value optimized out>, rest=2, rest=30, rest=97 'a'\) at pack.cc:5 (re)
-  5\t  last(first + all[0] + all[1] + all[2]); (esc)
-  first = <value optimized out>
+
+Optimized, the pack stays in argument registers up to the call: each shows its value in the
+function's own frame, and none once the callee runs.
+
+  $ zox -nx -batch -ex 'set width 0' -ex 'target sim' -ex load -ex 'break pack.cc:5' -ex run \
+  >   -ex 'info args' -ex 'break last' -ex continue -ex 'bt full 2' pack1 2>&1 |
+  >   sed -n "/^first/,/^rest = 97/p;/^#1/p"
+  first = 1
   rest = 2
   rest = 30
   rest = 97 'a'
-  #0  last (v=130) at pack.cc:2
-  No locals.
-  #1  0x[0-9a-f]+ in sum<long, int, char> \(first=<value optimized out>, rest=2, rest=30, rest=97 'a'\) at pack.cc:5 (re)
-          all = {2, 30, 97}
+  #1  0x[0-9a-f]+ in sum<long, int, char> \(first=<value optimized out>, rest=<value optimized out>, rest=<value optimized out>, rest=<value optimized out>\) at pack.cc:5 (re)
   $ printf '%s\n' '-target-select sim' -target-download '-break-insert last' -exec-run \
   >   '-stack-list-arguments 1 1 1' -zox-exit | zox -nx -q --interpreter=mi pack0 2>&1 |
   >   grep -E '^\^(done,stack-args|exit|error)'

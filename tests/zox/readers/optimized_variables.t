@@ -2,7 +2,8 @@ Variables of optimised code live in location lists, in registers and in pieces. 
 structure `p` is first in a register for its member `a` alone, so the whole structure is
 "optimized out" while `a` reads; outside its list (at the breakpoint after the prologue) it is
 optimized out too.  When both members are in registers, each piece is read and assigned in its
-own register.
+own register, before the second call: the member in an argument register says nothing once the
+callee runs.
 
   $ cat > o.c <<'PROGRAM'
   > struct pair { int a; int b; };
@@ -20,8 +21,8 @@ own register.
   $ yrc -g -O2 -T sim.lds o.c -o two
   $ zox -nx -batch two -ex 'target sim' -ex load -ex 'break work' -ex 'break sink' -ex run \
   >   -ex 'print p' -ex 'print y' -ex continue -ex up -ex 'print p' -ex 'print p.a' -ex 'print p.b' \
-  >   -ex continue -ex up -ex 'print p' -ex 'set var p = {3, 5}' -ex 'print p' -ex 'print p.b' \
-  >   -ex 'set var p.a = 8' -ex 'print p' 2>&1 | grep '^\$'
+  >   -ex 'break o.c:7' -ex continue -ex 'print p' -ex 'set var p = {3, 5}' -ex 'print p' \
+  >   -ex 'print p.b' -ex 'set var p.a = 8' -ex 'print p' 2>&1 | grep '^\$'
   $1 = <value optimized out>
   $2 = 6
   $3 = <value optimized out>
