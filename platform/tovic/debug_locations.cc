@@ -946,8 +946,8 @@ private:
     // A value in a register that calls clobber is the caller's only up to a call's delay slot.
     const std::optional<call_cut> clobber =
         after_addresses ? clobbering_call(index, *items) : std::nullopt;
-    const std::optional<size_t> clobbered_at =
-        clobber ? std::optional(clobber->line) : std::nullopt;
+    std::optional<size_t> clobbered_at;
+    if (clobber) clobbered_at = clobber->line;
     // A number some of whose pieces are new where the entry begins, the rest still to be
     // computed, is known only past the code that computes them: an entry with nothing past it,
     // or with a call first (past which nothing is known), says nothing.

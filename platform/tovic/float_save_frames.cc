@@ -48,17 +48,22 @@ std::optional<std::pair<unsigned, long>> float_save(const assembly_line &line) {
 std::string with_float_save_rules(std::string_view text) {
   const std::vector<std::string_view> lines = lines_of(text);
   std::string out;
-  std::optional<long> frame_size;  // while the frame is found by $sp
+  // The frame's size, while the frame is found by $sp.
+  bool found_by_sp = false;
+  long frame_size = 0;
   std::vector<std::pair<unsigned, long>> saves;
   for (size_t i = 0; i < lines.size(); ++i) {
     const assembly_line line = read_assembly_line(lines[i]);
     if (line.word == ".cfi_startproc" || line.word == ".cfi_endproc") {
+      found_by_sp = true;
       frame_size = 0;
       saves.clear();
     } else if (line.word == ".cfi_def_cfa_offset") {
-      frame_size = signed_number(line.operands);
+      const std::optional<long> size = signed_number(line.operands);
+      found_by_sp = size.has_value();
+      frame_size = size.value_or(0);
     } else if (line.kind == line_kind::directive && line.word.starts_with(".cfi_def_cfa")) {
-      frame_size.reset();
+      found_by_sp = false;
     } else if (std::optional<std::pair<unsigned, long>> save = float_save(line)) {
       saves.push_back(*save);
     } else if (float_rule(line)) {
@@ -72,9 +77,9 @@ std::string with_float_save_rules(std::string_view text) {
         if (std::optional<std::pair<unsigned, long>> found = float_rule(rule))
           rules.push_back(*found);
       }
-      bool paired = frame_size && rules.size() == 2 * saves.size() && !saves.empty();
+      bool paired = found_by_sp && rules.size() == 2 * saves.size() && !saves.empty();
       for (const auto &[saved, offset] : saves) {
-        const long slot = offset - *frame_size;
+        const long slot = offset - frame_size;
         auto has = [&](unsigned r, long at) {
           return std::find(rules.begin(), rules.end(), std::pair(r, at)) != rules.end();
         };
@@ -85,7 +90,7 @@ std::string with_float_save_rules(std::string_view text) {
       if (paired) {
         for (const auto &[saved, offset] : saves)
           out += concat("\t.cfi_offset ", std::to_string(saved), ", ",
-                        std::to_string(offset - *frame_size), "\n");
+                        std::to_string(offset - frame_size), "\n");
         for (; i < end; ++i)
           if (!float_rule(read_assembly_line(lines[i]))) out += concat(lines[i], "\n");
         --i;
