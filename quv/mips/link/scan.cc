@@ -450,9 +450,13 @@ bool scan_plainly_where_possible(quv *input, quv_link_info &info, quv_section *s
 bool _quv_mips_elf_check_relocs(quv *input, quv_link_info &info, quv_section *section,
                                 std::span<const elf_internal_rela> relocs) {
   if (info.relocatable) return true;
-  // Every MIPS16 stub section is one of these, so the rest, nearly all, need not be offered.
+  // Every MIPS16 stub section is one of these, so the rest, nearly all, need not be offered; nor
+  // need ".pdr", the one of them not named ".mips16.*", which comes with every function.
   const bool allows_mips16_refs = section_allows_mips16_refs_p(section);
-  if (allows_mips16_refs && !mips16_register_stub(input, info, section, relocs)) return false;
+  if (allows_mips16_refs && section->name[1] == 'm' &&
+      !mips16_register_stub(input, info, section, relocs)) {
+    return false;
+  }
   if ((section->flags & SEC_EXCLUDE) && allows_mips16_refs) return true;
   if (const input_kind &kind = kind_of(input); may_scan_plainly(kind, info)) {
     return scan_plainly_where_possible(input, info, section, relocs, allows_mips16_refs, kind);
