@@ -23,6 +23,14 @@ also under a script that inserts sections of its own.
   100000a8:\t3c191000 \tlui\tt9,0x1000 (esc)
   100000ac:\t273900b0 \taddiu\tt9,t9,176 (esc)
 
+The call gets its stub whichever comes first, the PIC input or the input that calls it.
+
+  $ jov -m elf32btsmip pic.o plain.o -o r 2>/dev/null
+  $ vyn -n r | grep -e pf -e __start
+  10000098 t .pic.pf
+  100000a0 T pf
+  100000c0 T __start
+
 A relocatable link that joins PIC code with code that is not writes a header that is no longer
 PIC, but marks the PIC function itself; a final link of that output with only non-PIC inputs
 still gives the call its stub.

@@ -318,12 +318,40 @@ bool reloc_scanner::check_position_independence() const {
   return quv_fail(quv_error_bad_value);
 }
 
-/// Whether the relocations of the input may be taken the plain way (see
+/// What the plain way needs to know of an input, the same for each of its sections. It follows
+/// from the input's vector (its record sizes, and whether it takes compact relocations) and its
+/// header's flags alone, so the answer for the last pair met serves the sections that follow, of
+/// that input and of every input like it.
+struct input_kind {
+  const quv_target *xvec = nullptr;
+  uint32_t e_flags = 0;
+  /// Each record of the file is one relocation, and none is compact.
+  bool has_plain_records = false;
+  bool is_64 = false;
+  bool is_pic = false;
+};
+
+const input_kind &kind_of(const quv *input) {
+  // Relocations are scanned on one thread, as the inputs are added.
+  static input_kind last;
+  const uint32_t e_flags = elf_header(input).e_flags;
+  if (input->xvec != last.xvec || e_flags != last.e_flags) [[unlikely]] {
+    const elf_size_info &sizes = elf_sizes(input);
+    last = {.xvec = input->xvec,
+            .e_flags = e_flags,
+            .has_plain_records = sizes.int_rels_per_ext_rel == 1 && !mips_sgi_compat(input),
+            .is_64 = sizes.arch_size != 32,
+            .is_pic = mips_is_pic(input)};
+  }
+  return last;
+}
+
+/// Whether the relocations of an input of `kind` may be taken the plain way (see
 /// `reloc_scanner::scan_plainly`): outside shared objects, VxWorks and compact relocations, where
 /// each record of the file is one relocation, as outside n64.
-bool may_scan_plainly(const quv *input, const quv_link_info &info) {
+bool may_scan_plainly(const input_kind &kind, const quv_link_info &info) {
   return !info.shared && !mips_hash_table(info).vxworks_mode && !info.hash->takes_general_way &&
-         elf_sizes(input).int_rels_per_ext_rel == 1 && !mips_sgi_compat(input);
+         kind.has_plain_records;
 }
 
 /// The general way for the relocations of a section from `position` on, which takes plain ones
@@ -390,11 +418,13 @@ ptrdiff_t scan_plain_records(quv *input, quv_link_info &info, quv_section *secti
 /// section kept at hand. The general way is made ready only at the first of the others, and takes
 /// the section's relocations from there on.
 bool scan_plainly_where_possible(quv *input, quv_link_info &info, quv_section *section,
-                                 std::span<const elf_internal_rela> records, bool is_stub_section) {
-  const bool is_64 = elf_sizes(input).arch_size != 32;
-  const bool is_pic = mips_is_pic(input);
-  const bool words_may_be_dynamic =
-      (section->flags & SEC_ALLOC) && !section_prefers_copy(info, input, section);
+                                 std::span<const elf_internal_rela> records, bool is_stub_section,
+                                 const input_kind &kind) {
+  const bool is_64 = kind.is_64;
+  const bool is_pic = kind.is_pic;
+  // As `section_prefers_copy`, with the input's kind at hand.
+  const bool prefers_copy = !info.nocopyreloc && !is_pic && mips_is_readonly(section);
+  const bool words_may_be_dynamic = (section->flags & SEC_ALLOC) && !prefers_copy;
   const auto scan = [&]<bool IsStubSection>() {
     if (is_64) {
       return is_pic ? scan_plain_records<true, true, IsStubSection>(input, info, section, records,
@@ -420,12 +450,16 @@ bool scan_plainly_where_possible(quv *input, quv_link_info &info, quv_section *s
 bool _quv_mips_elf_check_relocs(quv *input, quv_link_info &info, quv_section *section,
                                 std::span<const elf_internal_rela> relocs) {
   if (info.relocatable) return true;
-  // Every MIPS16 stub section is one of these, so the rest, nearly all, need not be offered.
+  // Every MIPS16 stub section is one of these, so the rest, nearly all, need not be offered; nor
+  // need ".pdr", the one of them not named ".mips16.*", which comes with every function.
   const bool allows_mips16_refs = section_allows_mips16_refs_p(section);
-  if (allows_mips16_refs && !mips16_register_stub(input, info, section, relocs)) return false;
+  if (allows_mips16_refs && section->name[1] == 'm' &&
+      !mips16_register_stub(input, info, section, relocs)) {
+    return false;
+  }
   if ((section->flags & SEC_EXCLUDE) && allows_mips16_refs) return true;
-  if (may_scan_plainly(input, info)) {
-    return scan_plainly_where_possible(input, info, section, relocs, allows_mips16_refs);
+  if (const input_kind &kind = kind_of(input); may_scan_plainly(kind, info)) {
+    return scan_plainly_where_possible(input, info, section, relocs, allows_mips16_refs, kind);
   }
   return scan_generally_from(input, info, section, relocs, allows_mips16_refs, 0);
 }
