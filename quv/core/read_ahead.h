@@ -3,9 +3,9 @@
 // A program that opens thousands of small files in an order it knows (the linker, its inputs)
 // names them here first. While it works on one file, threads open, read and close the next ones,
 // and opening a file by name then finds its bytes at hand, as if it had been opened and read at
-// that earlier moment. The threads report nothing and share no state with the rest of the library:
-// a file they could not read, or one that is not a small regular file, is opened as usual when it
-// is asked for, and fails as usual.
+// that earlier moment. The threads report nothing, and take nothing from the rest of the library
+// but the buffers it hands them for good: a file they could not read, or one that is not a small
+// regular file, is opened as usual when it is asked for, and fails as usual.
 #pragma once
 
 #include <sys/stat.h>
@@ -32,7 +32,8 @@ public:
   quv_read_ahead &operator=(const quv_read_ahead &) = delete;
 
   /// Waits until the threads have read every file named, for a caller that would rather wait
-  /// than read any itself.
+  /// than read any itself; once they have stopped for want of descriptors, only until none is
+  /// reading, the rest being left to be opened as they are asked for.
   void finish();
 
 private:
