@@ -110,7 +110,16 @@ std::vector<std::string> prefix_search_list::directories(const multilib_choice &
 
 std::optional<std::string>
 prefix_search_list::find_readable(const std::string &name, const multilib_choice &multilib) const {
-  return first_acceptable(directories(multilib), name, R_OK);
+  std::vector<std::string> forms = directories(multilib);
+  if (!multilib.abi_directory.empty()) {
+    std::vector<std::string> with_abi;
+    for (std::string &form : forms) {
+      with_abi.push_back(concat(form, multilib.abi_directory, "/"));
+      with_abi.push_back(std::move(form));
+    }
+    forms = std::move(with_abi);
+  }
+  return first_acceptable(forms, name, R_OK);
 }
 
 std::optional<std::string> prefix_search_list::find_program(const std::string &name) const {

@@ -21,6 +21,10 @@ inline constexpr char machine_suffix[] = KALDRUNEX_TARGET "/" KALDRUNEX_VERSION 
 struct multilib_choice {
   std::string directory;
   std::string os_directory;
+  /// The installation keeps the files of the o32 and n64 ABIs in a folder of that name inside each
+  /// of the variant's directories, which the link searches before the directory itself; empty for
+  /// n32, whose files are the directories' own.
+  std::string abi_directory;
 };
 
 enum class prefix_forms { versioned_and_bare, versioned_only, versioned_and_machine };
