@@ -127,9 +127,11 @@ TEST(rewrite, refuses_what_has_no_counterpart) {
 }
 
 TEST(rewrite, refuses_a_name_that_no_bare_name_spells_once) {
-  for (const char *name : {"\"a b\"", "\"x\\\"y\"", "\"9lives\"", "\"\""}) {
-    SCOPED_TRACE(name);
-    const std::string quoted = name;
+  // A long one, as a C++ name may be, is named whole.
+  const std::string long_name = "\"" + std::string(300, 'a') + " b\"";
+  for (const std::string &quoted : {std::string("\"a b\""), std::string("\"x\\\"y\""),
+                                    std::string("\"9lives\""), std::string("\"\""), long_name}) {
+    SCOPED_TRACE(quoted);
     rewrite_result result =
         rewrite_assembly("\t.globl\t" + quoted + "\n" + quoted + ":\n\tjal\t" + quoted + "\n");
     ASSERT_EQ(result.errors.size(), 1u);
