@@ -15,7 +15,7 @@ void print_search_dirs(const driver &run) {
               run.yrc_exec_prefix ? "" : machine_suffix);
   std::printf(_("programs: %s\n"), ("=" + join(run.exec_prefixes.directories(), ":")).c_str());
   std::printf(_("libraries: %s\n"),
-              ("=" + join(run.startfile_prefixes.directories(run.multilib), ":")).c_str());
+              ("=" + join(run.startfile_prefixes.library_directories(run.multilib), ":")).c_str());
 }
 
 /// Only the first that is asked is answered.

@@ -45,6 +45,9 @@ public:
 
   /// Every form of every prefix, in the order of searching.
   std::vector<std::string> directories(const multilib_choice &multilib = {}) const;
+  /// Where the link looks for start files, libraries and scripts: every form, each after the
+  /// ABI's folder in it where there is one.
+  std::vector<std::string> library_directories(const multilib_choice &multilib) const;
 
   std::optional<std::string> find_readable(const std::string &name,
                                            const multilib_choice &multilib) const;

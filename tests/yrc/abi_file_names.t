@@ -52,3 +52,17 @@ variants stays the same for every ABI.
   soft-float;@msoft-float
   el;@EL
   soft-float/el;@msoft-float@EL
+
+The libraries' search list puts each ABI folder first where there is one, as the link does.
+
+  $ yrc -mabi=32 -EL -print-search-dirs | sed -n 's/^libraries: =//p' | tr : '\n' | sed 's|.*/bin/\.\./lib/yrc/|lib/yrc/|'
+  lib/yrc/mips64-kaldrunex/1.0.0/el/o32/
+  lib/yrc/mips64-kaldrunex/1.0.0/el/
+  lib/yrc/el/
+  lib/yrc/mips64-kaldrunex/1.0.0/../../../../mips64-kaldrunex/lib/mips64-kaldrunex/1.0.0/el/
+  lib/yrc/mips64-kaldrunex/1.0.0/../../../../mips64-kaldrunex/lib/el/
+  lib/yrc/mips64-kaldrunex/1.0.0/o32/
+  lib/yrc/mips64-kaldrunex/1.0.0/
+  lib/yrc/
+  lib/yrc/mips64-kaldrunex/1.0.0/../../../../mips64-kaldrunex/lib/mips64-kaldrunex/1.0.0/
+  lib/yrc/mips64-kaldrunex/1.0.0/../../../../mips64-kaldrunex/lib/
