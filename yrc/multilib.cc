@@ -74,6 +74,17 @@ word_list options_in_effect(const driver &run) {
   return options;
 }
 
+/// The folder of the ABI that the last -mabi= names, for the ABIs that have one.
+std::string abi_directory_of(const driver &run) {
+  std::string folder;
+  for (const switch_entry &entry : run.switches.entries) {
+    std::string_view abi = entry.text;
+    if (entry.removed || !consume(abi, "mabi=")) continue;
+    folder = abi == "32" || abi == "o32" ? "o32" : abi == "64" || abi == "n64" ? "n64" : "";
+  }
+  return folder;
+}
+
 }  // namespace
 
 multilib_choice select_multilib(const driver &run) {
@@ -89,7 +100,7 @@ multilib_choice select_multilib(const driver &run) {
 
   for (const word_list &exclusion :
        entries_of(run.specs["multilib_exclusions"], _("multilib exclusions '%s' is invalid")))
-    if (std::ranges::all_of(exclusion, holds)) return {};
+    if (std::ranges::all_of(exclusion, holds)) return {.abi_directory = abi_directory_of(run)};
 
   std::optional<std::string> directory, os_directory;
   for (const variant &candidate : variants_of(run.specs)) {
@@ -101,7 +112,10 @@ multilib_choice select_multilib(const driver &run) {
     }
   }
   const std::string chosen = directory == "." ? "" : directory.value_or("");
-  return {chosen, chosen.empty() && os_directory == "." ? "" : os_directory.value_or(chosen)};
+  return {.directory = chosen,
+          .os_directory =
+              chosen.empty() && os_directory == "." ? "" : os_directory.value_or(chosen),
+          .abi_directory = abi_directory_of(run)};
 }
 
 void print_multilib_table(const driver &run) {

@@ -108,9 +108,22 @@ std::vector<std::string> prefix_search_list::directories(const multilib_choice &
   return forms;
 }
 
+std::vector<std::string>
+prefix_search_list::library_directories(const multilib_choice &multilib) const {
+  std::vector<std::string> forms = directories(multilib);
+  if (multilib.abi_directory.empty()) return forms;
+  std::vector<std::string> with_abi;
+  for (std::string &form : forms) {
+    std::string own = concat(form, multilib.abi_directory, "/");
+    if (is_directory(own)) with_abi.push_back(std::move(own));
+    with_abi.push_back(std::move(form));
+  }
+  return with_abi;
+}
+
 std::optional<std::string>
 prefix_search_list::find_readable(const std::string &name, const multilib_choice &multilib) const {
-  return first_acceptable(directories(multilib), name, R_OK);
+  return first_acceptable(library_directories(multilib), name, R_OK);
 }
 
 std::optional<std::string> prefix_search_list::find_program(const std::string &name) const {

@@ -21,6 +21,10 @@ inline constexpr char machine_suffix[] = KALDRUNEX_TARGET "/" KALDRUNEX_VERSION 
 struct multilib_choice {
   std::string directory;
   std::string os_directory;
+  /// The installation keeps the files of the o32 and n64 ABIs in a folder of that name inside each
+  /// of the variant's directories, which the link searches before the directory itself; empty for
+  /// n32, whose files are the directories' own.
+  std::string abi_directory;
 };
 
 enum class prefix_forms { versioned_and_bare, versioned_only, versioned_and_machine };
@@ -41,6 +45,9 @@ public:
 
   /// Every form of every prefix, in the order of searching.
   std::vector<std::string> directories(const multilib_choice &multilib = {}) const;
+  /// Where the link looks for start files, libraries and scripts: every form, each after the
+  /// ABI's folder in it where there is one.
+  std::vector<std::string> library_directories(const multilib_choice &multilib) const;
 
   std::optional<std::string> find_readable(const std::string &name,
                                            const multilib_choice &multilib) const;

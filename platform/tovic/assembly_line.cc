@@ -85,11 +85,11 @@ assembly_line read_assembly_line(std::string_view text) {
 bool names_symbols(const assembly_line &line) {
   // Directives whose operands are names or expressions; a quoted operand of any other (a string,
   // a file, a section) is text.
-  static constexpr std::array<std::string_view, 31> symbol_directives = {
+  static constexpr std::array<std::string_view, 32> symbol_directives = {
       ".globl", ".global", ".weak",    ".local", ".hidden", ".protected", ".internal", ".type",
       ".size",  ".set",    ".equ",     ".equiv", ".comm",   ".lcomm",     ".byte",     ".2byte",
       ".4byte", ".8byte",  ".half",    ".short", ".word",   ".long",      ".int",      ".dword",
-      ".quad",  ".gpword", ".gpdword", ".ent",   ".end",    ".aent",      ".weakref"};
+      ".quad",  ".gpword", ".gpdword", ".ent",   ".end",    ".aent",      ".weakref",  ".reloc"};
   switch (line.kind) {
   case line_kind::label:
   case line_kind::instruction: return true;

@@ -156,10 +156,9 @@ private:
   }
 
   void fail(const char *format, std::string_view word) {
-    char message[256];
-    std::snprintf(message, sizeof message, format, std::string(word).c_str());
     result_.errors.push_back(concat(unit_name_, unit_name_.empty() ? "" : ": ", "assembly line ",
-                                    std::to_string(line_number_), ": ", message));
+                                    std::to_string(line_number_), ": ",
+                                    string_printf(format, std::string(word).c_str())));
   }
 
   void take_line(std::string_view text) {

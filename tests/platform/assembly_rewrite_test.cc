@@ -85,9 +85,11 @@ const rewrite_case rewrite_cases[] = {
     {"names quoted for their bytes beyond ASCII are written bare",
      "\t.globl\t\"caf\xc3\xa9\"  # @\"caf\\C3\\A9\"\n\"caf\xc3\xa9\":\n"
      "\tlui\t$1, %hi(\"\xc3\xa9t\xc3\xa9\")\n\tjal\t\"caf\xc3\xa9\"\n"
-     "\t.size\t\"caf\xc3\xa9\", .Lend-\"caf\xc3\xa9\"\n\t.4byte\t\"caf\xc3\xa9\"+4\n",
+     "\t.size\t\"caf\xc3\xa9\", .Lend-\"caf\xc3\xa9\"\n\t.4byte\t\"caf\xc3\xa9\"+4\n"
+     "\t.reloc\t.Ltmp1, R_MIPS_JALR, \"caf\xc3\xa9\"\n",
      "\t.globl\tcaf\xc3\xa9  # @\"caf\\C3\\A9\"\ncaf\xc3\xa9:\n\tlui\t$1, %hi(\xc3\xa9t\xc3\xa9)\n"
-     "\tjal\tcaf\xc3\xa9\n\t.size\tcaf\xc3\xa9, .Lend-caf\xc3\xa9\n\t.4byte\tcaf\xc3\xa9+4\n"},
+     "\tjal\tcaf\xc3\xa9\n\t.size\tcaf\xc3\xa9, .Lend-caf\xc3\xa9\n\t.4byte\tcaf\xc3\xa9+4\n"
+     "\t.reloc\t.Ltmp1, R_MIPS_JALR, caf\xc3\xa9\n"},
     {"strings, files and sections keep their quotes",
      "\t.asciz\t\"caf\xc3\xa9\"\n\t.ascii\t\"abc\"\n\t.file\t\"caf\xc3\xa9.c\"\n"
      "\t.section\t\".text.caf\xc3\xa9\",\"ax\",@progbits\n",
@@ -125,9 +127,11 @@ TEST(rewrite, refuses_what_has_no_counterpart) {
 }
 
 TEST(rewrite, refuses_a_name_that_no_bare_name_spells_once) {
-  for (const char *name : {"\"a b\"", "\"x\\\"y\"", "\"9lives\"", "\"\""}) {
-    SCOPED_TRACE(name);
-    const std::string quoted = name;
+  // A long one, as a C++ name may be, is named whole.
+  const std::string long_name = "\"" + std::string(300, 'a') + " b\"";
+  for (const std::string &quoted : {std::string("\"a b\""), std::string("\"x\\\"y\""),
+                                    std::string("\"9lives\""), std::string("\"\""), long_name}) {
+    SCOPED_TRACE(quoted);
     rewrite_result result =
         rewrite_assembly("\t.globl\t" + quoted + "\n" + quoted + ":\n\tjal\t" + quoted + "\n");
     ASSERT_EQ(result.errors.size(), 1u);

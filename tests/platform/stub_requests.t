@@ -106,7 +106,8 @@ so that the interrupt cannot come before it gets there.
      0x80010124 <main+36>:\tnop (esc)
 
 Over TCP the debugger may interrupt with a break, which it sends as the telnet command IAC BRK,
-and with a break and a "g": the program stops the same way.
+and with a break and a "g": the program stops the same way, and the stub ends when the debugger
+hangs up.
 
   $ for sequence in BREAK BREAK-g; do
   >   port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
@@ -126,8 +127,10 @@ and with a break and a "g": the program stops the same way.
   > zox.expect('Program received signal ')
   > print(zox.expect('\n'))
   > zox.expect(PROMPT)
+  > zox.process.kill()
+  > zox.process.wait()
   > EOF
-  >   kill $stub 2>/dev/null; wait $stub
+  >   wait $stub
   > done
   SIGINT, Interrupt.
   SIGINT, Interrupt.

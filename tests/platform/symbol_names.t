@@ -14,7 +14,9 @@ and without debugging information and position-independent code.
   >     yrc -mabi=$abi $options -T sim.lds names.c -o names && simrun names ||
   >       echo "-mabi=$abi $options: exits with $?"
   >   done
-  >   yrc -mabi=$abi -fPIC -O2 -c names.c || echo "-mabi=$abi -fPIC: exits with $?"
+  >   for options in -O2 -g "-g -O2"; do
+  >     yrc -mabi=$abi -fPIC $options -c names.c || echo "-mabi=$abi -fPIC $options: exits with $?"
+  >   done
   > done
   $ yrc -c names.c && vyn names.o
   00000000 R appel

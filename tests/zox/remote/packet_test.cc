@@ -10,14 +10,12 @@
 #include <string>
 #include <thread>
 
+#include "tests/zox/remote/started_debugger.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/options.h"
 #include "zox/remote/packet.h"
 #include "zox/remote/stop_reply.h"
 #include "zox/serial/serial.h"
-
-/// The debugger's start-up, made once for all the tests of this program.
-void start_debugger();
 
 namespace {
 

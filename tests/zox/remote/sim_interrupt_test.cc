@@ -10,15 +10,13 @@
 #include <string>
 
 #include "tests/support/scratch_folder.h"
+#include "tests/zox/remote/started_debugger.h"
 #include "zox/base/exceptions.h"
 #include "zox/cli/commands.h"
 #include "zox/output/stream.h"
 #include "zox/output/ui_out.h"
 #include "zox/remote/sim_target.h"
 #include "zox/target/target.h"
-
-/// The debugger's start-up, made once for all the tests of this program.
-void start_debugger();
 
 namespace {
 
