@@ -148,7 +148,9 @@ TEST_F(files, what_a_small_file_keeps_is_dated_by_the_contents_it_holds) {
       const quv_ptr input(quv_openr("input", nullptr));
       EXPECT_EQ(read_text(input.get(), 16), "first");
       put_file("input", "other");
-      if (asked) EXPECT_EQ(quv_stat(input.get())->st_size, 5);
+      if (asked) {
+        EXPECT_EQ(quv_stat(input.get())->st_size, 5);
+      }
       ASSERT_TRUE(quv_cache_close(input.get()));
       EXPECT_EQ(quv_stat(input.get())->st_size, 5);
     }
@@ -184,7 +186,9 @@ TEST_F(files, pieces_written_into_many_places_at_once_land_as_they_were_written)
     ends[place] += size;
     if (round % 37 == 36) put(ends[place] - size / 2 - 1, "over");
     if (round % 61 == 60) put(place * 100'000 + 1, std::string(30, '#'));
-    if (round % 89 == 88) ASSERT_TRUE(quv_send_scattered_writes(output));
+    if (round % 89 == 88) {
+      ASSERT_TRUE(quv_send_scattered_writes(output));
+    }
   }
   ASSERT_TRUE(quv_close_all_done(output));
   EXPECT_TRUE(read_whole_file("out") == expected);

@@ -117,7 +117,8 @@ TEST(string_table, shares_equal_strings_across_growth) {
 TEST(string_table, lets_strings_added_unsearched_be_found_once_indexed) {
   const auto hash = [](std::string_view text) { return std::hash<std::string_view>()(text); };
   // Room made while indexing, for none, too few or plenty, changes no offset.
-  for (const auto [xcoff, expected] : {std::pair{false, 0}, {true, 0}, {false, 10}, {true, 3000}}) {
+  for (const auto &[xcoff, expected] :
+       {std::pair{false, 0}, {true, 0}, {false, 10}, {true, 3000}}) {
     SCOPED_TRACE(testing::Message() << xcoff << ' ' << expected);
     quv_strtab_hash table(xcoff);
     EXPECT_EQ(table.add(""), xcoff ? 2u : 0u);
