@@ -21,6 +21,7 @@ bool elf_recognized_file(lang_input_statement &input);
 void elf_after_open();
 lang_output_section_statement *elf_place_orphan(quv_section *section, std::string_view name,
                                                 section_constraint constraint);
+size_t elf_place_like_orphans(std::span<quv_section *const> orphans);
 void elf_before_allocation(const wild_section_index &index);
 void elf_after_allocation();
 

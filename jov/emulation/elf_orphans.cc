@@ -2,6 +2,7 @@
 // into a new one after the last of their class.
 #include "jov/emulation/elf.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "jov/layout/insertion.h"
@@ -193,4 +194,20 @@ output_statement *elf_place_orphan(quv_section *orphan, std::string_view name,
     if (place->os == nullptr) place->os = &abs_output_section();
   }
   return &lang_insert_orphan(orphan, name, constraint, place);
+}
+
+size_t elf_place_like_orphans(std::span<quv_section *const> orphans) {
+  // Alike, each would go where the last went while that suits it; attaching one of them changes
+  // nothing of the output section that the next is judged by.
+  if (orphans.empty() || !last_namesake || last_namesake->attached != attached_section_count() ||
+      !last_namesake->takes(orphans.front()->name, orphans.front()))
+    return 0;
+  const orphan_kind kind = last_namesake->kind;
+  const auto unlike = std::ranges::find_if(
+      orphans, [&kind](const quv_section *orphan) { return orphan_kind(orphan) != kind; });
+  const auto count = static_cast<size_t>(unlike - orphans.begin());
+  output_statement *os = last_namesake->os;
+  lang_add_sections(os->children, orphans.first(count), *os);
+  last_namesake->attached = attached_section_count();
+  return count;
 }

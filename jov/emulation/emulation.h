@@ -69,6 +69,9 @@ struct jov_emulation_ops {
   /// Null leaves the section to go into an output section of its name, at the end.
   lang_output_section_statement *(*place_orphan)(quv_section *, std::string_view name,
                                                  section_constraint) = quv_nothing;
+  /// Of orphans that are alike and like the one placed last, places as many from the first on as
+  /// go where that one went; gives how many.
+  size_t (*place_like_orphans)(std::span<quv_section *const>) = quv_nothing;
   /// The index of input sections by name is as the patterns found it, and is gone afterwards.
   void (*before_allocation)(const wild_section_index &) = before_allocation_default;
   void (*after_allocation)() = after_allocation_default;

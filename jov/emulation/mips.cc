@@ -97,6 +97,7 @@ constexpr jov_emulation_ops make_emulation(const char *name, const char *target)
       .recognized_file = elf_recognized_file,
       .after_open = elf_after_open,
       .place_orphan = elf_place_orphan,
+      .place_like_orphans = elf_place_like_orphans,
       .before_allocation = mips_before_allocation,
       .after_allocation = elf_after_allocation,
   };

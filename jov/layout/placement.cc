@@ -1,9 +1,11 @@
 #include "jov/layout/placement.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "jov/emulation/emulation.h"
 #include "jov/inputs/input_files.h"
@@ -138,15 +140,18 @@ struct output_attributes {
 
 size_t sections_attached = 0;
 
+quv_section *section_of(const wild_match &match) { return match.section; }
+quv_section *section_of(quv_section *section) { return section; }
+
 /// Of placing the sections in turn, all but making their statements; calls `attached` for each
 /// that needs one. What they change in the output section is held until the last is attached.
-template <typename Attached>
-void attach_sections(std::span<const wild_match> selected, const destination &to,
-                     Attached attached) {
+
+template <typename Selected, typename Attached>
+void attach_sections(const Selected &selected, const destination &to, Attached attached) {
   output_statement &os = to.os;
   std::optional<output_attributes> output;
-  for (const wild_match &match : selected) {
-    quv_section *section = match.section;
+  for (const auto &match : selected) {
+    quv_section *section = section_of(match);
     if (section->output_section != nullptr) continue;
     ++sections_attached;
     if (to.discards(section)) {
@@ -348,6 +353,23 @@ void place_orphan(const lang_input_statement &file, quv_section *section) {
   lang_add_section(os.children, section, os);
 }
 
+/// Whether the orphans after this one that are like it may be handed to the emulation together:
+/// it went to the emulation by its name, as each of them would. The index finds orphans only where
+/// no file is linked for its symbols alone.
+bool leads_like_orphans(const quv_section *section) {
+  return (section->flags & SEC_EXCLUDE) == 0 &&
+         std::string_view(section->name) != common_section_name && !link_info.relocatable &&
+         !config.unique_orphans && !unique_section_p(section);
+}
+
+/// Whether `section` would be placed as `leader` was: an orphan of the same name and flags, and of
+/// the same format.
+bool is_like_orphan(const quv_section *section, const quv_section *leader) {
+  return section->output_section == nullptr && section->flags == leader->flags &&
+         section->owner->xvec == leader->owner->xvec &&
+         std::strcmp(section->name, leader->name) == 0;
+}
+
 /// The dynamic sections are sized later, so being empty now says nothing about them.
 bool has_linker_created_input(const quv_section *output) {
   for (const quv_section *input = output->map_head.s; input != nullptr; input = input->map_head.s) {
@@ -369,6 +391,12 @@ void lang_add_section(lang_statement_list &list, quv_section *section, output_st
   if (attach_section(section, destination(os))) append_statement(list, section);
 }
 
+void lang_add_sections(lang_statement_list &list, std::span<quv_section *const> sections,
+                       output_statement &os) {
+  attach_sections(sections, destination(os),
+                  [&](quv_section *section) { append_statement(list, section); });
+}
+
 void lang_add_section_before(quv_section *placed, quv_section *section, output_statement &os) {
   if (!attach_section(section, destination(os))) return;
   // A list has no links backwards: the new section takes over the statement of the other.
@@ -388,8 +416,15 @@ void lang_place_orphans(const wild_section_index &index) {
   ++sections_attached;
   // Most names are taken whole by some pattern, so only the sections of the others are looked at.
   if (const std::optional<std::vector<quv_section *>> unplaced = index.unplaced_sections()) {
-    for (quv_section *section : *unplaced) {
-      if (section->output_section == nullptr) place_orphan(*statement_of(section->owner), section);
+    const std::span<quv_section *const> sections = *unplaced;
+    for (size_t i = 0; i < sections.size(); ++i) {
+      quv_section *section = sections[i];
+      if (section->output_section != nullptr) continue;
+      place_orphan(*statement_of(section->owner), section);
+      if (!leads_like_orphans(section)) continue;
+      size_t end = i + 1;
+      while (end < sections.size() && is_like_orphan(sections[end], section)) ++end;
+      if (end > i + 1) i += jov_emulation->place_like_orphans(sections.subspan(i + 1, end - i - 1));
     }
     return;
   }

@@ -5,6 +5,8 @@
 // of the output's sections is that of first use until orphans and INSERT move them.
 #pragma once
 
+#include <span>
+
 #include "jov/layout/wildcard.h"
 #include "jov/script/output_sections.h"
 
@@ -15,6 +17,10 @@ void map_input_to_output_sections(wild_section_index &index);
 /// discarded or has been placed already.
 void lang_add_section(lang_statement_list &list, quv_section *section,
                       lang_output_section_statement &os);
+
+/// The same for sections in turn, with what they change in the output section worked out once.
+void lang_add_sections(lang_statement_list &list, std::span<quv_section *const> sections,
+                       lang_output_section_statement &os);
 
 /// Attaches a new section just before one that has been placed in the same output section.
 void lang_add_section_before(quv_section *placed, quv_section *section,

@@ -72,3 +72,13 @@ orphans come one after another; a partial link places them alike.
   $ layout runs.o '^[.]yy'
   .yy 10 0 0
   .yy 4 0 0
+
+A file linked for its symbols alone gives no section to the output, even amid like orphans.
+
+  $ jov -T s three.o -R six.o seven.o -e 0 -o symbols_only
+  $ layout symbols_only '^[.]yy'
+  .yy 8 20 20
+  $ symbols symbols_only '.*_yy'
+  six__yy 0
+  three__yy 20
+  seven__yy 24
