@@ -116,7 +116,7 @@ constexpr auto machine_of_architecture = [] {
 }  // namespace
 
 unsigned long _quv_elf_mips_mach(flagword flags) {
-  // Asked of every input, so the two lookups of the table above are done once, here, by index.
+  // Asked of every input, so the table above is searched while compiling, and here only indexed.
   if (const unsigned long machine = machine_of_variant[(flags & EF_MIPS_MACH) >> 16]) {
     return machine;
   }

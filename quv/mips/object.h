@@ -52,10 +52,6 @@ struct mips_elf_obj_tdata : elf_obj_tdata {
   /// global symbol marked as PIC code: only then can its global symbols need stubs sized.
   bool has_global_stubs = false;
   bool has_pic_symbols = false;
-  /// Whether a link may take the input's relocations the plain way, worked out at its first
-  /// section with relocations: it rests on the input's class and IRIX compatibility and on
-  /// settings of the link, none of which changes while the input is in it. Empty until then.
-  std::optional<bool> scans_relocations_plainly;
 
   /// Stand-ins for the sections of an IRIX shared object's symbols.
   quv_section *elf_text_section = nullptr;
