@@ -21,12 +21,9 @@ void print_search_dirs(const driver &run) {
 /// Only the first that is asked is answered.
 bool answer_question(const driver &run) {
   const information_request &print = run.print;
-  // The directory that the link takes the variant's files from, in the ABI's folder if it has one.
-  auto of_abi = [&](const std::string &directory) {
-    const std::string &abi = run.multilib.abi_directory;
-    if (abi.empty()) return directory.empty() ? std::string(".") : directory;
-    return directory.empty() ? abi : concat(directory, "/", abi);
-  };
+  // The variant of the table alone: an ABI's folder inside it is a search directory, not a variant
+  // that -print-multi-lib could list.
+  auto or_dot = [](const std::string &directory) { return directory.empty() ? "." : directory; };
   if (print.search_dirs) {
     print_search_dirs(run);
   } else if (print.file_name) {
@@ -36,11 +33,11 @@ bool answer_question(const driver &run) {
   } else if (print.multi_lib) {
     print_multilib_table(run);
   } else if (print.multi_directory) {
-    print_line(of_abi(run.multilib.directory));
+    print_line(or_dot(run.multilib.directory));
   } else if (print.sysroot) {
     if (run.system_root) print_line(*run.system_root + run.sysroot_suffix);
   } else if (print.multi_os_directory) {
-    print_line(of_abi(run.multilib.os_directory));
+    print_line(or_dot(run.multilib.os_directory));
   } else if (print.sysroot_headers_suffix) {
     if (run.specs["sysroot_hdrs_suffix_spec"].empty())
       fatal(_("not configured with sysroot headers suffix"));

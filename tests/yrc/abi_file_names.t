@@ -30,23 +30,24 @@ start files and libraries are those of its ABI (n32's library has no 64-bit divi
   >   done
   > done
 
-The variant's directory is the one inside the ABI's folder, where the ABI has one; the table of
-variants stays the same for every ABI.
+The variant's directory is that of the table of variants, the same for every ABI: the ABI's
+folder inside it is the link's search, named by -print-file-name and -print-search-dirs, and is no
+variant of its own.
 
   $ for abi in 32 n32 64; do
   >   for options in "" -EL "-msoft-float -EL"; do
   >     echo "-mabi=$abi $options: $(yrc -mabi=$abi $options -print-multi-directory) $(yrc -mabi=$abi $options -print-multi-os-directory)"
   >   done
   > done
-  -mabi=32 : o32 o32
-  -mabi=32 -EL: el/o32 el/o32
-  -mabi=32 -msoft-float -EL: soft-float/el/o32 soft-float/el/o32
+  -mabi=32 : . .
+  -mabi=32 -EL: el el
+  -mabi=32 -msoft-float -EL: soft-float/el soft-float/el
   -mabi=n32 : . .
   -mabi=n32 -EL: el el
   -mabi=n32 -msoft-float -EL: soft-float/el soft-float/el
-  -mabi=64 : n64 n64
-  -mabi=64 -EL: el/n64 el/n64
-  -mabi=64 -msoft-float -EL: soft-float/el/n64 soft-float/el/n64
+  -mabi=64 : . .
+  -mabi=64 -EL: el el
+  -mabi=64 -msoft-float -EL: soft-float/el soft-float/el
   $ yrc -mabi=32 -print-multi-lib
   .;
   soft-float;@msoft-float
