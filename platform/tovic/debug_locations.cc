@@ -1229,11 +1229,8 @@ private:
   /// An unsigned LEB128 number as `.byte` lines.
   static std::string uleb_bytes(unsigned value) {
     std::string text;
-    do {
-      const unsigned part = value & 0x7f;
-      value >>= 7;
-      text += concat("\t.byte\t", std::to_string(part | (value ? 0x80 : 0)), "\n");
-    } while (value);
+    const leb128 encoded(value, false);
+    for (uint8_t byte : encoded.bytes()) text += concat("\t.byte\t", std::to_string(byte), "\n");
     return text;
   }
 

@@ -838,6 +838,22 @@ TEST(debug_locations, a_single_location_clobbered_by_a_call_becomes_a_list_that_
                 label),
       std::string::npos)
       << text;
+  // Past code 127 the copy's code takes two bytes, and the references after it move by one more.
+  std::string wide = unit_with_single_location(4);
+  for (const auto &[from, to] :
+       {std::pair{"\t.byte\t4\t# Abbreviation Code", "\t.byte\t127\t# Abbreviation Code"},
+        std::pair{"\t.byte\t4\t# Abbrev [4]", "\t.byte\t127\t# Abbrev [127]"}})
+    wide.replace(wide.find(from), std::string_view(from).size(), to);
+  const std::string widened = rewritten_for(wide, target_abi::n32);
+  EXPECT_NE(widened.find("\t.byte\t128\t# Abbreviation Code\n\t.byte\t1\n"
+                         "\t.byte\t5\t# DW_TAG_formal_parameter\n"),
+            std::string::npos)
+      << widened;
+  EXPECT_NE(widened.find("\t.byte\t128\n\t.byte\t1\t# Abbrev [128] 0x19:0x7 "
+                         "DW_TAG_formal_parameter\n\t.4byte\t.Lclobbered_list0\t# DW_AT_location\n"
+                         "\t.4byte\t36\t# DW_AT_type\n"),
+            std::string::npos)
+      << widened;
   // A register that calls keep stays as it is.
   const std::string kept = unit_with_single_location(16);
   EXPECT_EQ(rewritten_for(kept, target_abi::n32), kept);
