@@ -101,14 +101,13 @@ public:
       : info_(info), input_(input), file_(input.input), section_(input.section),
         is_final_(!info.relocatable), keeps_addends_(info.relocatable || info.emit_relocs),
         symbols_(file_), relocs_(section_, input.relocs), address_(quv_output_address(section_)),
-        input_facts_(facts_of(info, file_)), may_be_plain_(input_facts_.may_be_plain),
-        order_(input_facts_.order) {}
+        input_facts_(facts_of_input()) {}
 
   bool relocate_all() {
     const size_t count = relocs_.size();
     for (position_ = 0; position_ < count; ++position_) {
       // A value saved for the next relocation is taken only by the general way.
-      if (may_be_plain_ && !saved_addend_) {
+      if (input_facts_.may_be_plain && !saved_addend_) {
         position_ = relocate_plainly(position_);
         if (position_ == count) break;
       }
@@ -118,16 +117,13 @@ public:
   }
 
 private:
-  using input_facts = mips_relocated_input;
-  static const input_facts &facts_of(const quv_link_info &info, const quv *file) {
-    input_facts &facts = mips_hash_table(info).relocated_input;
-    if (facts.file != file) {
-      const bool is_final = !info.relocatable;
-      const bool keeps_addends = info.relocatable || info.emit_relocs;
-      facts = {.file = file,
-               .order = quv_byte_order(file),
-               .may_be_plain = is_final && !keeps_addends && !info.shared &&
-                               (elf_header(file).e_flags & EF_MIPS_MACH) != E_MIPS_MACH_9000 &&
+  mips_relocated_input facts_of_input() const {
+    mips_relocated_input &facts = mips_hash_table(info_).relocated_input;
+    if (facts.file != file_) {
+      facts = {.file = file_,
+               .order = quv_byte_order(file_),
+               .may_be_plain = is_final_ && !keeps_addends_ && !info_.shared &&
+                               (elf_header(file_).e_flags & EF_MIPS_MACH) != E_MIPS_MACH_9000 &&
                                !quv_link_takes_general_way()};
     }
     return facts;
@@ -145,7 +141,7 @@ private:
 
   /// In the input's byte order and class, each known once for the section.
   size_t relocate_plainly(size_t position) {
-    const bool is_big = order_ == byte_order::big;
+    const bool is_big = input_facts_.order == byte_order::big;
     if (relocs_.is_64()) {
       return is_big ? relocate_plainly<byte_order::big, true>(position)
                     : relocate_plainly<byte_order::little, true>(position);
@@ -190,10 +186,8 @@ private:
   const elf_link_symbol_finder symbols_;
   mips_section_relocs relocs_;
   const quv_vma address_;  ///< Of the section.
-  const input_facts &input_facts_;
-  /// Whether the section's relocations can be plain ones; see `relocate_plainly`.
-  const bool may_be_plain_;
-  const byte_order order_;
+  /// Whether its relocations can be plain ones (see `relocate_plainly`), and its byte order.
+  const mips_relocated_input input_facts_;
 
   plain_howto_table *plain_howtos_ = nullptr;  ///< Found for the plain walk's first run.
   bool is_plain_howto(plain_howto &row, unsigned type, bool is_rel) const;

@@ -38,3 +38,21 @@ makes the output's one record; beside a proper one the two would make the output
   jov: both.o: don't know how to handle processor specific section `.reginfo' [0x70000006]
   both.o: final close failed: Bad value
   [1]
+
+The output's record holds the registers that every linked input uses: the first input's, those
+of the inputs after it, archive members among them, across inputs of another format. An input
+that only lends its symbols adds none.
+
+  $ printf '\t.globl __start\n__start:\n\tjal f\n\taddu $2,$2,$2\n' | as -32 -o first.o
+  $ printf '\t.globl f\nf:\taddu $5,$5,$5\n\tjr $31\n' | as -32 -o member.o
+  $ printf '\t.globl g\ng:\taddu $9,$9,$9\n\tadd.s $f4,$f4,$f4\n' | as -32 -o last.o
+  $ printf '\t.globl j\nj:\taddu $21,$21,$21\n' | as -32 -o lent.o
+  $ for input in first.o member.o last.o lent.o; do section-bytes $input .reginfo | cut -d' ' -f1-3; done
+  80000004 00000000 00000000
+  80000020 00000000 00000000
+  00000200 00000000 00000010
+  00200000 00000000 00000000
+  $ pek rc lib.a member.o && printf 'raw' > raw.bin
+  $ jov -m elf32btsmip first.o -b binary raw.bin -b default --just-symbols=lent.o last.o lib.a \
+  >   -o x && section-bytes x .reginfo | cut -d' ' -f1-5
+  80000224 00000000 00000010 00000000 00000000
