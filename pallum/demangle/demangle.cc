@@ -17,6 +17,14 @@ constexpr demangler_description styles[] = {
     {"brult", brult_demangling, "BRULT style demangling"},
 };
 
+/// Whether no style but the Brult one could read the name: those of the current ABI begin with
+/// "_Z" or "_GLOBAL_", and the older ones begin with '_' or part a name from its signature by
+/// "__".  Most names a reader files are source names of this kind, and are refused at once.
+bool is_plainly_unmangled(std::string_view name, int options) {
+  if (options & (DMO_TYPES | DMO_BRULT)) return false;
+  return !name.starts_with('_') && name.find("__") == std::string_view::npos;
+}
+
 }  // namespace
 
 const std::span<const demangler_description> pallum_demanglers = styles;
@@ -37,6 +45,7 @@ demangling_style cplus_demangle_set_style(demangling_style style) {
 std::optional<std::string> cplus_demangle(std::string_view mangled, int options) {
   if (current_demangling_style == no_demangling) return std::string(mangled);
   if (!(options & DMO_STYLE_MASK)) options |= current_demangling_style;
+  if (is_plainly_unmangled(mangled, options)) return std::nullopt;
 
   if (options & (DMO_KRO_V3 | DMO_AUTO)) {
     std::optional<std::string> text = cplus_demangle_v3(mangled, options);

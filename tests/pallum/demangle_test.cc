@@ -257,4 +257,18 @@ TEST(demangle, other_schemes) {
                           });
 }
 
+TEST(demangle, source_names_are_refused_without_hiding_mangled_ones) {
+  expect_names(DMO_PARAMS | DMO_ANSI | DMO_AUTO,
+               {
+                   {"outer::inner", refused},
+                   {"std::vector<int>::iterator", refused},
+                   {"outer::x__Fi", "outer::x(int)"},
+                   {"_Z1fv", "f()"},
+                   {"_GLOBAL__I_main", "global constructors keyed to main"},
+                   {"_3foo$bar", "foo::bar"},
+               });
+  expect_names(DMO_PARAMS | DMO_KRO_V3 | DMO_TYPES, {{"i", "int"}});
+  expect_names(DMO_BRULT, {{"Foo", "<Foo>"}});
+}
+
 }  // namespace

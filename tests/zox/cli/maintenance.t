@@ -3,8 +3,8 @@ every object file at their relocated addresses.
 
   $ printf '\t.text\n\t.globl main\nmain:\tb main\n\tnop\n\t.data\nd:\t.word 1\n\t.bss\nb:\t.space 8\n' > sec.s
   $ as -n32 -o sec.o sec.s && jov -e main -T $BUILD/lib/yrc/mips64-kaldrunex/1.0.0/sim.lds -o sec sec.o
-  $ zox -nx -batch sec -ex 'mt info sections' -ex 'mt info sections .text DATA' \
-  >   -ex 'mt info sections ALLOBJ CODE' | sed 's|\(Object file: \).*/|\1|'
+  $ zox -nx -batch sec -ex 'set width 0' -ex 'mt info sections' \
+  >   -ex 'mt info sections .text DATA' -ex 'mt info sections ALLOBJ CODE' | sed 's|\(Object file: \).*/|\1|'
   Exec file:
       `*/sec', file type elf32-ntradbigmips. (glob)
       0x80010000->0x80010010 at 0x00010000: .text ALLOC LOAD READONLY CODE HAS_CONTENTS

@@ -126,14 +126,16 @@ defined class, they are found by name before the unit is read.
       `outer::order', struct domain, type, 0x0
       `int', type, 0x0
 
-Without namespace DIEs a class is named in full by the mangled names of its methods, and the
-types inside it are named through that full name, before its unit is read and after.
+Without namespace DIEs a class is named in full by the mangled name of the first of its methods
+that has one (a constructor is often declared first, without), and the types inside it are named
+through that full name, before its unit is read and after.
 
   $ python3 - <<'SCRIPT'
   > from dwarf_units import *
   > int_type = die(DW_TAG_base_type, label='int', name='int', byte_size=4, encoding=5)
   > build('unscoped', [unit('m.cc', [int_type,
   >     die(DW_TAG_structure_type, [
+  >         die(DW_TAG_subprogram, name='k', declaration=1),
   >         die(DW_TAG_subprogram, name='f', linkage_name='_ZN5outer1k1fEv', declaration=1),
   >         die(DW_TAG_structure_type, [
   >             die(DW_TAG_member, name='x', type=ref('int'), data_member_location=0)],
@@ -144,7 +146,7 @@ types inside it are named through that full name, before its unit is read and af
   >         low_pc='main', high_pc='main+8')], language=4)])
   > SCRIPT
   $ zox -nx -batch unscoped -ex 'maint print psymbols ps' -ex "ptype 'outer::k::inner'" \
-  >   -ex 'info types inner'
+  >   -ex 'info types inner' -ex "whatis 'outer::k'"
   type = struct outer::k::inner {
       int x;
   }
@@ -152,5 +154,7 @@ types inside it are named through that full name, before its unit is read and af
   
   File m.cc:
   outer::k::inner;
-  $ grep -F '::inner' ps
+  type = outer::k
+  $ grep -F 'struct domain' ps
+      `outer::k', struct domain, type, 0x0
       `outer::k::inner', struct domain, type, 0x0

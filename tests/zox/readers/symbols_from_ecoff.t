@@ -83,9 +83,10 @@ The file is read in part at load, in full when a name in it is first needed; the
 definition is the type of the global, lines and parameters come from the procedure descriptor
 and its symbols.
 
-  $ zox -nx -batch m -ex 'info sources' -ex 'info line add' -ex 'info sources' -ex 'info line m.c:6' \
-  >   -ex 'break add' -ex 'ptype struct pair' -ex 'whatis global_pair' -ex 'print global_pair' \
-  >   -ex 'ptype add' -ex 'info functions' -ex 'list add' -ex 'info source' 2>&1 | sed "s|$PWD|.|"
+  $ zox -nx -batch m -ex 'set width 0' -ex 'info sources' -ex 'info line add' -ex 'info sources' \
+  >   -ex 'info line m.c:6' -ex 'break add' -ex 'ptype struct pair' -ex 'whatis global_pair' \
+  >   -ex 'print global_pair' -ex 'ptype add' -ex 'info functions' -ex 'list add' \
+  >   -ex 'info source' 2>&1 | sed "s|$PWD|.|"
   Source files for which symbols have been read in:
   
   
@@ -93,8 +94,7 @@ and its symbols.
   Source files for which symbols will be read in on demand:
   
   n.c, ./m.c
-  Line 5 of "m.c" starts at address 0x80010000 <add>
-     and ends at 0x80010004 <add+4>.
+  Line 5 of "m.c" starts at address 0x80010000 <add> and ends at 0x80010004 <add+4>.
   Source files for which symbols have been read in:
   
   ./m.c
@@ -102,8 +102,7 @@ and its symbols.
   Source files for which symbols will be read in on demand:
   
   n.c
-  Line 6 of "m.c" starts at address 0x80010004 <add+4>
-     and ends at 0x8001000c <add+12>.
+  Line 6 of "m.c" starts at address 0x80010004 <add+4> and ends at 0x8001000c <add+12>.
   Breakpoint 1 at 0x80010004: file m.c, line 6.
   type = struct pair {
       int first;

@@ -40,7 +40,7 @@ The symbol file is named, then the executable's sections with its entry point.
 
   $ printf '\t.globl main\nmain:\tb main\n\tnop\n\t.data\n\t.word 1\n\t.bss\n\t.space 8\n' > sec.s
   $ as -n32 -o sec.o sec.s && jov -e main -T $BUILD/lib/yrc/mips64-kaldrunex/1.0.0/sim.lds -o sec sec.o
-  $ z sec -ex 'info files' | sed "s|$PWD/||"
+  $ z sec -ex 'set width 0' -ex 'info files' | sed "s|$PWD/||"
   Symbols from "sec".
   Local exec file:
   \t`sec', file type elf32-ntradbigmips. (esc)

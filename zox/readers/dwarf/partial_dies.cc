@@ -266,17 +266,16 @@ const char *parent_scope_1(dwarf2_partial_die &part, dwarf2_unit &unit, int dept
 }
 
 /// A class without namespace information may take its qualified name from the mangled name of
-/// its first method.
+/// the first of its methods that has one, as its type does: a constructor is often declared
+/// without a linkage name ahead of the others.
 void name_class_from_method(dwarf2_partial_die &part, dwarf2_unit &unit) {
   for (dwarf2_partial_die *child = part.child; child; child = child->next) {
-    if (child->tag != DW_TAG_subprogram) continue;
-    if (child->name) {
-      if (auto class_name =
-              language_class_name_from_physname(language_def(unit.language), child->name)) {
-        part.name = dwarf2_name_pool(unit).copy_string(*class_name);
-      }
+    if (child->tag != DW_TAG_subprogram || !child->name) continue;
+    if (auto class_name =
+            language_class_name_from_physname(language_def(unit.language), child->name)) {
+      part.name = dwarf2_name_pool(unit).copy_string(*class_name);
+      return;
     }
-    return;
   }
 }
 
