@@ -289,7 +289,7 @@ TEST_F(held_bytes, an_object_read_ahead_needs_its_file_no_more) {
       {"n32, taken by the first vector asked", n32_flags},
       {"o32, turned away by the first vectors asked", o32_flags},
   };
-  const auto check = [this](const object_case &one) {
+  const auto check = [](const object_case &one) {
     put_file("f.o", object_with_data(one.flags));
     quv_read_ahead ahead({"f.o"}, 1, quv_read_ahead_use::laid_out_parts);
     ahead.finish();
