@@ -306,12 +306,10 @@ TEST(debug_locations, big_endian_values_spilled_as_wider_words_lie_at_their_end)
 
 namespace {
 
-/// A function that copies its argument $7 to $13 only after the list entry's range, whose
-/// expression is a piece in $17 and a piece in the given register (by its DWARF number).
-std::string unit_with_register_pieces(const std::string &code, unsigned second) {
-  return "\t.text\n\t.ent\tf\nf:\n.Ltmp0:\n\tmove\t$17, $6\n" + code +
-         ".Ltmp1:\n\tmove\t$2, $4\n.Ltmp2:\n\tsll\t$13, $7, 2\n\tjr\t$ra\n\tnop\n\t.end\tf\n" +
-         subprogram_and_parameter_abbrevs +
+/// A unit of the function `f` whose text is given, with one parameter whose location is the list
+/// that `entries` make.
+std::string unit_with_parameter_list(const std::string &function, const std::string &entries) {
+  return function + subprogram_and_parameter_abbrevs +
          "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
          "\t.section\t.debug_info,\"\",@progbits\n" +
          unit_header +
@@ -319,11 +317,21 @@ std::string unit_with_register_pieces(const std::string &code, unsigned second) 
          "\t.byte\t2\t# Abbrev [2] 0x10:0x5 DW_TAG_formal_parameter\n"
          "\t.4byte\t.Llist\t# DW_AT_location\n"
          "\t.section\t.debug_loc,\"\",@progbits\n"
-         ".Llist:\n\t.4byte\t.Ltmp1-.Ltmp0\n\t.4byte\t.Ltmp2-.Ltmp0\n\t.2byte\t" +
-         (second < 32 ? "6" : "7") + "\t# Loc expr size\n\t.byte\t97\n\t.byte\t147\n\t.byte\t4\n" +
-         (second < 32 ? "\t.byte\t" + std::to_string(80 + second) + "\n"
-                      : "\t.byte\t144\n\t.byte\t" + std::to_string(second) + "\n") +
-         "\t.byte\t147\n\t.byte\t4\n\t.4byte\t0\n\t.4byte\t0\n";
+         ".Llist:\n" +
+         entries;
+}
+
+/// A function that copies its argument $7 to $13 only after the list entry's range, whose
+/// expression is a piece in $17 and a piece in the given register (by its DWARF number).
+std::string unit_with_register_pieces(const std::string &code, unsigned second) {
+  return unit_with_parameter_list(
+      "\t.text\n\t.ent\tf\nf:\n.Ltmp0:\n\tmove\t$17, $6\n" + code +
+          ".Ltmp1:\n\tmove\t$2, $4\n.Ltmp2:\n\tsll\t$13, $7, 2\n\tjr\t$ra\n\tnop\n\t.end\tf\n",
+      std::string("\t.4byte\t.Ltmp1-.Ltmp0\n\t.4byte\t.Ltmp2-.Ltmp0\n\t.2byte\t") +
+          (second < 32 ? "6" : "7") + "\t# Loc expr size\n\t.byte\t97\n\t.byte\t147\n\t.byte\t4\n" +
+          (second < 32 ? "\t.byte\t" + std::to_string(80 + second) + "\n"
+                       : "\t.byte\t144\n\t.byte\t" + std::to_string(second) + "\n") +
+          "\t.byte\t147\n\t.byte\t4\n\t.4byte\t0\n\t.4byte\t0\n");
 }
 
 TEST(debug_locations, a_register_untouched_since_the_entry_holds_no_argument_of_its_own) {
@@ -668,18 +676,12 @@ namespace {
 /// The code begins past a branch, so that no register is taken to be untouched there.
 std::string unit_with_call(const std::string &code, const std::string &expression, unsigned length,
                            const char *from = ".Ltmp1", const char *to = ".Ltmp9") {
-  return "\t.text\n\t.ent\tf\nf:\n.Ltmp0:\n\tbeqz\t$4, $BB0_2\n\tnop\n$BB0_1:\n.Ltmp1:\n" + code +
-         "$BB0_2:\n\tjr\t$ra\n\tnop\n.Ltmp9:\n\t.end\tf\n" + subprogram_and_parameter_abbrevs +
-         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
-         "\t.section\t.debug_info,\"\",@progbits\n" +
-         unit_header +
-         "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_subprogram\n\t.4byte\t.Ltmp0\t# DW_AT_low_pc\n"
-         "\t.byte\t2\t# Abbrev [2] 0x10:0x5 DW_TAG_formal_parameter\n"
-         "\t.4byte\t.Llist\t# DW_AT_location\n"
-         "\t.section\t.debug_loc,\"\",@progbits\n"
-         ".Llist:\n\t.4byte\t" +
-         from + "-.Ltmp0\n\t.4byte\t" + to + "-.Ltmp0\n\t.2byte\t" + std::to_string(length) +
-         "\t# Loc expr size\n" + expression + "\t.4byte\t0\n\t.4byte\t0\n";
+  return unit_with_parameter_list(
+      "\t.text\n\t.ent\tf\nf:\n.Ltmp0:\n\tbeqz\t$4, $BB0_2\n\tnop\n$BB0_1:\n.Ltmp1:\n" + code +
+          "$BB0_2:\n\tjr\t$ra\n\tnop\n.Ltmp9:\n\t.end\tf\n",
+      "\t.4byte\t" + std::string(from) + "-.Ltmp0\n\t.4byte\t" + to + "-.Ltmp0\n\t.2byte\t" +
+          std::to_string(length) + "\t# Loc expr size\n" + expression +
+          "\t.4byte\t0\n\t.4byte\t0\n");
 }
 
 /// The line that the list entry's range now ends before, "(unchanged)" where it still ends at
