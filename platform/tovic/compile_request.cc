@@ -37,16 +37,19 @@ constexpr std::pair<std::string_view, bool> ignored_options[] = {
 
 /// Machine options that describe what the default already is, or that only the assembler uses.
 constexpr std::string_view quiet_machine_options[] = {
-    "-mno-synci",  "-msynci",        "-mhard-float",   "-mno-mips16",     "-mno-mips3d",
-    "-mno-dsp",    "-mno-dspr2",     "-mno-mdmx",      "-mno-smartmips",  "-mno-mt",
-    "-mgp32",      "-mgp64",         "-mfp32",         "-mfp64",          "-mshared",
-    "-mno-shared", "-msym32",        "-mno-sym32",     "-mxgot",          "-mno-xgot",
-    "-mllsc",      "-mno-llsc",      "-mdivide-traps", "-mdivide-breaks", "-mplt",
-    "-mno-plt",    "-mno-micromips", "-mfix-vr4120",   "-mfix-vr4130",    "-mno-fix-vr4120",
+    "-mno-synci",     "-msynci",         "-mhard-float",    "-mno-mips16",    "-mno-mips3d",
+    "-mno-dsp",       "-mno-dspr2",      "-mno-mdmx",       "-mno-smartmips", "-mno-mt",
+    "-mgp32",         "-mgp64",          "-mshared",        "-mno-shared",    "-msym32",
+    "-mno-sym32",     "-mxgot",          "-mno-xgot",       "-mllsc",         "-mno-llsc",
+    "-mdivide-traps", "-mdivide-breaks", "-mplt",           "-mno-plt",       "-mno-micromips",
+    "-mfix-vr4120",   "-mfix-vr4130",    "-mno-fix-vr4120",
 };
 
+/// The simulator's floating-point registers hold 64 bits each, so there is no code for pairs
+/// of 32-bit ones.
 constexpr std::string_view unsupported_machine_options[] = {
-    "-mips16", "-mmicromips", "-mips3d", "-mdmx", "-mdsp", "-mdspr2", "-msmartmips", "-mmt",
+    "-mips16", "-mmicromips", "-mips3d", "-mdmx",  "-mdsp",
+    "-mdspr2", "-msmartmips", "-mmt",    "-mfp32",
 };
 
 /// -f options that the compiler proper takes under the same name.
@@ -118,6 +121,7 @@ public:
 
   request_result read() {
     for (index_ = 1; index_ < words_.size() && !result_.error; ++index_) take(words_[index_]);
+    if (!result_.error) settle_float_registers();
     if (!result_.error) settle_dependencies();
     return std::move(result_);
   }
@@ -262,6 +266,8 @@ private:
       if (r.floating_point != float_abi::soft)
         r.floating_point =
             word == "-msingle-float" ? float_abi::hard_single : float_abi::hard_double;
+    } else if (word == "-mfp64") {
+      asked_for_fp64_ = true;
     } else if (word == "-mabicalls") {
       r.position_independent = true;
     } else if (word == "-mno-abicalls") {
@@ -358,6 +364,9 @@ private:
                is_listed(compiler_f_options, word)) {
       if (word == "-fsyntax-only") r.syntax_only = true;
       pass(word);
+    } else if (word == "-frounding-math" || word == "-fsignaling-nans") {
+      fail(_("'%s' is not supported: code is compiled for the default rounding and quiet NaNs"),
+           word);
     } else if (word.starts_with("-fstack-protector") || word.starts_with("-fprofile") ||
                word.starts_with("-ftest-coverage") || word.starts_with("-fopenmp") ||
                word.starts_with("-fskarn")) {
@@ -379,6 +388,13 @@ private:
     request().optimization = concat("-O", level);
   }
 
+  /// Code for 64-bit floating-point registers is what n32 and n64 always have; o32 code is for
+  /// registers of either width.
+  void settle_float_registers() {
+    if (asked_for_fp64_ && request().abi == target_abi::o32)
+      fail(_("'%s' is not supported with -mabi=32"), "-mfp64");
+  }
+
   /// The target of the dependency rule is the object that the compilation leads to.
   void settle_dependencies() {
     compile_request &r = request();
@@ -396,6 +412,7 @@ private:
 
   const argument_list &words_;
   size_t index_ = 1;
+  bool asked_for_fp64_ = false;
   request_result result_;
 };
 

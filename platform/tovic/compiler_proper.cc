@@ -118,6 +118,38 @@ void add_code_options(argument_list &command, const compile_request &request) {
     command.insert(command.end(), {"-fcxx-exceptions", "-fexceptions"});
 }
 
+/// What the predefined names say of an instruction set: `__mips` is its level (1 to 5 for
+/// MIPS I to V, 32 or 64 for the MIPS32 and MIPS64 families), and only those families have a
+/// revision.
+struct isa_level {
+  std::string_view level;
+  bool has_revision;
+};
+
+std::optional<isa_level> isa_level_of(std::string_view cpu) {
+  if (cpu.size() == 5 && cpu.starts_with("mips") && cpu[4] >= '1' && cpu[4] <= '5')
+    return isa_level{cpu.substr(4), false};
+  if (cpu.starts_with("mips32") || cpu == "p5600") return isa_level{"32", true};
+  if (cpu.starts_with("mips64") || cpu.starts_with("octeon")) return isa_level{"64", true};
+  return std::nullopt;
+}
+
+/// The compiler proper predefines what its own driver would have it predefine, but for the
+/// names of the instruction set, which it gives by the width of the ABI's registers.
+void add_predefined_macros(argument_list &command, const compile_request &request) {
+  command.push_back("-fgnuc-version=4.2.1");
+  if (std::ranges::find(request.compiler_options, "-undef") != request.compiler_options.end())
+    return;
+  command.push_back("-D__ELF__=1");
+  const bool o32 = request.abi == target_abi::o32;
+  const std::string cpu = request.cpu.value_or(o32 ? "mips2" : "mips3");
+  std::optional<isa_level> isa = isa_level_of(cpu);
+  if (!isa) return;
+  command.insert(command.end(), {"-U__mips", concat("-D__mips=", isa->level), "-U_MIPS_ISA",
+                                 concat("-D_MIPS_ISA=_MIPS_ISA_MIPS", isa->level)});
+  if (!isa->has_revision) command.push_back("-U__mips_isa_rev");
+}
+
 void add_include_directories(argument_list &command, const compile_request &request,
                              const compiler_location &compiler,
                              const std::optional<std::string> &runtime_includes) {
@@ -170,6 +202,7 @@ argument_list compiler_proper_command(const compile_request &request,
   // The intermediate text was optimised at the level asked for; the code generator still is.
   if (step == compiler_step::from_intermediate) command.push_back("-disable-llvm-passes");
   add_code_options(command, request);
+  add_predefined_macros(command, request);
   const std::string source = request.input.value_or("-");
   command.insert(command.end(),
                  {"-main-file-name", std::string(lbasename(request.dump_base.value_or(source)))});

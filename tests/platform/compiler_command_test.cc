@@ -100,6 +100,14 @@ TEST(compiler_command, refuses_what_it_cannot_do) {
       {{"tovic", "x.c", "-o"}, "missing argument to '-o'"},
       {{"tovic", "x.c", "-fstack-protector"},
        "'-fstack-protector' needs run-time support that this tool chain does not have"},
+      {{"tovic", "x.c", "-mfp32"}, "'-mfp32' is not supported"},
+      {{"tovic", "x.c", "-mfp64", "-mabi=32"}, "'-mfp64' is not supported with -mabi=32"},
+      {{"tovic", "x.c", "-frounding-math"},
+       "'-frounding-math' is not supported: code is compiled for the default rounding and quiet "
+       "NaNs"},
+      {{"tovic", "x.c", "-fsignaling-nans"},
+       "'-fsignaling-nans' is not supported: code is compiled for the default rounding and quiet "
+       "NaNs"},
   };
   for (const refusal &r : refusals) {
     request_result read = read_compile_request(r.words, source_language::c);

@@ -330,32 +330,40 @@ int soft_compare(const struct float_format *format, wide a, wide b) {
 
 /* Conversions. */
 
+wide soft_from_wide_integer(const struct float_format *format, int negative, wide magnitude) {
+  if (is_zero(magnitude)) return zero_of(format, 0);
+  return round_and_pack(format, negative, 0, magnitude, 0);
+}
+
 wide soft_from_integer(const struct float_format *format, int negative, uint64_t magnitude) {
-  if (magnitude == 0) return zero_of(format, 0);
-  return round_and_pack(format, negative, 0, word_of(magnitude), 0);
+  return soft_from_wide_integer(format, negative, word_of(magnitude));
+}
+
+wide soft_to_wide_integer(const struct float_format *format, wide a, int is_signed, int width) {
+  const wide unsigned_largest = low_mask(width);
+  const wide signed_largest = shift_right(unsigned_largest, 1);
+  struct unpacked x = unpack(format, a);
+  if (x.kind == number_zero) return zero_word;
+  if (x.kind == number_nan) return is_signed ? signed_largest : unsigned_largest;
+  /* The greatest magnitude that fits, on the value's side of zero. */
+  wide limit = !is_signed ? (x.negative ? zero_word : unsigned_largest)
+                          : add_words(signed_largest, word_of((uint64_t)x.negative));
+  int top = x.kind == number_infinite ? width : highest_bit(x.significand) + x.exponent;
+  wide magnitude;
+  if (top >= width) {
+    magnitude = low_mask(128);
+  } else if (top < 0) {
+    magnitude = zero_word;
+  } else {
+    magnitude = x.exponent >= 0 ? shift_left(x.significand, x.exponent)
+                                : shift_right(x.significand, -x.exponent);
+  }
+  if (compare_words(magnitude, limit) > 0) return is_signed ? signed_largest : limit;
+  return x.negative ? subtract_words(zero_word, magnitude) : magnitude;
 }
 
 uint64_t soft_to_integer(const struct float_format *format, wide a, int is_signed, int width) {
-  const uint64_t unsigned_largest = width == 64 ? ~(uint64_t)0 : ((uint64_t)1 << width) - 1;
-  const uint64_t signed_largest = unsigned_largest >> 1;
-  struct unpacked x = unpack(format, a);
-  if (x.kind == number_zero) return 0;
-  if (x.kind == number_nan) return is_signed ? signed_largest : unsigned_largest;
-  /* The greatest magnitude that fits, on the value's side of zero. */
-  uint64_t limit = !is_signed ? (x.negative ? 0 : unsigned_largest)
-                              : signed_largest + (uint64_t)x.negative;
-  int top = x.kind == number_infinite ? width : highest_bit(x.significand) + x.exponent;
-  uint64_t magnitude;
-  if (top >= width) {
-    magnitude = ~(uint64_t)0;
-  } else if (top < 0) {
-    magnitude = 0;
-  } else {
-    magnitude = x.exponent >= 0 ? shift_left(x.significand, x.exponent).low
-                                : shift_right(x.significand, -x.exponent).low;
-  }
-  if (magnitude > limit) return is_signed ? signed_largest : limit;
-  return x.negative ? -magnitude : magnitude;
+  return soft_to_wide_integer(format, a, is_signed, width).low;
 }
 
 wide soft_convert(const struct float_format *to, const struct float_format *from, wide a) {

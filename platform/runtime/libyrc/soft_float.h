@@ -18,6 +18,8 @@
 #define soft_compare __yrc_soft_compare
 #define soft_from_integer __yrc_soft_from_integer
 #define soft_to_integer __yrc_soft_to_integer
+#define soft_from_wide_integer __yrc_soft_from_wide_integer
+#define soft_to_wide_integer __yrc_soft_to_wide_integer
 #define soft_convert __yrc_soft_convert
 #define single_format __yrc_single_format
 #define double_format __yrc_double_format
@@ -51,6 +53,10 @@ wide soft_from_integer(const struct float_format *format, int negative, uint64_t
    out of range, gives the largest signed integer, as the floating-point unit does; unsigned, a
    negative value gives zero and a NaN or one too large the largest unsigned integer. */
 uint64_t soft_to_integer(const struct float_format *format, wide a, int is_signed, int width);
+
+/* The same for integers of up to 128 bits, held in a word as a value's bits are. */
+wide soft_from_wide_integer(const struct float_format *format, int negative, wide magnitude);
+wide soft_to_wide_integer(const struct float_format *format, wide a, int is_signed, int width);
 
 wide soft_convert(const struct float_format *to, const struct float_format *from, wide a);
 
