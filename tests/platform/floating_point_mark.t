@@ -35,18 +35,18 @@ files are assembly and unmarked.
   >   echo "${folder:-./}: $(pek t $library | wc -l) $(pek t ${folder}libm.a | wc -l) $(pek t ${folder}libmorvux.a | wc -l)" \
   >     $(for file in $library ${folder}libm.a ${folder}libmorvux.a ${folder}crt*.o; do mark $file; done)
   > done | sort
-  ./: 26 1 1 26 01 1 01 1 01
-  el/: 26 1 1 26 01 1 01 1 01
-  el/n64/: 26 1 1 26 01 1 01 1 01
-  el/o32/: 26 1 1 26 01 1 01 1 01
-  n64/: 26 1 1 26 01 1 01 1 01
-  o32/: 26 1 1 26 01 1 01 1 01
-  soft-float/: 26 1 1 26 03 1 03 1 03
-  soft-float/el/: 26 1 1 26 03 1 03 1 03
-  soft-float/el/n64/: 26 1 1 26 03 1 03 1 03
-  soft-float/el/o32/: 26 1 1 26 03 1 03 1 03
-  soft-float/n64/: 26 1 1 26 03 1 03 1 03
-  soft-float/o32/: 26 1 1 26 03 1 03 1 03
+  ./: 27 1 1 27 01 1 01 1 01
+  el/: 27 1 1 27 01 1 01 1 01
+  el/n64/: 27 1 1 27 01 1 01 1 01
+  el/o32/: 27 1 1 27 01 1 01 1 01
+  n64/: 27 1 1 27 01 1 01 1 01
+  o32/: 27 1 1 27 01 1 01 1 01
+  soft-float/: 27 1 1 27 03 1 03 1 03
+  soft-float/el/: 27 1 1 27 03 1 03 1 03
+  soft-float/el/n64/: 27 1 1 27 03 1 03 1 03
+  soft-float/el/o32/: 27 1 1 27 03 1 03 1 03
+  soft-float/n64/: 27 1 1 27 03 1 03 1 03
+  soft-float/o32/: 27 1 1 27 03 1 03 1 03
   $ cd - > /dev/null
 
 So every program of every variant, C and C++ with their libraries, links without a word and

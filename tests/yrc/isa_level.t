@@ -51,19 +51,19 @@ hold MIPS I code and say so.
   >   for file in $library ${folder}libm.a ${folder}libmorvux.a ${folder}crt*.o; do isa $file; done |
   >     sort | uniq -c | sed "s|^ *|${folder:-./}: |"
   > done | sort
-  ./: 32 mips3
-  el/: 32 mips3
-  el/n64/: 32 mips3
-  el/o32/: 28 mips2
+  ./: 33 mips3
+  el/: 33 mips3
+  el/n64/: 33 mips3
+  el/o32/: 29 mips2
   el/o32/: 4 mips1
-  n64/: 32 mips3
-  o32/: 28 mips2
+  n64/: 33 mips3
+  o32/: 29 mips2
   o32/: 4 mips1
-  soft-float/: 32 mips3
-  soft-float/el/: 32 mips3
-  soft-float/el/n64/: 32 mips3
-  soft-float/el/o32/: 28 mips2
+  soft-float/: 33 mips3
+  soft-float/el/: 33 mips3
+  soft-float/el/n64/: 33 mips3
+  soft-float/el/o32/: 29 mips2
   soft-float/el/o32/: 4 mips1
-  soft-float/n64/: 32 mips3
-  soft-float/o32/: 28 mips2
+  soft-float/n64/: 33 mips3
+  soft-float/o32/: 29 mips2
   soft-float/o32/: 4 mips1
