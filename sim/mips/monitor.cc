@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 #include "sim/mips/board.h"
@@ -88,8 +89,16 @@ int open_file(sim_state &sd, address_word name_address, int flags) {
   return sim_io_open(sd, name.c_str(), flags);
 }
 
+/// A host read cut short by a signal before it got anything is made again, as a restarted system
+/// call is: the service starts over from its call, which stays the program's next instruction
+/// should the signal have asked the run to stop. The program never sees the interruption.
+void restart_if_interrupted(sim_cpu &cpu, int count) {
+  if (count < 0 && cpu.sd.callback.last_errno == EINTR) sim_engine_restart(cpu, cpu.pc());
+}
+
 /// The part of the program's buffer that was not read into is cleared.
-int read_file(sim_state &sd, int fd, std::uint32_t address, int length) {
+int read_file(sim_cpu &cpu, int fd, std::uint32_t address, int length) {
+  sim_state &sd = cpu.sd;
   if (length < 0) return -1;
   std::vector<char> buffer;
   int result = 0;
@@ -98,6 +107,7 @@ int read_file(sim_state &sd, int fd, std::uint32_t address, int length) {
     buffer.assign(std::min<std::size_t>(length - done, transfer_size), '\0');
     if (result == done) {
       const int count = sim_io_read(sd, fd, buffer);
+      if (done == 0) restart_if_interrupted(cpu, count);
       result = count < 0 && done == 0 ? count : result + std::max(count, 0);
     }
     const std::size_t stored = sim_write(&sd, address + done, as_target_bytes(buffer));
@@ -125,10 +135,13 @@ int write_file(sim_state &sd, int fd, std::uint32_t address, int length) {
   return done == 0 ? count : done;
 }
 
-signed char get_character(sim_state &sd) {
+signed char get_character(sim_cpu &cpu) {
+  sim_state &sd = cpu.sd;
   sim_io_flush_stdout(sd);
   char c = 0;
-  if (sim_io_read_stdin(sd, {&c, 1}) != 1) sim_io_error(&sd, "Invalid return from character read");
+  const int count = sim_io_read_stdin(sd, {&c, 1});
+  restart_if_interrupted(cpu, count);
+  if (count != 1) sim_io_error(&sd, "Invalid return from character read");
   return static_cast<signed char>(c);
 }
 
@@ -172,11 +185,11 @@ bool sim_monitor(sim_cpu &cpu, unsigned reason) {
   case service_poll_character:
     if (cpu.registers[reg_a0] == 0) result = -1;
     [[fallthrough]];
-  case service_get_character: result = get_character(sd); break;
+  case service_get_character: result = get_character(cpu); break;
   case service_put_character:
   case service_print_character: sim_io_write_stdout(sd, std::array{static_cast<char>(a0)}); break;
   case service_open: result = open_file(sd, a0, a1); break;
-  case service_read: result = read_file(sd, a0, a1, a2); break;
+  case service_read: result = read_file(cpu, a0, a1, a2); break;
   case service_write: result = write_file(sd, a0, a1, a2); break;
   case service_close: result = sim_io_close(sd, a0); break;
   case service_exit:

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -28,7 +30,17 @@ struct recording_host : host_callback {
     return static_cast<int>(bytes.size());
   }
   int write_stderr(std::span<const char> bytes) override { return write_stdout(bytes); }
+  int read(int fd, std::span<char> buffer) override {
+    return fd == 0 ? read_stdin(buffer) : host_callback::read(fd, buffer);
+  }
+  /// The first `interruptions` reads fail as a host read cut short by a signal does.
   int read_stdin(std::span<char> buffer) override {
+    if (interruptions > 0) {
+      --interruptions;
+      if (on_interruption) on_interruption();
+      last_errno = EINTR;
+      return -1;
+    }
     const std::size_t count = input.copy(buffer.data(), buffer.size());
     input.erase(0, count);
     return static_cast<int>(count);
@@ -51,6 +63,8 @@ struct recording_host : host_callback {
 
   std::string text;
   std::string input;
+  int interruptions = 0;
+  std::function<void()> on_interruption;
   bool wants_quit = false;
 };
 

@@ -26,6 +26,34 @@ TEST(monitor, console) {
   EXPECT_EQ(m.output(), "sim_monitor(17): _exit(int reason) to be coded\n");
 }
 
+TEST(monitor, a_read_interrupted_on_the_host_is_made_again) {
+  machine m;
+  for (const unsigned service : {7, 11}) {
+    m.host.input = "typed";
+    m.host.interruptions = 2;
+    EXPECT_EQ(call(m, service, {0, data_address, 8}), service == 7 ? 5 : 't');
+  }
+  EXPECT_EQ(m.get_text(data_address, 5), "typed");
+
+  // A stop asked for meanwhile comes before the call, which resuming makes again.
+  for (const unsigned service : {7, 11}) {
+    m.host.input = "more";
+    m.host.interruptions = 1;
+    m.host.on_interruption = [&] { sim_stop(m.sd); };
+    std::ranges::copy(std::initializer_list<uint64_t>{0, data_address + 8, 8}, &m[a0]);
+    const uint64_t entry = 0xffffffffbfc00000 + 8 * service;
+    m[v0] = entry;
+    m.load({special(9, v0, 0, ra), nop});
+    EXPECT_EQ(m.resume(), sigint);
+    EXPECT_EQ(m.cpu().pc(), entry);
+    EXPECT_EQ(m[ra], code_address + 8);
+    EXPECT_EQ(m.resume(), 0);
+    EXPECT_EQ(m[v0], service == 7 ? 4 : 'm');
+  }
+  EXPECT_EQ(m.get_text(data_address + 8, 4), "more");
+  EXPECT_EQ(m.output(), "");
+}
+
 TEST(monitor, a_call_in_the_slot_of_a_loop_returns_to_the_caller) {
   // The loop runs its slot many times before the slot calls the monitor, which returns to ra.
   machine m;

@@ -2,11 +2,14 @@
 
 #include "zox/remote/sim_target.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "pallum/text.h"
 #include "quv/core/quv.h"
@@ -32,9 +35,43 @@
 
 namespace {
 
+/// A canonical terminal hands over at most this much of a line in one read.
+constexpr std::size_t terminal_line_limit = 4096;
+
 /// The simulated program's console goes to the target streams and the simulator's messages to
 /// the debugger's; fatal simulator errors become debugger errors.
+///
+/// The program and the debugger share the terminal, and the debugger reads it once the program
+/// stops. So that it reads nothing of a line that the program has begun, the program's reads of
+/// a terminal take the whole line from it, and the program is given the rest of the line by its
+/// next reads, however little each asks for.
 class zox_host_callback : public host_callback {
+public:
+  /// A new run does not inherit what was typed for the last one.
+  void discard_held_input() {
+    held_input_.clear();
+    held_next_ = 0;
+  }
+
+private:
+  int read(int fd, std::span<char> buffer) override {
+    if (fdmap(fd) == STDIN_FILENO) return read_stdin(buffer);
+    return host_callback::read(fd, buffer);
+  }
+  int read_stdin(std::span<char> buffer) override {
+    if (held_next_ == held_input_.size()) {
+      if (buffer.empty() || !::isatty(STDIN_FILENO)) return host_callback::read_stdin(buffer);
+      held_input_.resize(terminal_line_limit);
+      const int count = host_callback::read_stdin(held_input_);
+      held_input_.resize(std::max(count, 0));
+      held_next_ = 0;
+      if (count <= 0) return count;
+    }
+    const std::size_t count = std::min(buffer.size(), held_input_.size() - held_next_);
+    std::copy_n(held_input_.data() + held_next_, count, buffer.data());
+    held_next_ += count;
+    return static_cast<int>(count);
+  }
   int write_stdout(std::span<const char> bytes) override {
     zox_stdtarg->write(std::string_view(bytes.data(), bytes.size()));
     return static_cast<int>(bytes.size());
@@ -67,6 +104,9 @@ class zox_host_callback : public host_callback {
     }
     return immediate_quit != 0;
   }
+
+  std::vector<char> held_input_;
+  std::size_t held_next_ = 0;
 };
 
 target_ops zoxsim_ops;
@@ -335,6 +375,7 @@ void zoxsim_create_inferior(target_ops *, std::string_view exec_file, std::strin
   if (inferior_ptid == remote_sim_ptid) zoxsim_kill(&zoxsim_ops);
   remove_breakpoints();
   init_wait_for_inferior();
+  zox_callback.discard_held_input();
   sim_create_inferior(zoxsim_desc, current_program_space->exec_handle);
   inferior_ptid = remote_sim_ptid;
   inferior_appeared(current_inferior(), remote_sim_ptid.pid);

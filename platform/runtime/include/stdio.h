@@ -1,6 +1,7 @@
 /* Streams on the simulator's console.  Standard output is buffered by line and flushed at exit,
-   standard error is not buffered, and standard input is read a byte at a time after standard
-   output has been flushed, so that a prompt shows before its answer is read. */
+   standard error is not buffered, and standard input is buffered: each read of the console takes
+   up to BUFSIZ bytes, on a terminal the line typed, after standard output has been flushed, so
+   that a prompt shows before its answer is read. */
 #ifndef KALDRUNEX_STDIO_H
 #define KALDRUNEX_STDIO_H
 
@@ -49,6 +50,9 @@ int fflush(FILE *stream);
 int fgetc(FILE *stream);
 int getc(FILE *stream);
 int getchar(void);
+int ungetc(int character, FILE *stream);
+char *fgets(char *__restrict text, int size, FILE *__restrict stream);
+size_t fread(void *__restrict bytes, size_t size, size_t count, FILE *__restrict stream);
 int ferror(FILE *stream);
 int feof(FILE *stream);
 void clearerr(FILE *stream);

@@ -1,6 +1,6 @@
-/* Standard input, output and error over descriptors 0, 1 and 2.  Only standard output has a
-   buffer; it is written out at each newline, when it fills, before standard input is read, and
-   at exit. */
+/* Standard output and error over descriptors 1 and 2.  Standard output has a buffer, written out
+   at each newline, when it fills, before standard input is read, and at exit.  Standard input and
+   the readers are in stream_input.c, so that a program that only writes has no input buffer. */
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
@@ -9,17 +9,14 @@
 
 static unsigned char output_buffer[BUFSIZ];
 
-static FILE standard_input = {.descriptor = 0, .buffering = stream_unbuffered};
 static FILE standard_output = {.descriptor = 1,
                                .buffering = stream_line_buffered,
                                .buffer = output_buffer,
                                .capacity = sizeof output_buffer};
 static FILE standard_error = {.descriptor = 2, .buffering = stream_unbuffered};
 
-#undef stdin
 #undef stdout
 #undef stderr
-FILE *stdin = &standard_input;
 FILE *stdout = &standard_output;
 FILE *stderr = &standard_error;
 
@@ -94,23 +91,6 @@ size_t fwrite(const void *bytes, size_t size, size_t count, FILE *stream) {
   if (count > (size_t)-1 / size) count = (size_t)-1 / size;
   return stream_put(stream, bytes, size * count) ? count : 0;
 }
-
-int fgetc(FILE *stream) {
-  unsigned char byte;
-  if (stream == stdin) fflush(stdout);
-  ssize_t got = read(stream->descriptor, &byte, 1);
-  if (got == 1) return byte;
-  if (got == 0) {
-    stream->at_end = 1;
-  } else {
-    stream->failed = 1;
-  }
-  return EOF;
-}
-
-int getc(FILE *stream) { return fgetc(stream); }
-
-int getchar(void) { return fgetc(stdin); }
 
 int ferror(FILE *stream) { return stream->failed; }
 
