@@ -150,6 +150,33 @@ halves and so take any value.
   lw $2,v($3): -32769 -32768 -1 32767 32768 65535 65536
   sd $2,v($3): -32769 -32768 -1 32767 32768 65535 65536
 
+MIPS16 code checks its extended fields the same way when the value comes at the end: the
+signed ones take 16 bits (15 for the three-operand addiu), li and cmpi 16 unsigned.
+
+  $ cat > edges16.sh <<'END'
+  > for insn in 'addiu $2,v' 'addiu $2,$3,v' 'addiu $sp,v' 'slti $2,v' 'sltiu $2,v' 'li $2,v' \
+  >             'cmpi $2,v' 'lw $2,v($3)' 'sb $2,v($3)' 'daddiu $2,v'; do
+  >   line="$insn:"
+  >   for v in -32769 -32768 -16385 -16384 -1 16383 16384 32767 32768 65535 65536; do
+  >     printf '\t.set mips16\n\t%s\nv = %s\n' "$insn" $v > e.s
+  >     if as $1 -mips3 e.s -o e.o 2> e.err; then line="$line $v"
+  >     else grep -q 'operand value out of range' e.err || cat e.err; fi
+  >   done
+  >   echo "$line"
+  > done
+  > END
+  $ sh edges16.sh -32 > o32 && sh edges16.sh -n32 > n32 && cmp o32 n32 && cat o32
+  addiu $2,v: -32768 -16385 -16384 -1 16383 16384 32767
+  addiu $2,$3,v: -16384 -1 16383
+  addiu $sp,v: -32768 -16385 -16384 -1 16383 16384 32767
+  slti $2,v: -32768 -16385 -16384 -1 16383 16384 32767
+  sltiu $2,v: -32768 -16385 -16384 -1 16383 16384 32767
+  li $2,v: 16383 16384 32767 32768 65535
+  cmpi $2,v: 16383 16384 32767 32768 65535
+  lw $2,v($3): -32768 -16385 -16384 -1 16383 16384 32767
+  sb $2,v($3): -32768 -16385 -16384 -1 16383 16384 32767
+  daddiu $2,v: -32768 -16385 -16384 -1 16383 16384 32767
+
 The values those take arrive whole.
 
   $ printf '\tlw $2,%s($3)\n' a b c > loads.s && printf 'a = -32769\nb = 32768\nc = 65536\n' >> loads.s
