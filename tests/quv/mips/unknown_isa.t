@@ -1,6 +1,6 @@
 A link's output never claims less of the processor than its inputs need. An input whose
 architecture field is one the tables know gives its ISA to the output, of a final link and of a
-relocatable one; any other field, such as release 6's as another assembler writes it, is refused
+relocatable one; any other field, such as release 6's, is refused
 by name.
 
   $ printf '\t.globl __start\n__start:\n\tjr $31\n\tnop\n' > s.s && as -32 s.s -o s.o
