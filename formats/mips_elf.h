@@ -54,6 +54,9 @@ inline constexpr uint32_t E_MIPS_ARCH_32 = 0x50000000;
 inline constexpr uint32_t E_MIPS_ARCH_64 = 0x60000000;
 inline constexpr uint32_t E_MIPS_ARCH_32R2 = 0x70000000;
 inline constexpr uint32_t E_MIPS_ARCH_64R2 = 0x80000000;
+// Release 6, which changes the encodings of earlier releases; known only to be refused.
+inline constexpr uint32_t E_MIPS_ARCH_32R6 = 0x90000000;
+inline constexpr uint32_t E_MIPS_ARCH_64R6 = 0xa0000000;
 
 // Reserved section indexes, in host form.
 inline constexpr uint32_t SHN_MIPS_ACOMMON = 0xffffff00;

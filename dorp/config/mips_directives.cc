@@ -236,7 +236,7 @@ void s_option(int) {
   } else {
     as_warn(_("Unrecognized option \"%s\""), option.c_str());
   }
-  ignore_rest_of_line();
+  demand_empty_rest_of_line();
 }
 
 void s_align(int) {
@@ -273,8 +273,9 @@ void s_float_cons(int type) {
 
 void s_mips_globl(int) {
   for (;;) {
-    const std::string_view name = read_name();
-    as_symbol *symbol = symbol_find_or_make(name);
+    const std::optional<std::string_view> name = demand_name();
+    if (!name) return;
+    as_symbol *symbol = symbol_find_or_make(*name);
     S_SET_EXTERNAL(symbol);
     skip_blank();
     if (!is_end_of_line(*input_line_pointer) && *input_line_pointer != ',') {
@@ -287,17 +288,16 @@ void s_mips_globl(int) {
       // Whether the label is code is known only once it is defined, which may be further on.
       symbol_get_obj(symbol).object_unless_code = true;
     }
-    skip_blank();
-    if (*input_line_pointer != ',') break;
-    ++input_line_pointer;
-    skip_blank();
+    // As in the core's list of names, a comma may end the line.
+    if (!accept_comma() || is_it_end_of_statement()) break;
   }
   demand_empty_rest_of_line();
 }
 
 void s_mips_weakext(int) {
-  const std::string name(read_name());
-  as_symbol *symbol = symbol_find_or_make(name);
+  const std::optional<std::string_view> name = demand_name();
+  if (!name) return;
+  as_symbol *symbol = symbol_find_or_make(*name);
   S_SET_WEAK(symbol);
   skip_blank();
   if (*input_line_pointer == ',' || !is_end_of_line(*input_line_pointer)) {

@@ -123,8 +123,15 @@ void emit_hazard_nops(int nops) {
 }
 
 /// Counts the nops of a noreorder region's reserved frag that this instruction turns out to need.
+/// The frag lies before the region, so it covers only hazards that begin before it: between two
+/// of the region's instructions the programmer places the nops, and those instructions count here
+/// only as distance.
 void settle_nop_frag(const mips_insn_record &insn) {
-  const int nops = nops_for_insn_or_target(history.data(), insn);
+  std::array<mips_insn_record, history.size()> before_region = history;
+  for (mips_insn_record &entry : before_region) {
+    if (entry.in_noreorder) entry = current_nop();
+  }
+  const int nops = nops_for_insn_or_target(before_region.data(), insn);
   AS_ASSERT(nops <= prev_nop_frag.holds);
   prev_nop_frag.required = std::max(prev_nop_frag.required, nops);
   if (prev_nop_frag.required == prev_nop_frag.holds) {

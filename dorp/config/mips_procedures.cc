@@ -255,9 +255,9 @@ void s_dtprelword(int) { s_dtprel_internal(4); }
 void s_dtpreldword(int) { s_dtprel_internal(8); }
 
 void s_mips_ent(int aent) {
-  skip_blank();
-  const std::string name(read_name());
-  as_symbol *symbol = symbol_find_or_make(name);
+  const std::optional<std::string_view> name = demand_name();
+  if (!name) return;
+  as_symbol *symbol = symbol_find_or_make(*name);
   skip_comma_with_blanks();
   if (std::isdigit(static_cast<unsigned char>(*input_line_pointer)) || *input_line_pointer == '-') {
     get_number();

@@ -179,12 +179,14 @@ void apply_mips16_jump(fix *fixup, uint64_t value, bool judged) {
   md_number_to_chars(bytes + 2, index & 0xffff, 2);
 }
 
-/// Whether a plain immediate operand's value fits its field as it would written in place. The
-/// fixup's back-end field holds the operand letter: 'j', signed, also takes the unsigned
-/// halfwords; 'i', unsigned, no negative value.
+/// Whether a plain immediate operand's value, known only at the end, fits its field. The fixup's
+/// back-end field holds the operand letter: 'j' is signed and 'i' unsigned. Unlike a number
+/// written in place, a signed field takes no unsigned halfword: the value is the symbol's, and
+/// would read back as another.
 bool fits_immediate_field(const fix *fixup, uint64_t value) {
   const int64_t number = static_cast<int64_t>(value);
-  return number >= (fixup->fx_tcfield == 'j' ? -0x8000 : 0) && number <= 0xffff;
+  return fixup->fx_tcfield == 'j' ? number >= -0x8000 && number <= 0x7fff
+                                  : number >= 0 && number <= 0xffff;
 }
 
 void apply_jump(fix *fixup, uint64_t value, bool judged) {
@@ -485,7 +487,7 @@ void md_apply_fix(fix *fixup, uint64_t &value, quv_section *section) {
     // is the whole value, and must fit.
     if (fixup->fx_done) {
       if (judged && fixup->fx_tcfield != 0 && !fits_immediate_field(fixup, value)) {
-        as_bad_where(fixup->fx_file, fixup->fx_line, _("expression out of range"));
+        as_bad_where(fixup->fx_file, fixup->fx_line, _("relocation overflow"));
       }
       write_low_half(fixup, value);
     }

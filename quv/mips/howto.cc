@@ -254,6 +254,14 @@ constexpr auto row_of_type = [] {
   return rows;
 }();
 
+/// What a record of a numbered type that the ABI leaves unused reads as: the number and nothing
+/// else, so that it can be shown. Nothing applies it.
+constexpr auto empty_records = [] {
+  std::array<reloc_howto_struct, R_MIPS_GLOB_DAT + 1> records{};
+  for (unsigned type = 0; type < records.size(); ++type) records[type].type = type;
+  return records;
+}();
+
 /// A constructor's address in the 64-bit variants of o32: 32 bits, sign-extended.
 constexpr reloc_howto_struct o32_constructor64_howto = {.type = R_MIPS_64,
                                                         .size = doubleword,
@@ -324,18 +332,27 @@ void mips_report_unsupported_type(const quv *file, unsigned type) {
   quv_set_error(quv_error_bad_value);
 }
 
+const reloc_howto_struct *mips_howto_to_read(const quv *file, unsigned type, bool rela) {
+  if (const reloc_howto_struct *howto = elf_backend(file).mips_rtype_to_howto(type, rela)) {
+    return howto;
+  }
+  if (type < empty_records.size()) return &empty_records[type];
+  _quv_error_handler(_("%B: unsupported relocation type %s"), file, std::to_string(type).c_str());
+  return nullptr;
+}
+
 bool mips_info_to_howto_rel(quv *file, arelent &reloc, const elf_internal_rela &record) {
   const unsigned type = elf32_r_type(record.r_info);
-  reloc.howto = mips_checked_howto(file, type, false);
+  reloc.howto = mips_howto_to_read(file, type, false);
   // Taken now, because later handling of the symbol may lose track of this file.
   if (((*reloc.sym_ptr_ptr)->flags & QSF_SECTION_SYM) &&
       (type == R_MIPS_GPREL16 || type == R_MIPS_LITERAL)) {
     reloc.addend = elf_tdata(file)->gp;
   }
-  return reloc.howto != nullptr;
+  return true;
 }
 
 bool mips_info_to_howto_rela(quv *file, arelent &reloc, const elf_internal_rela &record) {
-  reloc.howto = mips_checked_howto(file, elf32_r_type(record.r_info), true);
-  return reloc.howto != nullptr;
+  reloc.howto = mips_howto_to_read(file, elf32_r_type(record.r_info), true);
+  return true;
 }

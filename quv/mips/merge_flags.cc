@@ -1,5 +1,6 @@
 // Checking that the inputs of a link go together, and merging their header flags and attributes.
 
+#include "pallum/text.h"
 #include "quv/core/intl.h"
 #include "quv/mips/object.h"
 
@@ -184,6 +185,18 @@ bool _quv_mips_elf_set_private_flags(quv *file, flagword flags) {
   return true;
 }
 
+/// Whether the input's architecture field is one the tables know. One they do not would be
+/// written as MIPS I, claiming less of the processor than the code needs.
+bool has_known_isa(const quv *input) {
+  const uint32_t isa = elf_header(input).e_flags & EF_MIPS_ARCH;
+  if (isa <= E_MIPS_ARCH_64R2) return true;
+  const std::string name = isa == E_MIPS_ARCH_32R6   ? "mips32r6"
+                           : isa == E_MIPS_ARCH_64R6 ? "mips64r6"
+                                                     : string_printf("0x%x", isa);
+  _quv_error_handler(_("%B: ISA %s is not supported"), input, name.c_str());
+  return quv_fail(quv_error_bad_value);
+}
+
 bool _quv_mips_elf_merge_private_quv_data(quv *input, quv *output) {
   if (!_quv_generic_verify_endian_match(input, output)) {
     _quv_error_handler(_("%B: endianness incompatible with that of the selected emulation"), input);
@@ -194,7 +207,7 @@ bool _quv_mips_elf_merge_private_quv_data(quv *input, quv *output) {
     _quv_error_handler(_("%B: ABI is incompatible with that of the selected emulation"), input);
     return quv_fail(quv_error_wrong_format);
   }
-  if (!merge_attributes(input, output)) return false;
+  if (!has_known_isa(input) || !merge_attributes(input, output)) return false;
 
   elf_header(output).e_flags |= elf_header(input).e_flags & EF_MIPS_NOREORDER;
   if (!elf_tdata(output)->flags_init) return adopt_first_input(input, output);

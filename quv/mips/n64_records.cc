@@ -1,6 +1,8 @@
 // The n64 relocation record: an offset, a symbol index, a special symbol and three types, the
 // last first. Each type works on the result of the one before.
 
+#include <algorithm>
+
 #include "quv/core/intl.h"
 #include "quv/elf/class.h"
 #include "quv/mips/relocations.h"
@@ -8,6 +10,11 @@
 namespace {
 
 constexpr size_t types_per_record = 3;
+
+bool takes_symbol(unsigned type) {
+  return type != R_MIPS_NONE && type != R_MIPS_LITERAL && type != R_MIPS_INSERT_A &&
+         type != R_MIPS_INSERT_B && type != R_MIPS_DELETE;
+}
 
 template <bool WithAddend>
 void swap_record_in(const quv *file, byte_span record, elf_internal_rela *relocs) {
@@ -34,11 +41,6 @@ void swap_record_out(const quv *file, const elf_internal_rela *relocs, mutable_b
   if (WithAddend) out.u64(relocs[0].r_addend);
 }
 
-bool takes_symbol(unsigned type) {
-  return type != R_MIPS_NONE && type != R_MIPS_LITERAL && type != R_MIPS_INSERT_A &&
-         type != R_MIPS_INSERT_B && type != R_MIPS_DELETE;
-}
-
 quv_symbol **symbol_slot(quv_symbol_table symbols, size_t index) {
   if (index == STN_UNDEF) return quv_section_symbol_ptr_ptr(&quv_abs_section);
   quv_symbol *&symbol = symbols[index - 1];
@@ -49,28 +51,31 @@ bool mips_elf64_slurp_reloc_table(quv *file, quv_section *section, quv_symbol_ta
                                   bool dynamic) {
   const auto decode = [&](std::span<const elf_internal_rela> record, bool rela, size_t number,
                           std::span<arelent> result) {
-    const size_t index = elf64_r_sym(record[0].r_info);
+    // A bad index, like the 32-bit records' reader, costs only its own record's symbol.
+    size_t index = elf64_r_sym(record[0].r_info);
     if (index > symbols.size()) {
       _quv_error_handler(_("%s(%s): relocation %d has invalid symbol index %ld"), file->filename,
                          section->name, static_cast<int>(number), index);
-      return quv_fail(quv_error_bad_value);
+      index = STN_UNDEF;
     }
 
     // The first type that takes a symbol gets the record's, the second the special one.
     unsigned symbols_taken = 0;
     for (size_t i = 0; i < types_per_record; ++i) {
       const unsigned type = elf64_r_type(record[i].r_info);
-      result[i].howto = mips_checked_howto(file, type, rela);
-      if (result[i].howto == nullptr) return false;
+      result[i].howto = mips_howto_to_read(file, type, rela);
       result[i].sym_ptr_ptr = quv_section_symbol_ptr_ptr(&quv_abs_section);
       if (!takes_symbol(type)) continue;
       ++symbols_taken;
       if (symbols_taken == 1) result[i].sym_ptr_ptr = symbol_slot(symbols, index);
       const size_t special_symbol = elf64_r_sym(record[1].r_info);
+      // No special symbol has a place among the file's symbols. The relocation is kept against
+      // the undefined section's, so that the rest of the table is still read and a link that
+      // applies it stops there.
       if (symbols_taken == 2 && special_symbol != STN_UNDEF) {
         _quv_error_handler(_("%s(%s): relocation %d has unsupported special symbol %ld"),
                            file->filename, section->name, static_cast<int>(number), special_symbol);
-        return quv_fail(quv_error_bad_value);
+        result[i].sym_ptr_ptr = quv_section_symbol_ptr_ptr(&quv_und_section);
       }
     }
     return true;
@@ -102,6 +107,15 @@ bool mips_elf64_write_relocs(quv *file, quv_section *section) {
 }
 
 }  // namespace
+
+std::optional<size_t> mips_elf64_used_special_symbol(std::span<const elf_internal_rela> record) {
+  const size_t special_symbol = elf64_r_sym(record[1].r_info);
+  if (special_symbol == STN_UNDEF) return std::nullopt;
+  const auto takers =
+      std::count_if(record.begin(), record.begin() + types_per_record,
+                    [](const auto &reloc) { return takes_symbol(elf64_r_type(reloc.r_info)); });
+  return takers >= 2 ? std::optional(special_symbol) : std::nullopt;
+}
 
 constinit const elf_size_info mips_elf64_size_info = [] {
   elf_size_info sizes = _quv_elf64_size_info;

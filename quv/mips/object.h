@@ -101,6 +101,10 @@ flagword mips_flags_of_machine(unsigned long machine);
 
 // Sections, symbols and segments.
 
+/// How many of the bytes of a section's options a reader can step through, from the start to the
+/// first option it cannot step over; the section was reported when it was read.
+size_t mips_walkable_options_size(const quv *file, byte_span options);
+
 bool _quv_mips_elf_mkobject(quv *file);
 bool _quv_mips_elf_new_section_hook(quv *file, quv_section *section);
 bool _quv_mips_elf_section_from_shdr(quv *file, elf_internal_shdr &header, const char *name,

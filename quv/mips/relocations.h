@@ -29,6 +29,11 @@ inline const reloc_howto_struct *mips_checked_howto(const quv *file, unsigned ty
   return howto;
 }
 
+/// The howto of a relocation read for showing or for a generic link, which go on past one they
+/// cannot apply: a numbered type that the ABI leaves unused gets a howto with no name, and any
+/// other unknown type null, after a report.
+const reloc_howto_struct *mips_howto_to_read(const quv *file, unsigned type, bool rela);
+
 bool mips_info_to_howto_rel(quv *file, arelent &reloc, const elf_internal_rela &record);
 bool mips_info_to_howto_rela(quv *file, arelent &reloc, const elf_internal_rela &record);
 
@@ -63,3 +68,7 @@ bool _quv_elf_mips_get_relocated_section_contents(quv *output, quv_link_info &in
 /// The ELF64 class with the n64 relocation records. One gives three host relocations at the same
 /// offset: the first has the symbol and the addend, the second the special symbol.
 extern const elf_size_info mips_elf64_size_info;
+
+/// The special symbol that one record, as three host relocations, gives its second type that takes
+/// a symbol; none when it gives none or no second type takes one.
+std::optional<size_t> mips_elf64_used_special_symbol(std::span<const elf_internal_rela> record);

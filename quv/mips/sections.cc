@@ -107,24 +107,45 @@ size_t reginfo_size(const quv *file) {
   return mips_abi_64(file) ? MIPS_REGINFO64_SIZE : MIPS_REGINFO32_SIZE;
 }
 
-/// The offsets of the register records among a section's options; nothing if one is cut short.
-std::optional<std::vector<size_t>> find_register_records(const quv *file, byte_span options) {
+/// A walk of a section's options: where its register records lie, and how many of its bytes are
+/// options that a reader can step through, each from its header to the next.
+struct options_walk {
   std::vector<size_t> records;
-  for (size_t offset = 0; range_fits(offset, MIPS_OPTIONS_HEADER_SIZE, options.size());) {
+  size_t walkable = 0;
+};
+
+/// Nothing if a register record is cut short. An option that a reader cannot step over, being
+/// smaller than its header or running past the section's end, ends the walk, and is reported
+/// when `report` is set; so do bytes too few for a header, which are not.
+std::optional<options_walk> walk_options(const quv *file, byte_span options, bool report) {
+  options_walk walk;
+  size_t &offset = walk.walkable;
+  while (offset < options.size()) {
+    // Bytes too few for a header are no option, and a reader stops before them.
+    if (!range_fits(offset, MIPS_OPTIONS_HEADER_SIZE, options.size())) break;
     const elf_mips_options_header entry =
         quv_mips_elf_swap_options_in(file, options.subspan(offset));
     if (entry.size < MIPS_OPTIONS_HEADER_SIZE) {
-      _quv_error_handler(_("%B: Warning: bad `%s' option size %u smaller than its header"), file,
-                         mips_options_section_name(file), entry.size);
+      if (report) {
+        _quv_error_handler(_("%B: Warning: bad `%s' option size %u smaller than its header"), file,
+                           mips_options_section_name(file), entry.size);
+      }
       break;
     }
     if (entry.kind == ODK_REGINFO) {
-      records.push_back(offset + MIPS_OPTIONS_HEADER_SIZE);
-      if (!range_fits(records.back(), reginfo_size(file), options.size())) return std::nullopt;
+      walk.records.push_back(offset + MIPS_OPTIONS_HEADER_SIZE);
+      if (!range_fits(walk.records.back(), reginfo_size(file), options.size())) return std::nullopt;
+    }
+    if (!range_fits(offset, entry.size, options.size())) {
+      if (report) {
+        _quv_error_handler(_("%B: Warning: bad `%s' option size %u beyond the section's end"), file,
+                           mips_options_section_name(file), entry.size);
+      }
+      break;
     }
     offset += entry.size;
   }
-  return records;
+  return walk;
 }
 
 /// The register record of a .reginfo, which has been checked to hold exactly one.
@@ -146,11 +167,11 @@ bool read_reginfo_gp_value(quv *file, const elf_internal_shdr &header) {
 bool read_options_gp_value(quv *file, const elf_internal_shdr &header) {
   const auto contents = quv_read_bytes(file, header.sh_offset, header.sh_size);
   if (!contents) return false;
-  const auto records = find_register_records(file, *contents);
-  if (!records) return false;
+  const auto walk = walk_options(file, *contents, true);
+  if (!walk) return false;
   const auto swap_in =
       mips_abi_64(file) ? quv_mips_elf64_swap_reginfo_in : quv_mips_elf32_swap_reginfo_in;
-  for (size_t offset : *records) {
+  for (size_t offset : walk->records) {
     elf_tdata(file)->gp = swap_in(file, byte_span(*contents).subspan(offset)).ri_gp_value;
   }
   return true;
@@ -176,9 +197,9 @@ bool write_gp_values(quv *file, const elf_internal_shdr &header) {
     return write_gp_value(file, header.sh_offset + MIPS_REGINFO32_SIZE, sizeof(uint32_t));
   }
   if (header.sh_type != SHT_MIPS_OPTIONS) return true;
-  const auto records = find_register_records(file, mips_private_bytes(header.quv_section));
-  if (!records) return quv_fail(quv_error_bad_value);
-  return std::ranges::all_of(*records, [&](size_t offset) {
+  const auto walk = walk_options(file, mips_private_bytes(header.quv_section), true);
+  if (!walk) return quv_fail(quv_error_bad_value);
+  return std::ranges::all_of(walk->records, [&](size_t offset) {
     return write_gp_value(file, header.sh_offset + offset + reginfo_size(file),
                           elf_sizes(file).arch_size / 8);
   });
@@ -302,6 +323,11 @@ bool _quv_mips_elf_new_section_hook(quv *file, quv_section *section) {
     section->used_by_quv = static_cast<elf_section_data *>(quv_new<mips_elf_section_data>(file));
   }
   return elf_set_up_section_data(file, section);
+}
+
+size_t mips_walkable_options_size(const quv *file, byte_span options) {
+  const std::optional<options_walk> walk = walk_options(file, options, false);
+  return walk ? walk->walkable : 0;
 }
 
 bool _quv_mips_elf_section_from_shdr(quv *file, elf_internal_shdr &header, const char *name,

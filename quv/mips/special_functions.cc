@@ -341,6 +341,12 @@ bool _quv_elf_mips_get_relocated_section_contents(quv *output, quv_link_info &in
   const std::optional<quv_vma> gp = gp_of_foreign_link(output, input, info);
 
   const auto apply = [&](arelent *reloc, const char **message) {
+    // A type that was read but has no howto to apply stops the link, as does a special symbol,
+    // which the reader leaves against the undefined section.
+    if (reloc->howto == nullptr || reloc->howto->name == nullptr ||
+        reloc->sym_ptr_ptr == quv_section_symbol_ptr_ptr(&quv_und_section)) {
+      return quv_reloc_notsupported;
+    }
     const quv_symbol &symbol = **reloc->sym_ptr_ptr;
     const quv_reloc_status status =
         gp && is_gp_relative(reloc->howto->type)

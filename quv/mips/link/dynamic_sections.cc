@@ -239,11 +239,26 @@ bool _quv_mips_elf_create_dynamic_sections(quv *owner, quv_link_info &info) {
   return create_plt_sections(owner, info);
 }
 
+/// An input's options go into the output only as far as a reader can step through them: past one
+/// that it cannot step over, it would loop, or read the next input's from the wrong place.
+bool keep_walkable_options(quv_link_info &info) {
+  for (quv *input : quv_link_inputs(info)) {
+    if (!is_mips_elf(input)) continue;
+    for (quv_section *section : quv_sections(input)) {
+      if (elf_section_type(section) != SHT_MIPS_OPTIONS || section->size == 0) continue;
+      const std::optional<byte_vector> options = quv_malloc_and_get_section(input, section);
+      if (!options) return false;
+      section->size = mips_walkable_options_size(input, *options);
+    }
+  }
+  return true;
+}
+
 bool _quv_mips_elf_always_size_sections(quv *output, quv_link_info &info) {
   if (quv_section *reginfo = quv_get_section_by_name(output, ".reginfo")) {
     reginfo->size = MIPS_REGINFO32_SIZE;
   }
-  return mips_elf_size_stubs(output, info);
+  return keep_walkable_options(info) && mips_elf_size_stubs(output, info);
 }
 
 bool _quv_mips_elf_size_dynamic_sections(quv *output, quv_link_info &info) {

@@ -25,6 +25,8 @@ constexpr jump_opcodes mips16_jumps = {0x06, 0x07};
 
 constexpr quv_vma word_size = 4;
 
+constexpr size_t relocs_per_n64_record = 3;
+
 bool is_gp_relative(unsigned type) {
   return type == R_MIPS_GPREL16 || type == R_MIPS16_GPREL || type == R_MIPS_GPREL32 ||
          type == R_MIPS_LITERAL;
@@ -611,13 +613,30 @@ void section_relocator::write_doubleword(quv_vma contents) const {
   quv_put_64(file_, sign_extend(contents, 32), doubleword_);
 }
 
+/// No special symbol of the n64 ABI stands for a value that this link can supply, so a record
+/// whose second type takes one cannot be applied, nor copied to a relocatable output.
+bool takes_no_special_symbol(const elf_relocation_input &input) {
+  if (elf_sizes(input.input).int_rels_per_ext_rel != relocs_per_n64_record) return true;
+  for (size_t i = 0; i + relocs_per_n64_record <= input.relocs.size(); i += relocs_per_n64_record) {
+    const auto record = input.relocs.subspan(i, relocs_per_n64_record);
+    if (const std::optional<size_t> special = mips_elf64_used_special_symbol(record)) {
+      _quv_error_handler(_("%s(%s): relocation %d has unsupported special symbol %ld"),
+                         input.input->filename, input.section->name,
+                         static_cast<int>(i / relocs_per_n64_record), *special);
+      return quv_fail(quv_error_bad_value);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 elf_relocate_result _quv_mips_elf_relocate_section(quv *, quv_link_info &info,
                                                    const elf_relocation_input &input) {
   // The contents of a file of another machine can be copied, but not relocated.
-  const bool ok = is_mips_elf(input.input)
-                      ? section_relocator(info, input).relocate_all()
-                      : input.relocs.empty() || quv_fail(quv_error_wrong_format);
+  const bool ok =
+      is_mips_elf(input.input)
+          ? takes_no_special_symbol(input) && section_relocator(info, input).relocate_all()
+          : input.relocs.empty() || quv_fail(quv_error_wrong_format);
   return ok ? elf_relocate_result::done : elf_relocate_result::failed;
 }

@@ -87,9 +87,10 @@ A jump to an absolute address defined later goes there, as one to the number its
   j 1000 <v>
   j 1000 <v>
 
-An absolute value defined later is applied when the file ends, and must then fit the field as
-a number written in place would: a signed immediate takes -0x8000 to 0xffff, an unsigned one
-0 to 0xffff. No relocation is left against the absolute symbol, in any ABI.
+An absolute value defined later is applied when the file ends, and must then fit the field:
+a signed immediate takes -0x8000 to 0x7fff (an unsigned halfword would read back as another
+value), an unsigned one 0 to 0xffff. No relocation is left against the absolute symbol, in any
+ABI.
 
   $ cat > late.s <<'END'
   > 	addiu	$4, $5, v_32769
@@ -109,14 +110,86 @@ a number written in place would: a signed immediate takes -0x8000 to 0xffff, an 
   1
   $ cmp -- -32.err -n32.err && cmp -- -32.err -64.err && cat -- -32.err
   late.s: Assembler messages:
-  late.s:1: Error: expression out of range
-  late.s:2: Error: expression out of range
-  late.s:6: Error: expression out of range
-  $ sed -i '1,2d;6d' late.s
+  late.s:1: Error: relocation overflow
+  late.s:2: Error: relocation overflow
+  late.s:4: Error: relocation overflow
+  late.s:6: Error: relocation overflow
+  $ sed -i '1,2d;4d;6d' late.s
   $ for abi in -32 -n32 -64; do
   >   as $abi late.s -o late.o && section-bytes late.o .text && kodrim -r late.o | sed -n '/R_MIPS/p'
   > done | uniq -c | sed 's/^ *//'
-  3 24a48000 24a4ffff 34a4ffff 00000000
+  3 24a48000 34a4ffff 00000000 00000000
+
+Each field that takes a value defined later, at the edges of its range: the signed immediates
+of the arithmetic, comparison and trap instructions, the unsigned ones of the logical
+instructions, and the offsets of loads and stores, which become an address built from its
+halves and so take any value.
+
+  $ cat > edges.sh <<'END'
+  > for insn in 'addiu $2,$3,v' 'daddiu $2,$3,v' 'slti $2,$3,v' 'sltiu $2,$3,v' 'teqi $2,v' \
+  >             'ori $2,$3,v' 'andi $2,$3,v' 'xori $2,$3,v' 'lw $2,v($3)' 'sd $2,v($3)'; do
+  >   line="$insn:"
+  >   for v in -32769 -32768 -1 32767 32768 65535 65536; do
+  >     printf '\t%s\nv = %s\n' "$insn" $v > e.s
+  >     if as $1 -mips64 e.s -o e.o 2> e.err; then line="$line $v"
+  >     else grep -q 'relocation overflow' e.err || cat e.err; fi
+  >   done
+  >   echo "$line"
+  > done
+  > END
+  $ sh edges.sh -32 > o32 && sh edges.sh -n32 > n32 && sh edges.sh -64 > n64
+  $ cmp o32 n32 && cmp o32 n64 && cat o32
+  addiu $2,$3,v: -32768 -1 32767
+  daddiu $2,$3,v: -32768 -1 32767
+  slti $2,$3,v: -32768 -1 32767
+  sltiu $2,$3,v: -32768 -1 32767
+  teqi $2,v: -32768 -1 32767
+  ori $2,$3,v: 32767 32768 65535
+  andi $2,$3,v: 32767 32768 65535
+  xori $2,$3,v: 32767 32768 65535
+  lw $2,v($3): -32769 -32768 -1 32767 32768 65535 65536
+  sd $2,v($3): -32769 -32768 -1 32767 32768 65535 65536
+
+MIPS16 code checks its extended fields the same way when the value comes at the end: the
+signed ones take 16 bits (15 for the three-operand addiu), li and cmpi 16 unsigned.
+
+  $ cat > edges16.sh <<'END'
+  > for insn in 'addiu $2,v' 'addiu $2,$3,v' 'addiu $sp,v' 'slti $2,v' 'sltiu $2,v' 'li $2,v' \
+  >             'cmpi $2,v' 'lw $2,v($3)' 'sb $2,v($3)' 'daddiu $2,v'; do
+  >   line="$insn:"
+  >   for v in -32769 -32768 -16385 -16384 -1 16383 16384 32767 32768 65535 65536; do
+  >     printf '\t.set mips16\n\t%s\nv = %s\n' "$insn" $v > e.s
+  >     if as $1 -mips3 e.s -o e.o 2> e.err; then line="$line $v"
+  >     else grep -q 'operand value out of range' e.err || cat e.err; fi
+  >   done
+  >   echo "$line"
+  > done
+  > END
+  $ sh edges16.sh -32 > o32 && sh edges16.sh -n32 > n32 && cmp o32 n32 && cat o32
+  addiu $2,v: -32768 -16385 -16384 -1 16383 16384 32767
+  addiu $2,$3,v: -16384 -1 16383
+  addiu $sp,v: -32768 -16385 -16384 -1 16383 16384 32767
+  slti $2,v: -32768 -16385 -16384 -1 16383 16384 32767
+  sltiu $2,v: -32768 -16385 -16384 -1 16383 16384 32767
+  li $2,v: 16383 16384 32767 32768 65535
+  cmpi $2,v: 16383 16384 32767 32768 65535
+  lw $2,v($3): -32768 -16385 -16384 -1 16383 16384 32767
+  sb $2,v($3): -32768 -16385 -16384 -1 16383 16384 32767
+  daddiu $2,v: -32768 -16385 -16384 -1 16383 16384 32767
+
+The values those take arrive whole.
+
+  $ printf '\tlw $2,%s($3)\n' a b c > loads.s && printf 'a = -32769\nb = 32768\nc = 65536\n' >> loads.s
+  $ as -32 loads.s -o loads.o && mnemonics loads.o | grep -v nop
+  lui v0,0xffff
+  addu v0,v0,v1
+  lw v0,32767(v0)
+  lui v0,0x1
+  addu v0,v0,v1
+  lw v0,-32768(v0)
+  lui v0,0x1
+  addu v0,v0,v1
+  lw v0,0(v0)
 
 In MIPS16 code an operator's field is split between the extension and the instruction, and a
 jump's target between its two halfwords; a value known at the end fills them as one known at
