@@ -68,16 +68,14 @@ call's line, and "finish" out of an inlined function stops at its caller's next 
   #0  outer (x=<value optimized out>, k=3) at inl.c:24
   #1  ADDR in main () at inl.c:31
 
-A temporary breakpoint and "advance" stop the same way; "stepi" shows every frame.
+A temporary breakpoint and "advance" stop the same way.
 
-  $ zox -nx -batch -ex 'tbreak outer' -ex 'target sim' -ex load -ex run -ex stepi -ex bt inl 2>&1 |
+  $ zox -nx -batch -ex 'tbreak outer' -ex 'target sim' -ex load -ex run -ex bt inl 2>&1 |
   >   grep -E '^(Temp|#)' | sed -E 's/0x807fff[0-9a-f]+/SP/g; s/0x800[0-9a-f]+/ADDR/g'
   Temporary breakpoint 1 at ADDR: file inl.c, line 21.
   Temporary breakpoint 1, outer (x=SP, k=3) at inl.c:21
-  #0  ADDR in cmp (x=SP, z=0) at inl.c:6
-  #1  check (x=SP) at inl.c:16
-  #2  outer (x=SP, k=3) at inl.c:21
-  #3  ADDR in main () at inl.c:31
+  #0  outer (x=SP, k=3) at inl.c:21
+  #1  ADDR in main () at inl.c:31
   $ zox -nx -batch -ex 'break main' -ex 'target sim' -ex load -ex run -ex 'advance outer' inl 2>&1 |
   >   tail -2 | sed -E 's/0x807fff[0-9a-f]+/SP/g'
   outer (x=SP, k=3) at inl.c:21
@@ -137,3 +135,15 @@ optimization.
   >       s/^#([01])  ([a-z]+) .*:([0-9]+)$/#\1 \2:\3/p' | paste -sd' '
   > done; done; done | sort | uniq -c
        18 17 entry:17 top:13 mid:9 leaf:4 #1 mid:9 #0 top:13
+
+Stepping by instructions hides nothing: "stepi" onto the first instruction of the innermost one
+shows it.
+
+  $ yrc -g -O2 -T sim.lds deep.c -o deep
+  $ zox -nx -batch -ex 'break entry' -ex 'target sim' -ex load -ex run -ex stepi -ex stepi -ex bt \
+  >   deep 2>&1 | grep '^#' | sed -E 's/0x800[0-9a-f]+/ADDR/g'
+  #0  leaf (v=18) at deep.c:4
+  #1  mid (v=<value optimized out>) at deep.c:9
+  #2  top (v=4) at deep.c:13
+  #3  entry (v=4) at deep.c:17
+  #4  ADDR in main () at deep.c:23
