@@ -278,9 +278,10 @@ std::vector<symtab_and_line> expand_line_sal_maybe(symtab_and_line sal) {
   symtab_and_line line_only = sal;
   line_only.pc = 0;
   symtabs_and_lines found = expand_line_sal(line_only);
-  if (!found.empty()) {
-    // A line without code of its own stands for the next line that has some: the program stops
-    // there, so that is the line the breakpoint names.
+  if (!found.empty() && sal.explicit_line) {
+    // A line named without code of its own stands for the next line that has some: the program
+    // stops there, so that is the line the breakpoint names. A function's start keeps its line,
+    // which for code inlined there is the line of the call.
     sal.symtab = found.front().symtab;
     sal.line = found.front().line;
   }

@@ -189,7 +189,9 @@ struct inline_state {
   ptid thread;
   int skipped_frames;
   CORE_ADDR saved_pc;
-  symbol *skipped_symbol;
+  /// The functions of the hidden frames, innermost first. Revealing one leaves the next inner
+  /// one outermost of those still hidden, and its call site is then the innermost frame's line.
+  std::vector<symbol *> skipped_symbols;
 };
 
 std::vector<inline_state> inline_states;
@@ -267,20 +269,19 @@ const frame_unwind inline_frame_unwind = {
 
 void skip_inline_frames(const ptid &thread) {
   CORE_ADDR pc = get_frame_pc(get_current_frame());
-  int count = 0;
-  symbol *skipped = nullptr;
+  std::vector<symbol *> skipped;
   for (const block *b = block_for_pc(pc); b != nullptr && b->superblock != nullptr;
        b = b->superblock) {
     if (!block_inlined_p(b)) continue;
     if (b->start == pc || block_starting_point_at(pc, b)) {
-      ++count;
-      skipped = b->function;
+      skipped.push_back(b->function);
     } else {
       break;
     }
   }
   zox_assert(find_inline_frame_state(thread) == NULL);
-  inline_states.push_back({thread, count, pc, skipped});
+  const int count = static_cast<int>(skipped.size());
+  inline_states.push_back({thread, count, pc, std::move(skipped)});
   if (count != 0) reinit_frame_cache();
 }
 
@@ -299,7 +300,8 @@ int inline_skipped_frames(const ptid &thread) {
 symbol *inline_skipped_symbol(const ptid &thread) {
   inline_state *state = find_inline_frame_state(thread);
   zox_assert(state != NULL);
-  return state->skipped_symbol;
+  if (state->skipped_frames == 0) return nullptr;
+  return state->skipped_symbols[state->skipped_frames - 1];
 }
 
 void clear_inline_frame_state(const ptid &thread) {

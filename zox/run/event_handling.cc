@@ -307,8 +307,10 @@ void note_stop_function(event_context &ecs) {
   wait_state.stop_print_frame = true;
   ecs.signal_is_random = false;
   stopped_by_random_signal = false;
-  // Hidden only for a step: a stop at a breakpoint in an inlined function reports that function.
-  if (tp->step_range_end > 1) skip_inline_frames(ecs.id);
+  // Inlined functions that begin at the pc are hidden, so that a stop where a function's first
+  // code is an inlined call reports that function; `step` reveals them one at a time. Stepping by
+  // instructions shows every frame.
+  if (tp->step_range_end != 1) skip_inline_frames(ecs.id);
 }
 
 /// An instruction in a branch's delay slot must be stepped with its branch. Answers

@@ -150,6 +150,9 @@ void step_once(bool skip_subroutines, bool single_inst, int count, int thread) {
       if (count > 1) {
         step_once(skip_subroutines, single_inst, count - 1, thread);
       } else {
+        // Ended as any step ends, so that the machine interface gives the stop its reason.
+        tp->stop_step = true;
+        print_stop_reason(STEP_RANGE_ENDED, 0);
         normal_stop();
       }
       return;

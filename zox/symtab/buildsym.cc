@@ -477,9 +477,12 @@ void unlink_symtab(objfile *file, symtab *s) {
   }
 }
 
+/// By address; at one address an end of sequence comes first, and lines keep the order the
+/// compiler gave them, since the last of them is the one whose code starts there (the others
+/// cover no code: a function's opening line, say, before the line inlined at its start).
 bool compare_line_numbers(const linetable_entry &a, const linetable_entry &b) {
   if (a.pc != b.pc) return a.pc < b.pc;
-  return a.line < b.line;
+  return a.line == 0 && b.line != 0;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "zox/base/exceptions.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
+#include "zox/frame/special_frames.h"
 #include "zox/output/stream.h"
 #include "zox/output/ui_out.h"
 #include "zox/run/inferior.h"
@@ -117,6 +118,9 @@ protected:
   void SetUp() override {
     machine = {};
     machine.registers[raw_pc()] = start_pc;
+    // A new program's threads start with nothing hidden, as at the start of a run; the stops
+    // of the last test's threads, which never resumed, are forgotten.
+    clear_inline_frame_state(minus_one_ptid);
     inferior_appeared(current_inferior(), pid);
     add_thread_silent(thread_ptid(1));
     add_thread_silent(thread_ptid(2));
