@@ -85,6 +85,9 @@ struct varobj {
   std::unique_ptr<varobj_printer> pretty_printer;
   std::unique_ptr<varobj_child_iterator> child_iter;
   std::optional<varobj_child_item> saved_item;
+  /// Whether it had children to offer before its value was last installed, which starts a
+  /// printer's children over.
+  bool had_more = false;
 };
 
 struct varobj_update_result {
