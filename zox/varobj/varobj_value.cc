@@ -284,6 +284,7 @@ bool update_dynamic_varobj_children(varobj *var, std::vector<varobj *> *changed,
     std::unique_ptr<varobj> child =
         create_child_with_value(var, static_cast<int>(i), item->name, item->contents);
     varobj *made = child.get();
+    made->made_by_printer = true;
     if (i < var->children.size()) {
       var->children[i] = std::move(child);
     } else {
