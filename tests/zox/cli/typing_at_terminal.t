@@ -42,8 +42,9 @@ Tab completes the file name after "file" and "exec-file", and a symbol after "br
   
   $1 = 0
 
-Control-C abandons a half-typed line: what was typed stays on its line, "Quit" is on the next,
-and the next prompt begins a line of its own with nothing left of the old one.
+Control-C abandons a half-typed line, or a half-typed answer to a question: what was typed stays
+on its line, "Quit" is on the next, and the next prompt begins a line of its own with nothing left
+of the old one.
 
   $ session <<'END'
   > zox = debugger()
@@ -54,7 +55,11 @@ and the next prompt begins a line of its own with nothing left of the old one.
   > zox.send(control("c"))
   > print(repr(zox.expect(PROMPT)))
   > print(zox.command("print 6"))
+  > zox.command("define pwd", "(y or n) ")
+  > zox.send("ye" + control("c"))
+  > print(repr(zox.expect(PROMPT)))
   > END
   '\nQuit\n'
   '\nQuit\n'
   $1 = 6
+  'ye^C\nQuit\n'
