@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "quv/core/queries.h"
 #include "quv/core/quv.h"
 #include "sim/common/state.h"
 
@@ -46,6 +47,14 @@ public:
 private:
   const char *my_name() const { return sd_.my_name.c_str(); }
 
+  /// An address as the program knows it: a 32-bit file's addresses are held sign-extended.
+  unsigned long shown_address(quv_vma address) const {
+    const int bits =
+        quv_is_elf(file_) ? quv_get_arch_size(file_) : quv_arch_bits_per_address(file_);
+    if (bits > 0 && bits < 64) address &= (quv_vma{1} << bits) - 1;
+    return static_cast<unsigned long>(address);
+  }
+
   bool load_section(quv_section *section) {
     if (!quv_section_size_is_sane(file_, section)) return report_unreadable(section);
     const std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[section->size]);
@@ -57,7 +66,7 @@ private:
     const std::uint64_t base = at_lma ? section->lma : section->vma;
     if (verbose_) {
       sim_io_printf(sd_, "Loading section %s, size 0x%lx %s 0x%lx\n", section->name, section->size,
-                    at_lma ? "lma" : "vma", base);
+                    at_lma ? "lma" : "vma", shown_address(base));
     }
 
     const mutable_byte_span contents(buffer.get(), section->size);
@@ -65,7 +74,7 @@ private:
     const std::size_t written = sim_write(&sd_, static_cast<std::uint32_t>(base), contents);
     if (written < contents.size()) {
       sim_io_eprintf(sd_, "%s: section %s does not fit in simulated memory: none at 0x%lx\n",
-                     my_name(), section->name, base + written);
+                     my_name(), section->name, shown_address(base + written));
     }
     return true;
   }
@@ -77,7 +86,7 @@ private:
   }
 
   void report_transfer(std::uint64_t bytes, std::time_t seconds) {
-    sim_io_printf(sd_, "Start address 0x%lx\n", file_->start_address);
+    sim_io_printf(sd_, "Start address 0x%lx\n", shown_address(file_->start_address));
     if (seconds <= 0) {
       sim_io_printf(sd_, "Transfer rate: %ld bits in <1 sec.\n", 8 * bytes);
     } else {

@@ -3,6 +3,7 @@
 
 #include "zox/breakpoint/catchpoint.h"
 
+#include "zox/arch/syscalls.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
@@ -10,6 +11,7 @@
 #include "zox/breakpoint/bpstat.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
+#include "zox/cli/completion.h"
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
@@ -304,18 +306,27 @@ void catch_assert_command(std::string_view arg, int context, bool from_tty) {
   create_ada_exception_breakpoint(get_current_arch(), std::move(where), context == 1, from_tty);
 }
 
+/// The system calls that the architecture names; none when it names none.
+completion_list catch_syscall_completer(cmd_element &, std::string_view text,
+                                        std::string_view word) {
+  std::vector<const char *> names = get_syscall_names();
+  if (!names.empty()) names.pop_back();  // the list's null end
+  return complete_on_enum(names, text, word);
+}
+
 /// The command `name` of both "catch" and "tcatch", each calling `function` with its context.
 void add_catch_command(const char *name, const char *doc,
                        void (*function)(std::string_view, int, bool), int catch_context,
-                       int tcatch_context) {
+                       int tcatch_context, cmd_completer_func *completer = nullptr) {
   for (const auto &[list, context] :
        {std::pair{&catch_cmdlist, catch_context}, std::pair{&tcatch_cmdlist, tcatch_context}}) {
-    add_cmd(
+    cmd_element *command = add_cmd(
         name, class_breakpoints,
         [function, context](std::string_view arg, bool from_tty) {
           function(arg, context, from_tty);
         },
         doc, *list);
+    if (completer) set_cmd_completer(command, completer);
   }
 }
 
@@ -355,7 +366,7 @@ void initialize_catchpoints() {
                       "are given, every system call will be caught.\n"
                       "Arguments, if given, should be one or more system call names\n"
                       "(if your system supports that), or system call numbers."),
-                    catch_syscall_command_1, 0, 1);
+                    catch_syscall_command_1, 0, 1, catch_syscall_completer);
   add_catch_command(
       "exception",
       _("Catch Ada exceptions, when raised.\nWith an argument, catch only exceptions with the "

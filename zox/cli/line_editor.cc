@@ -3,6 +3,7 @@
 #include <readline/history.h>
 #include <readline/readline.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -96,6 +97,13 @@ void editor_stop() {
   if (!std::exchange(editing, false)) return;
   rl_callback_sigcleanup();
   rl_callback_handler_remove();
+}
+
+void editor_abandon_line() {
+  if (!editing) return;
+  editor_stop();
+  rl_crlf();
+  std::fflush(rl_outstream);
 }
 
 std::optional<input_line> editor_read_character() {

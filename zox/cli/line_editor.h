@@ -19,6 +19,10 @@ void editor_start_line(const std::string &prompt);
 /// Stops editing and gives the terminal its usual modes back.
 void editor_stop();
 
+/// Stops editing a line that an interrupt cut short, leaving what was typed of it on its own line
+/// of the screen so that what comes next starts on a fresh one.
+void editor_abandon_line();
+
 /// Lets the editor take one character of input. Returns the line if that finished one, in which
 /// case editing has stopped.
 std::optional<input_line> editor_read_character();

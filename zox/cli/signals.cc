@@ -51,7 +51,9 @@ void handle_sigfpe(int, siginfo_t *info, void *) {
 /// A command that the interrupt has already unwound has cleared the flag, and there is no second
 /// quit.
 void async_request_quit() {
-  if (quit_flag || termination_requested) quit();
+  if (!quit_flag && !termination_requested) return;
+  editor_abandon_line();
+  quit();
 }
 
 void terminate() {

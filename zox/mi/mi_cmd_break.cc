@@ -12,6 +12,7 @@
 #include "zox/cli/script.h"
 #include "zox/mi/mi_cmds.h"
 #include "zox/output/ui_out.h"
+#include "zox/value/convenience.h"
 
 namespace {
 
@@ -21,6 +22,18 @@ bool mi_can_breakpoint_notify = false;
 
 void breakpoint_notify(int number) {
   if (mi_can_breakpoint_notify) zox_breakpoint_query(uiout, number);
+}
+
+/// A breakpoint is made before its condition is parsed; an insertion that then fails answers an
+/// error, and so must leave no breakpoint behind, nor use up a number.
+void take_back_breakpoints_after(int last_number) {
+  delete_breakpoints_if([last_number](breakpoint *b) { return b->number > last_number; });
+  if (breakpoint_count == last_number) return;
+  breakpoint_count = last_number;
+  if (last_number > 0)
+    set_internalvar_integer(lookup_internalvar("bpnum"), last_number);
+  else
+    clear_internalvar(lookup_internalvar("bpnum"));
 }
 
 }  // namespace
@@ -67,13 +80,17 @@ void mi_cmd_break_insert(std::string_view, std::span<const std::string> argv) {
     observer_attach_breakpoint_deleted(breakpoint_notify);
   }
 
+  const int last_number_before = breakpoint_count;
   mi_can_breakpoint_notify = true;
   const exception_record failure = catch_exception(uiout, [&] {
     set_breakpoint(get_current_arch(), argv[optind], condition, hardware, temporary, thread,
                    ignore_count, pending, enabled);
   });
   mi_can_breakpoint_notify = false;
-  if (failure) throw_exception(failure);
+  if (failure) {
+    take_back_breakpoints_after(last_number_before);
+    throw_exception(failure);
+  }
 }
 
 void mi_cmd_break_watch(std::string_view, std::span<const std::string> argv) {

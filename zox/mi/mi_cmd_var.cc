@@ -208,7 +208,10 @@ void mi_cmd_var_info_type(std::string_view, std::span<const std::string> argv) {
 void mi_cmd_var_info_path_expression(std::string_view, std::span<const std::string> argv) {
   if (argv.size() != 1) error(_("Usage: NAME."));
   varobj *var = varobj_get_handle(argv[0]);
-  ui_out_field_string(uiout, "path_expr", varobj_get_path_expr(var).value_or(""));
+  const std::optional<std::string> &path = varobj_get_path_expr(var);
+  if (!path && varobj_made_by_printer(var))
+    error(_("No path expression for \"%s\": a pretty printer made it."), argv[0].c_str());
+  ui_out_field_string(uiout, "path_expr", path.value_or(""));
 }
 
 void mi_cmd_var_info_expression(std::string_view, std::span<const std::string> argv) {

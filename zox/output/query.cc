@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "zox/base/event_loop.h"
+#include "zox/base/exceptions.h"
 #include "zox/base/hooks.h"
 #include "zox/base/options.h"
 #include "zox/output/annotations.h"
@@ -79,7 +80,15 @@ bool ask_until_answered(const std::string &question, const query_style &style) {
     annotate_input("", "query");
     flush_output();
 
-    const int reply = read_reply();
+    int reply;
+    try {
+      reply = read_reply();
+    } catch (const zox_quit &) {
+      // An interrupt cuts the answer short; what it prints goes on a line of its own.
+      puts_unfiltered("\n");
+      zox_flush(zox_stdout);
+      throw;
+    }
     if (reply == EOF) {
       printf_filtered(_("EOF [assumed %c]\n"), style.assumed_letter());
       return style.assumed_answer;

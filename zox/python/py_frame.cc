@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "zox/arch/zoxarch.h"
+#include "zox/base/number_text.h"
 #include "zox/frame/frame.h"
 #include "zox/frame/frame_id.h"
 #include "zox/frame/register_values.h"
@@ -80,7 +81,11 @@ PyObject *frapy_unwind_stop_reason(PyObject *self, PyObject *) {
 
 PyObject *frapy_pc(PyObject *self, PyObject *) {
   CORE_ADDR pc = 0;
-  if (!translate_errors([&] { pc = get_frame_pc(valid_frame(self)); })) return nullptr;
+  if (!translate_errors([&] {
+        frame_info *frame = valid_frame(self);
+        pc = significant_address(get_frame_arch(frame), get_frame_pc(frame));
+      }))
+    return nullptr;
   return PyLong_FromUnsignedLongLong(pc);
 }
 

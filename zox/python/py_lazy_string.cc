@@ -1,9 +1,11 @@
 // Lazy strings: a string in the program's memory, named by its address, length and character
 // type, and read only when a printer prints it.
 
+#include "zox/base/number_text.h"
 #include "zox/python/python_internal.h"
 #include "zox/value/printing.h"
 #include "zox/value/types/type.h"
+#include "zox/value/types/type_factory.h"
 #include "zox/value/value.h"
 
 namespace {
@@ -25,8 +27,11 @@ void stpy_dealloc(PyObject *self) {
   Py_TYPE(self)->tp_free(self);
 }
 
+/// The address as print shows it, which a 32-bit target holds sign-extended.
 PyObject *stpy_get_address(PyObject *self, void *) {
-  return PyLong_FromUnsignedLongLong(as_lazy(self)->address);
+  const lazy_string_object *string = as_lazy(self);
+  return PyLong_FromUnsignedLongLong(
+      significant_address(get_type_arch(string->char_type), string->address));
 }
 PyObject *stpy_get_length(PyObject *self, void *) { return PyLong_FromLong(as_lazy(self)->length); }
 PyObject *stpy_get_encoding(PyObject *self, void *) {
@@ -122,8 +127,10 @@ std::optional<extracted_lazy_string> zoxpy_extract_lazy_string(PyObject *object)
         const int width = std::max(1u, check_typedef(result.char_type)->length);
         const int wanted = static_cast<int>(std::clamp<long long>(length, -1, INT_MAX));
         const unsigned limit = wanted < 0 ? UINT_MAX : static_cast<unsigned>(wanted);
-        string_read read = read_string(static_cast<CORE_ADDR>(address), wanted, width, limit,
-                                       type_byte_order(result.char_type));
+        // Back from the address as shown to the one the target is read at.
+        const CORE_ADDR at =
+            value_as_address(value_from_pointer(lookup_pointer_type(result.char_type), address));
+        string_read read = read_string(at, wanted, width, limit, type_byte_order(result.char_type));
         if (read.error)
           error(_("Cannot access memory at address 0x%llx"),
                 static_cast<unsigned long long>(address));

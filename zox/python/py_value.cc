@@ -7,6 +7,7 @@
 
 #include "zox/arch/zoxarch.h"
 #include "zox/base/exceptions.h"
+#include "zox/base/number_text.h"
 #include "zox/expr/evaluate.h"
 #include "zox/expr/opcodes.h"
 #include "zox/lang/language.h"
@@ -378,9 +379,11 @@ PyObject *valpy_int(PyObject *self) {
         value *operand = contents_of(self);
         type *of = resolved_type(operand);
         suitable = integer_like(of);
-        // An address reads as the debugger's own addresses do: lazy strings, frames' pcs.
+        // An address reads as the debugger prints it, though a 32-bit target's addresses are
+        // held sign-extended.
         if (of->code() == TYPE_CODE_PTR) {
-          number = static_cast<LONGEST>(value_as_address(operand));
+          number = static_cast<LONGEST>(
+              significant_address(get_type_arch(of), value_as_address(operand)));
           is_unsigned = true;
         } else if (suitable) {
           number = value_as_long(operand);

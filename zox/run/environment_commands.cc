@@ -2,6 +2,7 @@
 // search path in it.
 
 #include "zox/cli/commands.h"
+#include "zox/cli/completion.h"
 #include "zox/cli/help.h"
 #include "zox/output/printing.h"
 #include "zox/run/inferior.h"
@@ -97,32 +98,37 @@ const char path_help[] =
 
 /// The environment commands; part of the execution commands' start-up.
 void register_environment_commands() {
-  add_cmd("environment", class_none, environment_info,
-          _("The environment to give the program, or one variable's value.\n"
-            "With an argument VAR, prints the value of environment variable VAR to\n"
-            "give the program being debugged.  With no arguments, prints the entire\n"
-            "environment to be given to the program."),
-          showlist);
+  cmd_element *c =
+      add_cmd("environment", class_none, environment_info,
+              _("The environment to give the program, or one variable's value.\n"
+                "With an argument VAR, prints the value of environment variable VAR to\n"
+                "give the program being debugged.  With no arguments, prints the entire\n"
+                "environment to be given to the program."),
+              showlist);
+  set_cmd_completer(c, noop_completer);
   add_prefix_cmd(
       "unset", class_none,
       list_subcommands("\"unset\" must be followed by the name of an unset subcommand.\n",
                        unsetlist, "unset "),
       _("Complement to certain \"set\" commands."), unsetlist, "unset ", unknown_words::refuse,
       cmdlist);
-  add_cmd("environment", class_running, unset_environment_command,
-          _("Cancel environment variable VAR for the program.\n"
-            "This does not affect the program until the next \"run\" command."),
-          unsetlist);
-  add_cmd("environment", class_running, set_environment_command,
-          _("Set environment variable value to give the program.\n"
-            "Arguments are VAR VALUE where VAR is variable name and VALUE is value.\n"
-            "VALUES of environment variables are uninterpreted strings.\n"
-            "This does not affect the program until the next \"run\" command."),
-          setlist);
-  add_com("path", class_files, path_command,
-          std::string(_("Add directory DIR(s) to beginning of search path for object files.\n"
-                        "$cwd in the path means the current working directory.\n")) +
-              path_help);
+  c = add_cmd("environment", class_running, unset_environment_command,
+              _("Cancel environment variable VAR for the program.\n"
+                "This does not affect the program until the next \"run\" command."),
+              unsetlist);
+  set_cmd_completer(c, noop_completer);
+  c = add_cmd("environment", class_running, set_environment_command,
+              _("Set environment variable value to give the program.\n"
+                "Arguments are VAR VALUE where VAR is variable name and VALUE is value.\n"
+                "VALUES of environment variables are uninterpreted strings.\n"
+                "This does not affect the program until the next \"run\" command."),
+              setlist);
+  set_cmd_completer(c, noop_completer);
+  c = add_com("path", class_files, path_command,
+              std::string(_("Add directory DIR(s) to beginning of search path for object files.\n"
+                            "$cwd in the path means the current working directory.\n")) +
+                  path_help);
+  set_cmd_completer(c, filename_completer);
   add_cmd("paths", class_none, path_info,
           std::string(_("Current search path for finding object files.\n"
                         "$cwd in the path means the current working directory.\n")) +

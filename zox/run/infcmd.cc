@@ -19,6 +19,7 @@
 #include "zox/breakpoint/bpstat.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
+#include "zox/cli/completion.h"
 #include "zox/cli/inferior_events.h"
 #include "zox/cli/input.h"
 #include "zox/cli/settings.h"
@@ -607,18 +608,21 @@ void set_inferior_io_terminal(std::string_view terminal) {
 void register_environment_commands();
 
 void _initialize_infcmd() {
-  add_com("run", class_running, run_command,
-          _("Start debugged program.  You may specify arguments to give it.\n"
-            "Args may include \"*\", or \"[...]\"; they are expanded using \"sh\".\n"
-            "Input and output redirection with \">\", \"<\", or \">>\" are also allowed.\n\n"
-            "With no arguments, uses arguments last specified (with \"run\" or \"set args\").\n"
-            "To cancel previous arguments and run with no arguments,\n"
-            "use \"set args\" without arguments."));
+  cmd_element *c =
+      add_com("run", class_running, run_command,
+              _("Start debugged program.  You may specify arguments to give it.\n"
+                "Args may include \"*\", or \"[...]\"; they are expanded using \"sh\".\n"
+                "Input and output redirection with \">\", \"<\", or \">>\" are also allowed.\n\n"
+                "With no arguments, uses arguments last specified (with \"run\" or \"set args\").\n"
+                "To cancel previous arguments and run with no arguments,\n"
+                "use \"set args\" without arguments."));
+  set_cmd_completer(c, filename_completer);
   add_com_alias("r", "run", class_running, alias_kind::abbreviation);
-  add_com("start", class_running, start_command,
-          _("Run the debugged program until the beginning of the main procedure.\n"
-            "You may specify arguments to give to your program, just as with the\n"
-            "\"run\" command."));
+  c = add_com("start", class_running, start_command,
+              _("Run the debugged program until the beginning of the main procedure.\n"
+                "You may specify arguments to give to your program, just as with the\n"
+                "\"run\" command."));
+  set_cmd_completer(c, filename_completer);
   add_com("attach", class_running, attach_command,
           _("Attach to a process or file outside of ZOX.\n"
             "This command attaches to another target, of the same type as your last\n"
@@ -681,26 +685,30 @@ void _initialize_infcmd() {
       _("Step one instruction, but proceed through subroutine calls.\n"
         "Argument N means do this N times (or till program stops for another reason)."));
   add_com_alias("ni", "nexti", class_running, alias_kind::listed);
-  add_com("until", class_running, until_command,
-          _("Execute until the program reaches a source line greater than the current\n"
-            "or a specified location (same args as break command) within the current "
-            "frame."));
+  c = add_com("until", class_running, until_command,
+              _("Execute until the program reaches a source line greater than the current\n"
+                "or a specified location (same args as break command) within the current "
+                "frame."));
+  set_cmd_completer(c, location_completer);
   add_com_alias("u", "until", class_running, alias_kind::abbreviation);
-  add_com("advance", class_running, advance_command,
-          _("Continue the program up to the given location (same form as args for break "
-            "command).\nExecution will also stop upon exit from the current stack frame."));
-  add_com("jump", class_running, jump_command,
-          _("Continue program being debugged at specified line or address.\n"
-            "Give as argument either LINENUM or *ADDR, where ADDR is an expression\n"
-            "for an address to start at."));
+  c = add_com("advance", class_running, advance_command,
+              _("Continue the program up to the given location (same form as args for break "
+                "command).\nExecution will also stop upon exit from the current stack frame."));
+  set_cmd_completer(c, location_completer);
+  c = add_com("jump", class_running, jump_command,
+              _("Continue program being debugged at specified line or address.\n"
+                "Give as argument either LINENUM or *ADDR, where ADDR is an expression\n"
+                "for an address to start at."));
+  set_cmd_completer(c, location_completer);
   if (xdb_commands) {
-    add_com("go", class_running, go_command,
-            _("Usage: go <location>\n"
-              "Continue program being debugged, stopping at specified line or \n"
-              "address.\n"
-              "Give as argument either LINENUM or *ADDR, where ADDR is an \n"
-              "expression for an address to start at.\n"
-              "This command is a combination of tbreak and jump."));
+    c = add_com("go", class_running, go_command,
+                _("Usage: go <location>\n"
+                  "Continue program being debugged, stopping at specified line or \n"
+                  "address.\n"
+                  "Give as argument either LINENUM or *ADDR, where ADDR is an \n"
+                  "expression for an address to start at.\n"
+                  "This command is a combination of tbreak and jump."));
+    set_cmd_completer(c, location_completer);
     add_com_alias("g", "go", class_running, alias_kind::listed);
     add_com("R", class_running, run_no_args_command,
             _("Start debugged program with no arguments."));
@@ -713,7 +721,7 @@ void _initialize_infcmd() {
             "Upon return, the value returned is printed and put in the value history."));
   add_com_alias("fin", "finish", class_running, alias_kind::abbreviation);
   add_info("program", program_info, _("Execution status of the program."));
-  add_setshow_string_noescape_cmd(
+  const setting_commands args = add_setshow_string_noescape_cmd(
       "args", class_running, inferior_args_setting, setlist, showlist,
       {.set_doc = _("Set argument list to give program being debugged when it is started."),
        .show_doc = _("Show argument list to give program being debugged when it is started."),
@@ -723,7 +731,8 @@ void _initialize_infcmd() {
            [](ui_file *stream, bool from_tty, cmd_element &command, const char *) {
              deprecated_show_value_hack(stream, from_tty, command, get_inferior_args().c_str());
            }});
-  add_setshow_string_noescape_cmd(
+  set_cmd_completer(args.set, filename_completer);
+  const setting_commands tty = add_setshow_string_noescape_cmd(
       "inferior-tty", class_running, inferior_tty_setting, setlist, showlist,
       {.set_doc = _("Set terminal for future runs of program being debugged."),
        .show_doc = _("Show terminal for future runs of program being debugged."),
@@ -735,6 +744,7 @@ void _initialize_infcmd() {
              deprecated_show_value_hack(stream, from_tty, command,
                                         terminal ? terminal->c_str() : "");
            }});
+  set_cmd_completer(tty.set, filename_completer);
   add_com_alias("tty", "set inferior-tty", class_aliases, alias_kind::listed);
   register_environment_commands();
   register_registers_info_commands();

@@ -14,8 +14,10 @@
 #include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/observers.h"
+#include "zox/base/options.h"
 #include "zox/base/paths.h"
 #include "zox/cli/commands.h"
+#include "zox/cli/completion.h"
 #include "zox/cli/settings.h"
 #include "zox/expr/evaluate.h"
 #include "zox/output/printing.h"
@@ -329,18 +331,24 @@ void _initialize_exec() {
   exec_ops.to_magic = OPS_MAGIC;
   exec_ops.to_attach = find_default_attach;
   exec_ops.to_create_inferior = find_default_create_inferior;
-  add_com("file", class_files, file_command,
-          _("Use FILE as program to be debugged.\n"
-            "It is read for its symbols, for getting the contents of pure memory,\n"
-            "and it is the program executed when you use the `run' command.\n"
-            "If FILE cannot be found as specified, your execution directory path\n"
-            "($PATH) is searched for a command of that name.\n"
-            "No arg means to have no executable file and no symbols."));
-  add_com("exec-file", class_files, exec_file_command,
-          _("Use FILE as program for getting contents of pure memory.\n"
-            "If FILE cannot be found as specified, your execution directory path\n"
-            "is searched for a command of that name.\n"
-            "No arg means have no executable file."));
+  if (!dbx_commands) {
+    set_cmd_completer(
+        add_com("file", class_files, file_command,
+                _("Use FILE as program to be debugged.\n"
+                  "It is read for its symbols, for getting the contents of pure memory,\n"
+                  "and it is the program executed when you use the `run' command.\n"
+                  "If FILE cannot be found as specified, your execution directory path\n"
+                  "($PATH) is searched for a command of that name.\n"
+                  "No arg means to have no executable file and no symbols.")),
+        filename_completer);
+  }
+  set_cmd_completer(
+      add_com("exec-file", class_files, exec_file_command,
+              _("Use FILE as program for getting contents of pure memory.\n"
+                "If FILE cannot be found as specified, your execution directory path\n"
+                "is searched for a command of that name.\n"
+                "No arg means have no executable file.")),
+      filename_completer);
   add_com("section", class_files, set_section_command,
           _("Change the base address of section SECTION of the exec file to ADDR.\n"
             "This can be used if the exec file does not contain section addresses,\n"
@@ -355,10 +363,12 @@ void _initialize_exec() {
 }
 
 void _initialize_core() {
-  add_com("core-file", class_files, core_file_command,
-          _("Use FILE as core dump for examining memory and registers.\n"
-            "No arg means have no core file.  This command has been superseded by the\n"
-            "`target core' and `detach' commands."));
+  set_cmd_completer(
+      add_com("core-file", class_files, core_file_command,
+              _("Use FILE as core dump for examining memory and registers.\n"
+                "No arg means have no core file.  This command has been superseded by the\n"
+                "`target core' and `detach' commands.")),
+      filename_completer);
   const char *from_environment = std::getenv("KROTARGET");
   krotarget_string = from_environment ? from_environment : "auto";
   apply_krotarget();

@@ -70,8 +70,9 @@ int dump_insns(zoxarch *arch, ui_out *uiout, CORE_ADDR low, CORE_ADDR high, int 
 void mixed_source_and_assembly(zoxarch *arch, ui_out *uiout, symtab *file, CORE_ADDR low,
                                CORE_ADDR high, int how_many, int flags) {
   const auto &items = file->linetable->items;
+  // From the line that holds `low`, which may have begun before it.
   size_t first = 0;
-  while (first + 1 < items.size() && items[first].pc < low) ++first;
+  while (first + 1 < items.size() && items[first + 1].pc <= low) ++first;
   std::vector<line_range> ranges;
   bool out_of_order = false;
   if (items[first].pc < high) {
@@ -79,12 +80,14 @@ void mixed_source_and_assembly(zoxarch *arch, ui_out *uiout, symtab *file, CORE_
     for (; i + 1 < items.size() && items[i].pc < high; ++i) {
       if (items[i].line == items[i + 1].line && items[i].pc == items[i + 1].pc) continue;
       if (items[i].line == 0) continue;
-      ranges.push_back({items[i].line, items[i].pc, items[i + 1].pc});
+      // A line can run on past the end asked for, into padding or the next function.
+      ranges.push_back(
+          {items[i].line, std::max(items[i].pc, low), std::min(items[i + 1].pc, high)});
       if (items[i].line > items[i + 1].line) out_of_order = true;
     }
     if (i + 1 == items.size() && items[i].pc < high) {
       const symtab_and_line sal = find_pc_line(items[i].pc, false);
-      ranges.push_back({items[i].line, items[i].pc, sal.end});
+      ranges.push_back({items[i].line, std::max(items[i].pc, low), std::min(sal.end, high)});
     }
   }
   if (out_of_order)
@@ -105,9 +108,9 @@ void mixed_source_and_assembly(zoxarch *arch, ui_out *uiout, symtab *file, CORE_
           print_source_lines(file, line, line + 1, false);
           list_scope none(uiout, "line_asm_insn");
         }
+      // The lines of the gap have had their tuples, so each line shows once.
       source_tuple.emplace(uiout, "src_and_asm_line");
-      print_source_lines(file, next_line == 0 ? range.line : std::min(next_line, range.line),
-                         range.line + 1, false);
+      print_source_lines(file, range.line, range.line + 1, false);
       next_line = range.line + 1;
       instructions.emplace(uiout, "line_asm_insn");
     }

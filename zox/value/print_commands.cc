@@ -159,7 +159,9 @@ void x_command(std::string_view args, bool from_tty) {
 
   if (!decoded.rest.empty()) {
     expression_up parsed = parse_expression(decoded.rest);
-    if (from_tty) repeat_with_arguments("");
+    // Only the address goes: Enter then goes on from where this stopped, in the same format.
+    if (from_tty)
+      repeat_with_arguments(trim_right(args.substr(0, args.size() - decoded.rest.size())));
     value *where = evaluate_expression(*parsed);
     if (check_typedef(where->type)->code() == TYPE_CODE_REF) where = value_ind(where);
     if (check_typedef(where->type)->code() == TYPE_CODE_FUNC && where->lval == lval_memory)

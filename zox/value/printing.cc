@@ -320,6 +320,8 @@ string_read read_string(CORE_ADDR address, int length, int width, unsigned fetch
         }
       }
       result.bytes.resize(start + kept);
+      // A block that runs off the end of memory is no fault when the string ended inside it.
+      if (found_null) result.error = 0;
       if (whole < static_cast<size_t>(wanted) * width) break;
     }
   }

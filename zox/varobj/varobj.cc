@@ -628,7 +628,17 @@ std::optional<std::string> varobj_get_type(varobj *var) {
   return type_to_string(var->type);
 }
 
+bool varobj_made_by_printer(const varobj *var) {
+  for (; var; var = var->parent) {
+    if (var->made_by_printer) return true;
+  }
+  return false;
+}
+
 const std::optional<std::string> &varobj_get_path_expr(varobj *var) {
+  static const std::optional<std::string> none;
+  // The printer's child at position i need not be the member or element i, nor any at all.
+  if (varobj_made_by_printer(var)) return none;
   if (!var->path_expr && var->parent && !cplus_fake_child(var))
     var->path_expr = var->root->lang->path_expr_of_child(var);
   return var->path_expr;

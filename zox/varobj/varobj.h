@@ -85,6 +85,11 @@ struct varobj {
   std::unique_ptr<varobj_printer> pretty_printer;
   std::unique_ptr<varobj_child_iterator> child_iter;
   std::optional<varobj_child_item> saved_item;
+  /// Whether it had children to offer before its value was last installed, which starts a
+  /// printer's children over.
+  bool had_more = false;
+  /// Made from an item of its parent's printer, which names no expression for it.
+  bool made_by_printer = false;
 };
 
 struct varobj_update_result {
@@ -120,7 +125,10 @@ struct type *varobj_get_zox_type(const varobj *var);
 /// The type as text; nothing for a pseudo-child or an invalid root.
 std::optional<std::string> varobj_get_type(varobj *var);
 /// Null for a pseudo-child.
+/// Nothing for a C++ access pseudo-child, and for an object that a printer made or one below it.
 const std::optional<std::string> &varobj_get_path_expr(varobj *var);
+/// Whether the object, or one it lies below, was made by a printer.
+bool varobj_made_by_printer(const varobj *var);
 int varobj_get_thread_id(const varobj *var);
 bool varobj_get_frozen(const varobj *var);
 void varobj_set_frozen(varobj *var, bool frozen);

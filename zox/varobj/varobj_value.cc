@@ -97,6 +97,7 @@ bool install_new_value(varobj *var, value *contents, bool initial) {
   if (!var->type && var->value)
     internal_error(__FILE__, __LINE__, "var->type || CPLUS_FAKE_CHILD (var)");
   const bool changeable = varobj_value_is_changeable_p(var) || var->pretty_printer;
+  var->had_more = varobj_has_more(var, 0);
   if (contents) contents = coerce_ref(contents);
 
   const bool need_to_fetch =
@@ -283,6 +284,7 @@ bool update_dynamic_varobj_children(varobj *var, std::vector<varobj *> *changed,
     std::unique_ptr<varobj> child =
         create_child_with_value(var, static_cast<int>(i), item->name, item->contents);
     varobj *made = child.get();
+    made->made_by_printer = true;
     if (i < var->children.size()) {
       var->children[i] = std::move(child);
     } else {
@@ -401,10 +403,12 @@ std::vector<varobj_update_result> varobj_update(varobj **var_handle, bool is_exp
       if (v->frozen) continue;
       bool children_changed = false;
       if (!v->children_requested) {
+        // The new value's printer offers its children afresh; what counts is whether the front
+        // end had been told of more before.
         if (!varobj_has_more(v, 0)) {
           update_dynamic_varobj_children(v, nullptr, nullptr, nullptr, children_changed, false, 0,
                                          0);
-          if (varobj_has_more(v, 0)) entry.changed = true;
+          if (!v->had_more && varobj_has_more(v, 0)) entry.changed = true;
         }
         if (entry.changed) result.push_back(std::move(entry));
         continue;

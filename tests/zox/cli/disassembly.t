@@ -47,3 +47,35 @@ Without an argument, the function of the selected frame, with its pc marked.
      0x80010008 <+8>:\tnop (esc)
      0x8001000c <+12>:\tnop (esc)
   End of assembler dump.
+
+With source lines, a function or a range shows the same instructions as without: a line that
+began before the start is shown from it, and one that runs on into the padding after a function
+is cut at the end. Each source line shows once, those without instructions in the range too.
+
+  $ cat > sc.c <<'END'
+  > static int scale(int v) {
+  >   return v * 3;
+  > }
+  > int helper(int v) { return scale(v) + 1; }
+  > int main(void) { return helper(2); }
+  > END
+  $ yrc -g -O0 -T sim.lds sc.c -o sc
+  $ for form in '' /m; do
+  >   zox -nx -batch sc -ex "disassemble $form helper" 2>&1 | grep -c '^   0x'
+  > done
+  17
+  17
+  $ zox -nx -batch sc -ex 'disassemble /m helper+60,scale+8' 2>&1
+  Dump of assembler code from 0x8001013c to 0x80010150:
+  1\tstatic int scale(int v) { (esc)
+     0x80010148 <scale+0>:\taddiu\tsp,sp,-32 (esc)
+     0x8001014c <scale+4>:\tsd\tra,24(sp) (esc)
+  
+  2\t  return v * 3; (esc)
+  3\t} (esc)
+  4\tint helper(int v) { return scale(v) + 1; } (esc)
+     0x8001013c <helper+60>:\tjr\tra (esc)
+     0x80010140 <helper+64>:\tnop (esc)
+     0x80010144:\tnop (esc)
+  
+  End of assembler dump.

@@ -52,6 +52,20 @@ Breakpoints: a temporary one, a pending one, command lists, and the table.
   ~"No breakpoint number 2147483647.\n"
   ^done
 
+An insertion that fails on its condition leaves no breakpoint behind and uses up no number,
+before the program runs or while it does.
+
+  $ mi '-break-insert -c "nosuch==1" add' '-break-insert main' '-target-select sim' \
+  >   '-target-download' '-exec-run' '-break-insert -c "nosuch == 1" add' '-exec-continue' \
+  >   '-break-list' | grep -o '^^error.*\|^\*stopped,reason="[^"]*"\|nr_rows="[0-9]*"\|number="[0-9]*"'
+  ^error,msg="No symbol \"nosuch\" in current context."
+  number="1"
+  *stopped,reason="breakpoint-hit"
+  ^error,msg="No symbol \"nosuch\" in current context."
+  *stopped,reason="exited-normally"
+  nr_rows="1"
+  number="1"
+
 A breakpoint whose commands resume the program reports the second run only as "*running".
 
   $ mi '-target-select sim' '-target-download' '-break-insert add' '-break-commands 1 continue' \

@@ -1,6 +1,7 @@
 Integers between Python and the program, in each ABI: an unsigned type reads as an unsigned
-number whatever its top bit, a Python integer too large for a long long is an unsigned long
-long, and Python's operators promote their operands as the debugger's own expressions do.
+number whatever its top bit, a pointer, a frame's pc and a lazy string's address as the address
+that print shows, a Python integer too large for a long long is an unsigned long long, and
+Python's operators promote their operands as the debugger's own expressions do.
 
   $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
   $ cat > prog.c <<'END'
@@ -20,6 +21,10 @@ long, and Python's operators promote their operands as the debugger's own expres
   >     print(text, int(P(text)))
   > address = P("(unsigned long) &var")
   > print("(unsigned long) &var", int(address) == int(str(address)), int(address) > 0)
+  > pointer = P("(int *) 0x8015f928")
+  > print("(int *) 0x8015f928", hex(int(pointer)), pointer)
+  > print("pc", zox.selected_frame().pc() == int(P("$pc")) == int(str(P("$pc")).split()[-2], 16))
+  > print("lazy string", P("(char *) &var").lazy_string().address == int(P("&var")))
   > for number in [2**63, 2**64 - 1, 2**64, -2**63 - 1]:
   >     try:
   >         v = zox.Value(number)
@@ -50,6 +55,9 @@ long, and Python's operators promote their operands as the debugger's own expres
   (unsigned long) -1 4294967295
   (unsigned char) -6 250
   (unsigned long) &var True True
+  (int *) 0x8015f928 0x8015f928 0x8015f928
+  pc True
+  lazy string True
   9223372036854775808 9223372036854775808 unsigned long long
   18446744073709551615 18446744073709551615 unsigned long long
   18446744073709551616 -> int too big to convert

@@ -48,6 +48,41 @@ printing is enabled, or from the visualizer named for them.
   ^done,numchild="2",children=[child={name="v.count",exp="count",numchild="0",type="int"},child={name="v.items",exp="items",numchild="4",type="int [4]"}],has_more="0"
   ^error,msg="Could not evaluate visualizer expression: nosuch"
 
+An object whose children were never listed counts as changed only when it had none to offer and
+now has some; an update with nothing run between reports nothing.
+
+  $ sed -e 's/{ 3,/{ 0,/' -e 's/count = 4/count = 2/' prog.c > grow.c && yrc -g -T sim.lds grow.c -o grow
+  $ for program in prog grow; do
+  >   printf '%s\n' '-enable-pretty-printing' '-interpreter-exec console "source printers.py"' \
+  >     '-target-select sim' '-target-download' '-break-insert main' '-exec-run' '-var-create v * l' \
+  >     '-var-update *' '-var-update *' '-exec-next' '-var-update *' '-var-update *' |
+  >     zox -q -nx -i=mi $program | mi-check | grep -E '^\^done,(name|changelist)'
+  > done
+  ^done,name="v",numchild="0",value="{...}",type="struct list",displayhint="array",dynamic="1",has_more="1"
+  ^done,changelist=[]
+  ^done,changelist=[]
+  ^done,changelist=[]
+  ^done,changelist=[]
+  ^done,name="v",numchild="0",value="{...}",type="struct list",displayhint="array",dynamic="1",has_more="0"
+  ^done,changelist=[]
+  ^done,changelist=[]
+  ^done,changelist=[{name="v",in_scope="true",type_changed="false",displayhint="array",dynamic="1",has_more="1"}]
+  ^done,changelist=[]
+
+A child that a printer made names no member of the value, so it has no path expression to watch;
+without the printer the same object's children have theirs.
+
+  $ printf '%s\n' '-enable-pretty-printing' '-interpreter-exec console "source printers.py"' \
+  >   '-target-select sim' '-target-download' '-break-insert main' '-exec-run' '-var-create v * l' \
+  >   '-var-list-children v' '-var-info-path-expression v.[1]' '-var-info-path-expression v' \
+  >   '-var-set-visualizer v None' '-var-list-children v' '-var-info-path-expression v.count' \
+  >   '-var-list-children v.items' '-var-info-path-expression v.items.1' |
+  >   zox -q -nx -i=mi prog | mi-check | grep -E '^\^(error|done,path_expr)'
+  ^error,msg="No path expression for \"v.[1]\": a pretty printer made it."
+  ^done,path_expr="l"
+  ^done,path_expr="(l).count"
+  ^done,path_expr="((l).items)[1]"
+
 A printer whose children fail part way has the children it gave; the failure is shown, not an
 error of the listing.
 

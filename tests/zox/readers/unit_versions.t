@@ -66,7 +66,7 @@ hand-made units of version 5, and "main" by our compiler's unit of version 3.
   warning: Dwarf Error: wrong version in compilation unit header (is 5, should be 2) [in module DIR/p]
   Breakpoint 1 at 0x80010140
   Connected to the simulator.
-  Start address 0xffffffff80010020
+  Start address 0x80010020
   
   Breakpoint 1, 0x80010140 in fact ()
   #0  0x80010140 in fact ()

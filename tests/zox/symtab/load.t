@@ -47,3 +47,15 @@ An offset moves every section; the words after the file are checked before anyth
   Invalid download offset:zz.
   nofile: No such file or directory.
   "t.s" is not an object file: File format not recognized
+
+The simulator loads the program itself, and names each address as the program knows it, not as
+the 32-bit file's addresses are held, sign-extended.
+
+  $ zox -nx -batch -ex 'file t' -ex 'target sim' -ex load 2>&1 |
+  >   sed -e 's/Transfer rate: [0-9]* bits.*/Transfer rate: R/'
+  Connected to the simulator.
+  Loading section .text, size 0x10 vma 0x80010000
+  Loading section .reginfo, size 0x18 vma 0x80010010
+  Loading section .data, size 0x10 vma 0x80020000
+  Start address 0x80010000
+  Transfer rate: R

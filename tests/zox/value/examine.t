@@ -62,3 +62,16 @@ Displays of memory show the examined units.
   2: /x g = 0x2a
   1: x/2xw &table
   0x100100d0 <table>:\t0x00000001\t0x00000002 (esc)
+
+A string that ends in the last bytes of memory is whole: only one that runs off the end is cut.
+
+  $ printf 'char words[] = "one\\0two\\0three";\nint main(void) { return words[0]; }\n' > w.c
+  $ yrc -g -c w.c -o w.o && jov -e main -o w w.o
+  $ zox -batch w -ex 'x/3s words' -ex 'x/3s' -ex 'print words + 8' 2>&1
+  0x10010110 <words>:\t "one" (esc)
+  0x10010114 <words+4>:\t "two" (esc)
+  0x10010118 <words+8>:\t "three" (esc)
+  0x1001011e:\t "" (esc)
+  0x1001011f:\t "" (esc)
+  0x10010120:\t <Address 0x10010120 out of bounds> (esc)
+  $1 = 0x10010118 "three"
