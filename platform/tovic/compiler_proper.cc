@@ -97,7 +97,6 @@ void add_target(argument_list &command, const compile_request &request) {
     break;
   case float_abi::hard_double: command.insert(command.end(), {"-mfloat-abi", "hard"}); break;
   }
-  // Otherwise every delay slot holds a nop, and the rewrite sees each hazard in the order it runs.
   if (!compiler_fills_delay_slots)
     command.insert(command.end(), {"-mllvm", "-disable-mips-delay-filler"});
   if (request.small_data_limit)

@@ -20,10 +20,9 @@ struct compiler_location {
 /// The major version of clang whose assembly text, and the comments in it, this program reads.
 inline constexpr std::string_view written_for_version = "14";
 
-/// Whether the compiler fills delay slots itself.  It does not yet: the rewrite of the debugging
-/// locations judges a value in a register pair as if each slot held a nop, and with the slots
-/// filled it names a pair half old and half new at a function's entry.
-inline constexpr bool compiler_fills_delay_slots = false;
+/// The compiler fills delay slots itself; the rewrite then keeps HI and LO apart from reads in
+/// slots and starts the locations that a slot sets up after it.
+inline constexpr bool compiler_fills_delay_slots = true;
 
 /// Whether the compiler is of the version this program was written for.
 bool is_written_for(const compiler_location &compiler);
