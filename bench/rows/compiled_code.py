@@ -135,8 +135,9 @@ def hazard_nops(folder, program):
 
 
 def passes_over(folder, program, addresses):
+    # The trace goes to the error stream.
     trace = subprocess.run(["simrun", "--trace-insn", program], cwd=folder, capture_output=True,
-                           text=True).stderr + ""
+                           text=True).stderr
     mask = (1 << 32) - 1
     wanted = {address & mask for address in addresses}
     return sum(1 for address in TRACED.findall(trace) if int(address, 16) & mask in wanted)
