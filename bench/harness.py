@@ -74,11 +74,13 @@ class Comparison:
     tenth: Side | None = None
     # "instructions"; "native": the least wall time of interleaved runs and the peak memory, each
     # ours over the peer's, the larger being the figure; or "opens": how often the files named in
-    # `inputs` are opened, ours over the peer's.
+    # `inputs` are opened, ours over the peer's; or "own": the row's `figures(folder)` gives its
+    # lines and its figure, the worst of them.
     measure: str = "instructions"
     inputs: list | None = None
     outputs: tuple = ()  # Removed before each side's run for "opens", so that each starts afresh.
     processors: int = 0  # For a native measure: the processors both sides are kept to, if any.
+    figures: Callable | None = None
 
 
 @dataclass

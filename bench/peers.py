@@ -6,8 +6,8 @@ other before any figure is printed.  The figure is ours over the peer's, or, for
 our host instructions for each unit, with the peer's beside it.  A peer that is not installed makes
 its row say so, and does not fail it.
 
-A row may instead set the two programs' wall time and peak memory side by side, or count how often
-each opens its inputs; and one that gives our side on a tenth of its workload reports our growth,
+A row may instead set the two programs' wall time and peak memory side by side, count how often
+each opens its inputs, or measure in a way of its own; and one that gives our side on a tenth of its workload reports our growth,
 which linear work keeps near 10.
 """
 import re
@@ -102,6 +102,11 @@ def evaluate(row):
     with tempfile.TemporaryDirectory() as name:
         folder = pathlib.Path(name)
         comparison = row.prepare(folder)
+        if comparison.measure == "own":
+            lines, figure = comparison.figures(folder)
+            met = figure <= row.goal
+            return "\n".join([line(row.name, "", "", f"{figure:.3f}", f"{row.goal:g}"), *lines]) \
+                + ("" if met else "  MISSED"), met
         ours, _ = measure(comparison.ours, folder)
         peer, peer_processes = measure(comparison.peer, folder)
         difference = comparison.check(folder)

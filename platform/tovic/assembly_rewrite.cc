@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr unsigned return_address_register = 31;
+
 /// The assembler takes each file number once, counting from 1 without gaps, and one path for it;
 /// the compiler may give a number twice, skip numbers, or name a file by directory and name.
 class file_numbers {
@@ -125,14 +127,52 @@ std::string absolute_pointer_encoding(const assembly_line &line) {
   return concat("\t", line.word, " 0x", absolute ? "80" : "0", ", ", operands[1]);
 }
 
+/// A read of HI or LO in a delay slot is the last instruction before the branch's target, so the
+/// first two there must not write HI or LO.  The targets of direct branches are known from the
+/// text; those of an indirect jump are any label that code may reach.
+struct slot_read_targets {
+  std::set<std::string, std::less<>> labels;  ///< As the rewritten text names them.
+  bool indirect = false;  ///< An indirect jump other than a return has such a slot.
+};
+
+slot_read_targets find_slot_read_targets(std::string_view text, size_t unit, bool dollar_labels) {
+  slot_read_targets found;
+  std::optional<assembly_line> branch;
+  for (std::string_view line : split(text, '\n')) {
+    const assembly_line read = read_assembly_line(line);
+    if (read.kind != line_kind::instruction) continue;
+    if (branch && reads_hi_or_lo(read.word) && !is_linking(branch->word)) {
+      const std::vector<std::string_view> operands = split_operands(branch->operands);
+      const std::string_view target = operands.empty() ? "" : label_name(operands.back());
+      if (register_operand(target)) {
+        found.indirect |= *register_operand(target) != return_address_register;
+      } else if (!target.empty()) {
+        found.labels.insert(unit == 0 ? std::string(target)
+                                      : with_unit_labels(target, unit, dollar_labels));
+      }
+    }
+    if (branch || !is_branch_or_jump(read.word)) {
+      branch.reset();
+    } else {
+      branch = read;
+    }
+  }
+  return found;
+}
+
 class rewriter {
 public:
+  explicit rewriter(delay_slots slots) : slots_filled_(slots == delay_slots::filled) {}
+
   rewrite_result run(std::span<const assembly_unit> units, bool dollar_labels) {
     for (unit_ = 0; unit_ < units.size(); ++unit_) {
       unit_name_ = units[unit_].name;
       files_.start_unit();
       line_number_ = 0;
       abbreviations_labelled_ = false;
+      if (slots_filled_)
+        slot_reads_ = find_slot_read_targets(units[unit_].text, unit_, dollar_labels);
+      function_.clear();
       for (std::string_view rest = units[unit_].text; !rest.empty();) {
         const size_t end = std::min(rest.find('\n'), rest.size());
         ++line_number_;
@@ -174,8 +214,16 @@ private:
     switch (line.kind) {
     case line_kind::instruction: return take_instruction(line);
     case line_kind::directive: return take_directive(line);
+    case line_kind::label: take_label(line); return emit(line.text);
     default: return emit(line.text);
     }
+  }
+
+  void take_label(const assembly_line &line) {
+    const std::string_view name = label_name(line.word);
+    if (slot_reads_.labels.contains(name) ||
+        (slot_reads_.indirect && is_branch_target(name, function_)))
+      since_hi_lo_read_ = 0;
   }
 
   void take_instruction(const assembly_line &line) {
@@ -184,7 +232,10 @@ private:
     const size_t start = result_.text.size();
     emit(line.text);
     since_hi_lo_read_ = reads_hi_or_lo(line.word) ? 0 : std::min(since_hi_lo_read_ + 1, 2);
+    // The callee may return with a read of HI or LO in its own delay slot.
+    if (slots_filled_ && in_delay_slot && last_branch_links_) since_hi_lo_read_ = 0;
     last_was_branch_ = is_branch_or_jump(line.word) && !in_delay_slot;
+    last_branch_links_ = last_was_branch_ && is_linking(line.word);
     if (last_was_branch_) {
       last_branch_start_ = start;
     } else {
@@ -216,6 +267,11 @@ private:
     if (word == ".cfi_val_offset" || word == ".base64" || word == ".attach_to_group" ||
         word == ".nops")
       return fail(_("the assembler has no counterpart of %s"), word);
+    if (word == ".ent") {
+      function_ = std::string(line.operands);
+      // A caller may have read HI or LO in the delay slot of its call.
+      if (slots_filled_) since_hi_lo_read_ = 0;
+    }
     if (word == ".file") return take_file(line);
     if (word == ".loc") return take_location(line);
     if (word == ".section") return take_section(line);
@@ -324,6 +380,10 @@ private:
   std::vector<std::string> held_locations_;
   int since_hi_lo_read_ = 2;
   bool last_was_branch_ = false;
+  bool last_branch_links_ = false;
+  bool slots_filled_;
+  slot_read_targets slot_reads_;
+  std::string function_;          ///< The name of the function whose code this is.
   size_t last_branch_start_ = 0;  ///< Where the branch whose delay slot is next begins.
   unsigned line_number_ = 0;
   size_t unit_ = 0;
@@ -333,13 +393,14 @@ private:
 
 }  // namespace
 
-rewrite_result rewrite_assembly(std::string_view text) {
+rewrite_result rewrite_assembly(std::string_view text, delay_slots slots) {
   const assembly_unit unit{.text = text};
-  return rewriter().run({&unit, 1}, false);
+  return rewriter(slots).run({&unit, 1}, false);
 }
 
-rewrite_result rewrite_units(std::span<const assembly_unit> units, bool dollar_labels) {
-  return rewriter().run(units, dollar_labels);
+rewrite_result rewrite_units(std::span<const assembly_unit> units, bool dollar_labels,
+                             delay_slots slots) {
+  return rewriter(slots).run(units, dollar_labels);
 }
 
 std::string final_instructions(std::string_view text) {

@@ -24,11 +24,17 @@ struct assembly_unit {
   std::string_view text;
 };
 
-rewrite_result rewrite_assembly(std::string_view text);
+/// How the compiler leaves its delay slots.  Where it fills them, a read of HI or LO may be the
+/// last instruction before any call's return, any function's entry, and the targets of its own
+/// branch, so the first two instructions at each of those are kept from writing HI or LO.
+enum class delay_slots { nops, filled };
+
+rewrite_result rewrite_assembly(std::string_view text, delay_slots slots = delay_slots::nops);
 
 /// Several compilations as one file: they share the file numbers, and the private labels of each
 /// unit after the first are renamed.  o32 code has private labels that begin with "$".
-rewrite_result rewrite_units(std::span<const assembly_unit> units, bool dollar_labels);
+rewrite_result rewrite_units(std::span<const assembly_unit> units, bool dollar_labels,
+                             delay_slots slots);
 
 /// The instruction lines of the text, one a line without comments or line directives: what a
 /// compilation with other debugging options must repeat exactly.

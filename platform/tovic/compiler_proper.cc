@@ -97,8 +97,8 @@ void add_target(argument_list &command, const compile_request &request) {
     break;
   case float_abi::hard_double: command.insert(command.end(), {"-mfloat-abi", "hard"}); break;
   }
-  // Every delay slot holds a nop, so that the rewrite sees each hazard in the order it runs.
-  command.insert(command.end(), {"-mllvm", "-disable-mips-delay-filler"});
+  if (!compiler_fills_delay_slots)
+    command.insert(command.end(), {"-mllvm", "-disable-mips-delay-filler"});
   if (request.small_data_limit)
     command.insert(command.end(),
                    {"-mllvm", concat("-mips-ssection-threshold=", *request.small_data_limit)});

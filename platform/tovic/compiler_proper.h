@@ -20,6 +20,10 @@ struct compiler_location {
 /// The major version of clang whose assembly text, and the comments in it, this program reads.
 inline constexpr std::string_view written_for_version = "14";
 
+/// The compiler fills delay slots itself; the rewrite then keeps HI and LO apart from reads in
+/// slots and starts the locations that a slot sets up after it.
+inline constexpr bool compiler_fills_delay_slots = true;
+
 /// Whether the compiler is of the version this program was written for.
 bool is_written_for(const compiler_location &compiler);
 

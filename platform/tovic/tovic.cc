@@ -14,6 +14,7 @@
 #include "platform/tovic/float_save_frames.h"
 #include "platform/tovic/intermediate_text.h"
 #include "platform/tovic/prologue_end.h"
+#include "platform/tovic/slot_locations.h"
 #include "platform/tovic/unneeded_bits.h"
 
 #include <csignal>
@@ -409,12 +410,16 @@ int tovic_main(int argc, char **argv, source_language language) {
   std::vector<assembly_unit> units;
   for (size_t i = 0; i < inputs.size(); ++i) units.push_back({inputs[i], texts[i]});
 
-  rewrite_result rewritten = rewrite_units(units, request.abi == target_abi::o32);
+  rewrite_result rewritten =
+      rewrite_units(units, request.abi == target_abi::o32,
+                    compiler_fills_delay_slots ? delay_slots::filled : delay_slots::nops);
   if (!rewritten.errors.empty()) {
     for (const std::string &error : rewritten.errors)
       std::fprintf(stderr, "%s: error: %s\n", program_name, error.c_str());
     xexit(1);
   }
+  if (compiler_fills_delay_slots && request.debug == compile_request::debug_level::full)
+    rewritten.text = with_locations_after_filled_slots(rewritten.text);
   if (request.debug != compile_request::debug_level::none && request.optimization == "-O0")
     rewritten.text = with_body_after_argument_stores(rewritten.text);
   // The rewrite keeps locations within DWARF 3; DWARF 4 has the operations the compiler uses.

@@ -113,6 +113,47 @@ INSTANTIATE_TEST_SUITE_P(cases, rewrite_test, testing::ValuesIn(rewrite_cases),
                            return name;
                          });
 
+// Where the compiler fills its delay slots, a read of HI or LO may lie in any of them.
+const rewrite_case filled_slot_cases[] = {
+    {"a callee may return with a read in its delay slot",
+     "\tjal\tf\n\taddiu\t$4, $zero, 1\n\tmove\t$3, $2\n\tmult\t$2, $3\n",
+     "\tjal\tf\n\taddiu\t$4, $zero, 1\n\tmove\t$3, $2\n\tnop\n\tmult\t$2, $3\n"},
+    {"a caller may read in the delay slot of its call",
+     "\t.ent\tf\nf:\n\tdivu\t$zero, $4, $5\n\tmflo\t$2\n\t.end\tf\n",
+     "\t.ent\tf\nf:\n\tnop\n\tnop\n\tdivu\t$zero, $4, $5\n\tmflo\t$2\n\t.end\tf\n"},
+    {"a read in a delay slot reaches the branch's target, earlier or later",
+     "\t.ent\tf\nf:\n\taddu\t$2, $2, $2\n\taddu\t$2, $2, $2\n$BB0_1:\n\tmult\t$4, $5\n"
+     "\tbnez\t$2, $BB0_1\n\tmflo\t$3\n\tbeqz\t$3, $BB0_2\n\tmfhi\t$3\n\taddu\t$3, $3, $3\n"
+     "\taddu\t$3, $3, $3\n$BB0_2:\n\tmthi\t$4\n",
+     "\t.ent\tf\nf:\n\taddu\t$2, $2, $2\n\taddu\t$2, $2, $2\n$BB0_1:\n\tnop\n\tnop\n"
+     "\tmult\t$4, $5\n\tbnez\t$2, $BB0_1\n\tmflo\t$3\n\tbeqz\t$3, $BB0_2\n\tmfhi\t$3\n"
+     "\taddu\t$3, $3, $3\n\taddu\t$3, $3, $3\n$BB0_2:\n\tnop\n\tnop\n\tmthi\t$4\n"},
+    {"a read before a branch is two instructions from its target",
+     "\tmflo\t$2\n\tbnez\t$4, $BB0_2\n\taddu\t$3, $3, $3\n$BB0_2:\n\tmult\t$4, $5\n",
+     "\tmflo\t$2\n\tbnez\t$4, $BB0_2\n\taddu\t$3, $3, $3\n$BB0_2:\n\tmult\t$4, $5\n"},
+    {"a read in the delay slot of a jump through a table reaches any label",
+     "\tjr\t$2\n\tmfhi\t$3\n.Ltmp1:\n\tmove\t$4, $3\n\tmove\t$5, $3\n\tmtlo\t$4\n$BB0_3:\n"
+     "\tmtlo\t$4\n",
+     "\tjr\t$2\n\tmfhi\t$3\n.Ltmp1:\n\tmove\t$4, $3\n\tmove\t$5, $3\n\tmtlo\t$4\n$BB0_3:\n"
+     "\tnop\n\tnop\n\tmtlo\t$4\n"},
+};
+
+class filled_slot_test : public testing::TestWithParam<rewrite_case> {};
+
+TEST_P(filled_slot_test, keeps_writes_of_hi_and_lo_from_slots_that_read_them) {
+  rewrite_result result = rewrite_assembly(GetParam().input, delay_slots::filled);
+  EXPECT_TRUE(result.errors.empty()) << result.errors.front();
+  EXPECT_EQ(result.text, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(filled, filled_slot_test, testing::ValuesIn(filled_slot_cases),
+                         [](const testing::TestParamInfo<rewrite_case> &info) {
+                           std::string name;
+                           for (const char *c = info.param.name; *c; ++c)
+                             name += isalnum(*c) ? *c : '_';
+                           return name;
+                         });
+
 TEST(rewrite, refuses_what_has_no_counterpart) {
   rewrite_result result = rewrite_assembly(
       "\t.loc\t2 1 0\n\t.tprelword\tx\n\t.set\tmicromips\n\t.cfi_val_offset 1, 2\n\t.file\tx\n");

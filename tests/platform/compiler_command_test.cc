@@ -29,7 +29,7 @@ TEST(compiler_command, defaults_to_big_endian_n32_mips3_static) {
   EXPECT_TRUE(has_run(command, {"/usr/bin/clang", "-cc1", "-triple", "mips64-unknown-elf",
                                 "-target-cpu", "mips3", "-target-abi", "n32"}));
   EXPECT_TRUE(has_run(command, {"-target-feature", "+noabicalls", "-mrelocation-model", "static"}));
-  EXPECT_TRUE(has_run(command, {"-mllvm", "-disable-mips-delay-filler"}));
+  EXPECT_FALSE(has_word(command, "-disable-mips-delay-filler"));
   EXPECT_TRUE(has_run(command, {"-isystem", "/rt/include", "-internal-isystem", "/res/include"}));
   EXPECT_TRUE(has_run(command, {"-x", "c", "x.c", "-o", "/tmp/out.s"}));
   EXPECT_TRUE(has_run(command, {"-O0", "-mframe-pointer=all"}));

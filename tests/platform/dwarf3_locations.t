@@ -15,8 +15,8 @@ in the run time or in the program.
   >   -ex 'print g' -ex 'info address g' 2>&1 | sed -n '/^#0/,$p' | grep -v '^    at ' |
   >   sed 's| at /.*/libyrc/.*$||'
   #0  putchar (character=9)
-  #1  0x80010144 in main () at c.c:4
-  #1  0x80010144 in main () at c.c:4
+  #1  0x80010140 in main () at c.c:4
+  #1  0x80010140 in main () at c.c:4
   4\tint main(void) { set(3); putchar(g); return putchar(g + 1); } (esc)
   $1 = <value optimized out>
   Symbol "g" is optimized out.

@@ -79,7 +79,7 @@ by adding its size from a register: its epilogue is followed too.
   $ grep -c ' jr ra ' stops
   4
   $ sed "s/: .* called from /: /" stops | sort | uniq -c
-       57 big: main
+       55 big: main
 
 A C++ function with cleanups names its personality routine and its table of call sites beside its
 rules; its epilogue is followed as well.

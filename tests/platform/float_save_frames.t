@@ -29,7 +29,7 @@ doubles across calls, the caller's registers read as they were at the call, at e
   >            END { c = 0; for (s in stops) c++; print c " stops" }'
   >   done
   > done
-  30 stops
-  30 stops
+  26 stops
+  26 stops
   30 stops
   30 stops

@@ -94,7 +94,8 @@ sets a parameter there.
   >     done
   >   done
   > done | sort | uniq -c | sed 's/^ *//'
-  24 Temporary breakpoint 1, dotted (count=3) at family.c:28 count = 3 $1 = 6 $2 = 7 Value returned is $3 = 61
+  6 Temporary breakpoint 1, dotted (count=3) at family.c:28 count = 3 $1 = 6 $2 = 7 Value returned is $3 = 61
+  18 Temporary breakpoint 1, dotted (count=3) at family.c:29 count = 3 $1 = 6 $2 = 7 Value returned is $3 = 61
   6 Temporary breakpoint 1, touch (p=ADDRESS "") at family.c:5 #1  wide (a=4294967298, d=2.5, q=3.25, s=...) at family.c:15 a = 4294967298 d = 2.5 q = 3.25 s = {x = 5, y = 6.5} Value returned is $1 = 8589934632
   4 Temporary breakpoint 1, touch (p=ADDRESS "") at family.c:5 #1  wide (a=4294967298, d=2.5, q=3.25, s=<value optimized out>) at family.c:15 a = 4294967298 d = 2.5 q = 3.25 s = <value optimized out> Value returned is $1 = 8589934632
   2 Temporary breakpoint 1, touch (p=ADDRESS "") at family.c:5 #1  wide (a=4294967298, d=<value optimized out>, q=3.25, s=<value optimized out>) at family.c:15 a = 4294967298 d = <value optimized out> q = 3.25 s = <value optimized out> Value returned is $1 = 8589934632

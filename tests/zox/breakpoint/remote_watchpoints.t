@@ -27,10 +27,10 @@ a write, and is not reported until a read leaves the value as it was.
   1       hw watchpoint  keep y              g
   \tbreakpoint already hit 1 time (esc)
   $ grep -o 'Sending packet: \$[Zz][^#]*' log | sort | uniq -c
-        6 Sending packet: $Z2,80010e80,4
-        4 Sending packet: $Z3,80010e84,2
-        6 Sending packet: $z2,80010e80,4
-        4 Sending packet: $z3,80010e84,2
+        6 Sending packet: $Z2,80010d70,4
+        4 Sending packet: $Z3,80010d74,2
+        6 Sending packet: $z2,80010d70,4
+        4 Sending packet: $z3,80010d74,2
 
 A stub that turns the request down leaves the program where it is, with the reason.
 

@@ -18,9 +18,9 @@ The program always inlines inner (lines 2 to 5) into outer, at line 7.
   3\t  sink = x; (esc)
   #0  inner (x=5) at inl.c:3
   #1  outer (y=4) at inl.c:7
-  #2  0x80010134 in main () at inl.c:11
+  #2  0x80010130 in main () at inl.c:11
   Stack level 0, frame at SP:
-   pc = 0x80010104 in inner (inl.c:3); saved pc 0x80010134
+   pc = 0x80010104 in inner (inl.c:3); saved pc 0x80010130
    inlined into frame 1
    source language c.
    Arglist at unknown address.
@@ -28,7 +28,7 @@ The program always inlines inner (lines 2 to 5) into outer, at line 7.
   #1  outer (y=4) at inl.c:7
   7\t  int r = inner(y + 1); (esc)
   Stack level 1, frame at SP:
-   pc = 0x80010104 in outer (inl.c:7); saved pc 0x80010134
+   pc = 0x80010104 in outer (inl.c:7); saved pc 0x80010130
    called by frame at SP, caller of frame at SP
    source language c.
    Arglist at SP, args: y=4
@@ -36,7 +36,7 @@ The program always inlines inner (lines 2 to 5) into outer, at line 7.
   #0  inner (x=5) at inl.c:3
   Can not force return from an inlined function.
   4\t  return x * 3; (esc)
-  outer (y=4) at inl.c:8
-  8\t  sink = r; (esc)
-  #0  outer (y=4) at inl.c:8
-  #1  0x80010134 in main () at inl.c:11
+  outer (y=4) at inl.c:9
+  9\t  return r; (esc)
+  #0  outer (y=4) at inl.c:9
+  #1  0x80010130 in main () at inl.c:11

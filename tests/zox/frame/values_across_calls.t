@@ -56,6 +56,6 @@ read from where the callees left it, while the innermost frames, before their ca
   $ zox -nx -batch -ex 'set width 0' -ex 'target sim' -ex load -ex 'break write' -ex run \
   >   -ex step -ex 'bt' p 2>&1 | grep -o '^#[01] .*)\|in vfprintf (.*)\|^#9 .*)'
   #0  monitor_call (service=monitor_write, a=1, b=*, c=3) (glob)
-  #1  write (descriptor=1, bytes=<value optimized out>, size=3)
+  #1  write (descriptor=1, bytes=0x*, size=3) (glob)
   in vfprintf (stream=<value optimized out>, format=<value optimized out>, arguments=<value optimized out>)
   #9  printf (format=<value optimized out>)

@@ -45,4 +45,4 @@ operand on a line of its own, nested by depth: the choices of an aggregate, then
       26        OP_LONG               Type @ADDR (int), value 4 (0x4)
       30      OP_OTHERS
       31        OP_LONG               Type @ADDR (int), value 0 (0x0)
-  Cannot access memory at address 0x80010e50
+  Cannot access memory at address 0x80010d40

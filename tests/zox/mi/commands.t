@@ -144,8 +144,8 @@ large for one transfer, is refused.
   ^done,changed-registers=["94"]
   ^done,register-values=[{number="94",value="77"}]
   ^done
-  ^done,addr="0x80010ef4",nr-bytes="4",total-bytes="4",next-row="0x80010ef8",prev-row="0x80010ef0",next-page="0x80010ef8",prev-page="0x80010ef0",memory=[{addr="0x80010ef4",data=["9"],ascii="****"}]
-  ^done,addr="0x80010ef0",nr-bytes="6",total-bytes="6",next-row="0x80010ef6",prev-row="0x80010eea",next-page="0x80010ef6",prev-page="0x80010eea",memory=[{addr="0x80010ef0",data=["0x0000","0x0001","0x0000"]}]
+  ^done,addr="0x80010de4",nr-bytes="4",total-bytes="4",next-row="0x80010de8",prev-row="0x80010de0",next-page="0x80010de8",prev-page="0x80010de0",memory=[{addr="0x80010de4",data=["9"],ascii="****"}]
+  ^done,addr="0x80010de0",nr-bytes="6",total-bytes="6",next-row="0x80010de6",prev-row="0x80010dda",next-page="0x80010de6",prev-page="0x80010dda",memory=[{addr="0x80010de0",data=["0x0000","0x0001","0x0000"]}]
   ^error,msg="mi_cmd_data_read_memory: invalid word size."
   ^error,msg="mi_cmd_data_read_memory: invalid word size."
   ^error,msg="mi_cmd_data_read_memory: invalid number of rows."
@@ -244,9 +244,9 @@ Loading through a remote target reports each section as it starts, after the com
   ~"done.\n"
   ^connected
   7+download,{section=".init",section-size="20",total-size="N"}
-  7+download,{section=".text",section-size="3712",total-size="N"}
+  7+download,{section=".text",section-size="3440",total-size="N"}
   7+download,{section=".fini",section-size="20",total-size="N"}
   7+download,{section=".rodata",section-size="15",total-size="N"}
   7+download,{section=".eh_frame",section-size="4",total-size="N"}
   7+download,{section=".data",section-size="48",total-size="N"}
-  7^done,address="0x80010020",load-size="3819"
+  7^done,address="0x80010020",load-size="3547"

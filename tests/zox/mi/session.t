@@ -69,9 +69,9 @@ back on its record, also on an error.
   (zox) 
   ^done,value="7"
   (zox) 
-  ^done,addr="0x80010f08",nr-bytes="12",total-bytes="12",next-row="0x80010f14",prev-row="0x80010efc",next-page="0x80010f14",prev-page="0x80010efc",memory=[{addr="0x80010f08",data=["0x0000000a","0x00000014","0x0000001e"],ascii="............"}]
+  ^done,addr="0x80010df8",nr-bytes="12",total-bytes="12",next-row="0x80010e04",prev-row="0x80010dec",next-page="0x80010e04",prev-page="0x80010dec",memory=[{addr="0x80010df8",data=["0x0000000a","0x00000014","0x0000001e"],ascii="............"}]
   (zox) 
-  ^done,asm_insns=[{address="0x80010164",func-name="main",offset="20",inst="lui\tat,0x8001"},{address="0x80010168",func-name="main",offset="24",inst="lw\tv0,3780(at)"}]
+  ^done,asm_insns=[{address="0x80010164",func-name="main",offset="20",inst="lui\tat,0x8001"},{address="0x80010168",func-name="main",offset="24",inst="lw\tv0,3508(at)"}]
   (zox) 
   7^error,msg="Undefined MI command: bogus"
   (zox) 

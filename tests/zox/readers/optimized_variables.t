@@ -56,8 +56,8 @@ the value tells: `info locals`, `info args` and the frames of `bt full`.
   y = 6
   #0  sink (v=12) at o.c:10
   No locals.
-  #1  0x80010128 in work (x=<value optimized out>, y=6) at o.c:6
+  #1  0x80010124 in work (x=<value optimized out>, y=6) at o.c:6
           p = <value optimized out>
           k = <value optimized out>
-  #2  0x80010188 in main () at o.c:11
+  #2  0x80010174 in main () at o.c:11
   No locals.

@@ -32,7 +32,7 @@ A foreground "continue" is stopped by the interrupt key once the stub has been t
   > zox = debugger('w')
   > zox.command('set target-async on')
   > zox.command('target remote | python3 %s/scripted_stub.py --runs' % os.environ['SUPPORT'])
-  > for line in ('continue &', 'print 1 + 1', 'x/wx 0x80010e70', 'print $pc'):
+  > for line in ('continue &', 'print 1 + 1', 'x/wx &g', 'print $pc'):
   >     print(zox.command(line))
   > zox.send('interrupt\n')
   > zox.expect('Program received signal ')
@@ -51,7 +51,7 @@ A foreground "continue" is stopped by the interrupt key once the stub has been t
   > END
   Continuing.
   $1 = 2
-  0x80010e70 <g>:\tCannot execute this command while the target is running. (esc)
+  0x80010d60 <g>:\tCannot execute this command while the target is running. (esc)
   Target is executing.
   SIGINT, Interrupt.
   $2 = (void (*)()) 0x80010020 <_start>

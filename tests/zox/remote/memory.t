@@ -48,11 +48,11 @@ map calls for, and the stub's sums of the sections then match the file.
   1 vFlashWrite:80010730
   1 vFlashWrite:800108f0
   1 vFlashWrite:80010ab0
-  1 vFlashWrite:80010c80
-  1 vFlashWrite:80010e10
-  1 vFlashWrite:80010e24
-  1 vFlashWrite:80010e2c
-  1 vFlashWrite:80010e30
+  1 vFlashWrite:80010c70
+  1 vFlashWrite:80010d00
+  1 vFlashWrite:80010d14
+  1 vFlashWrite:80010d1c
+  1 vFlashWrite:80010d20
   1 vFlashDone
 
 A flash stub that refuses to erase or finish stops the load.

@@ -19,6 +19,6 @@ The program always inlines inner (lines 2 to 5) into outer, at line 7.
   $ run -ex next -ex bt
   Breakpoint 1, outer (y=4) at inl.c:7
   7\t  int r = inner(y + 1); (esc)
-  8\t  sink = r; (esc)
-  #0  outer (y=4) at inl.c:8
+  9\t  return r; (esc)
+  #0  outer (y=4) at inl.c:9
   #1  ADDR in main () at inl.c:11

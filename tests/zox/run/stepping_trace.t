@@ -23,7 +23,7 @@ caller, bound to the caller's frame, so the inner calls pass through it.
         1 infrun: BPSTAT_WHAT_SINGLE
         2 infrun: step-resume breakpoint is inserted
         1 infrun: BPSTAT_WHAT_STEP_RESUME
-        5 infrun: stepping inside range [ADDR-ADDR]
+        6 infrun: stepping inside range [ADDR-ADDR]
         1 infrun: stepped to a different line
         1 5\t} (esc)
         1  pc = ADDR in fact (fact.c:5); saved pc ADDR

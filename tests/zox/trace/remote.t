@@ -40,9 +40,9 @@ the stepping block's range after an "S". A condition goes as bytecode when the s
   Sending packet: $QTinit
   Sending packet: $QTDP:1:ffffffff80010118:E:2:0-
   Sending packet: $QTDP:-1:ffffffff80010118:R03FFFFFFFFFFFFFFFFFFFFFF-
-  Sending packet: $QTDP:-1:ffffffff80010118:M-1,ffffffff80010ec0,4X0000000A,26001d22080222040c27X00000010,2480010ec01620191620220102162027-
-  Sending packet: $QTDP:-1:ffffffff80010118:SM-1,ffffffff80010ec4,8
-  Sending packet: $QTDP:2:ffffffff80010168:E:0:0:Xe,2480010ec0162019162022031327
+  Sending packet: $QTDP:-1:ffffffff80010118:M-1,ffffffff80010db0,4X0000000A,26001d22080222040c27X00000010,2480010db01620191620220102162027-
+  Sending packet: $QTDP:-1:ffffffff80010118:SM-1,ffffffff80010db4,8
+  Sending packet: $QTDP:2:ffffffff80010168:E:0:0:Xe,2480010db0162019162022031327
   Sending packet: $QTDV:1:0000000000000002:0:636f756e74
   Sending packet: $QTStart
   Sending packet: $k

@@ -52,7 +52,7 @@ the variable reads the agent's value at the end of the run.
   $1 = 2
   $2 = 4
   $3 = 4
-  Cannot access memory at address 0x80010f14
+  Cannot access memory at address 0x80010e04
   Name\t\t  Initial\tCurrent (esc)
   $count            2             4
   $4 = 6

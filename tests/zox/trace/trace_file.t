@@ -37,7 +37,7 @@ a zero end marker.
   status 0;tstop:0;tframes:3;tfree:1000
   tsv 1:2:0:636f756e74
   tp T1:ffffffff80010118:E:0:0
-  tp A1:ffffffff80010118:M-1,ffffffff80010ec0,CX00000008,2c00012e00012927
+  tp A1:ffffffff80010118:M-1,ffffffff80010db0,CX00000008,2c00012e00012927
   2293 00000000
 
 Opening the file takes the local tracepoint as the one that made the frames; each search prints

@@ -1,0 +1,193 @@
+"""The code that `yrc` makes, beside the code that the compiler proper makes on its own at the same
+ISA: the same sources compiled by clang alone, assembled by our `as` and linked by `yrc` with the
+same run time.  The figures are the simulated instructions of a run and the bytes of .text, of the
+whole program and of the program's own objects.
+
+The compiler's own code leaves the hazards of HI and LO to the assembler, and the simulator stops
+a run at one.  Where its program stops, the simulated figure is ours beside our run less the nops
+that pad hazards (those in no delay slot), each as often as the run passes it.
+"""
+import re
+import subprocess
+
+from harness import Comparison, Side, peer_row
+from rows import sim
+
+CLANG_TARGETS = {
+    "32": ["--target=mips-linux-gnu", "-march=mips2", "-mfpxx", "-mno-odd-spreg"],
+    "n32": ["--target=mips64-linux-gnuabin32", "-march=mips3"],
+    "64": ["--target=mips64-linux-gnuabi64", "-march=mips3"],
+}
+# Directives of a newer assembler that mean nothing to the code.
+FOREIGN_DIRECTIVE = re.compile(r"^\s*\.(nan|module|addrsig|addrsig_sym)\b|^\s*\.set\s+nomicromips\b")
+INSTRUCTION = re.compile(r"^([0-9a-f]+):\t[0-9a-f]{8} \t(\S+)", re.M)
+FUNCTION = re.compile(r"^[0-9a-f]+ <([^>]+)>:$", re.M)
+TRACED = re.compile(r"^insn: +\S+ +0x([0-9a-f]+) ", re.M)
+BRANCH = re.compile(r"^(b|j)")
+TEXT_SIZE = re.compile(r"^ +\d+ \.text +([0-9a-f]+) ", re.M)
+
+
+# Many small functions over tables and words of data in several files, calling across them: the
+# shape of a library of checksums and ciphers.
+def mixing_sources(files=4, functions=12):
+    sources = {}
+    for file in range(files):
+        lines = ["extern unsigned table[64];", "extern unsigned long long state[8];"]
+        for index in range(functions):
+            name = f"mix_{file}_{index}"
+            callee = f"mix_{(file + 1) % files}_{index - 1}" if index else None
+            if callee:
+                lines.append(f"unsigned {callee}(unsigned, unsigned);")
+            body = [f"  unsigned x = a ^ table[(b + {index}) & 63], y = b + {index * 7 + 1}u;",
+                    f"  for (int round = 0; round < {2 + index % 3}; ++round) {{",
+                    f"    x = (x << {1 + index % 13} | x >> {31 - index % 13}) + y * {3 + 2 * index}u;",
+                    f"    y ^= x / {index + 3}u + (unsigned)(state[round & 7] >> {index % 29});",
+                    "  }",
+                    f"  state[{index % 8}] += (unsigned long long)x * y;"]
+            if callee:
+                body.append(f"  if (x & 1) x += {callee}(y, x % 251u);")
+            lines += [f"unsigned {name}(unsigned a, unsigned b) {{", *body, "  return x ^ y;", "}"]
+        sources[f"mix{file}.c"] = "\n".join(lines) + "\n"
+    calls = "\n".join(f"    check = check * 33u + mix_{file}_{functions - 1}(check, round);"
+                      for file in range(files))
+    sources["main.c"] = f"""#include <stdio.h>
+unsigned table[64];
+unsigned long long state[8];
+{"".join(f"unsigned mix_{file}_{functions - 1}(unsigned, unsigned);" for file in range(files))}
+int main(void) {{
+  for (int i = 0; i < 64; ++i) table[i] = (unsigned)i * 2654435761u;
+  unsigned check = 1;
+  for (int round = 0; round < 40; ++round) {{
+{calls}
+  }}
+  printf("%08x %016llx\\n", check, state[3]);
+  return 0;
+}}
+"""
+    return sources
+
+
+SHAPES = {
+    "kernels": lambda: {"kernels.c": sim.KERNELS.replace("ROUNDS", "4")},
+    "mixing": mixing_sources,
+}
+
+
+def run_text(folder, *command):
+    return subprocess.run(list(map(str, command)), cwd=folder, check=True, capture_output=True,
+                          text=True).stdout
+
+
+def build_ours(folder, stem, sources, options):
+    objects = []
+    for name in sources:
+        objects.append(f"{stem}.{name}.o")
+        run_text(folder, "yrc", *options, "-c", name, "-o", objects[-1])
+    run_text(folder, "yrc", *options, "-T", "sim.lds", *objects, "-o", stem)
+    return objects
+
+
+def build_compilers_own(folder, stem, sources, abi, order, level):
+    includes = run_text(folder, "yrc", f"-mabi={abi}", "-print-file-name=include").strip()
+    resource = run_text(folder, "clang", "-print-resource-dir").strip()
+    target = CLANG_TARGETS[abi]
+    if order == "EL":
+        target = [target[0].replace("mips64", "mips64el").replace("mips-", "mipsel-"), *target[1:]]
+    objects = []
+    for name in sources:
+        text = run_text(folder, "clang", *target, "-mno-abicalls", "-fno-pic", "-mno-gpopt", level,
+                        "-S", "-nostdinc", "-isystem", includes, "-isystem", f"{resource}/include",
+                        name, "-o", "-")
+        kept = "".join(line + "\n" for line in text.splitlines()
+                       if not FOREIGN_DIRECTIVE.match(line))
+        (folder / f"{stem}.{name}.s").write_text(kept)
+        objects.append(f"{stem}.{name}.o")
+        run_text(folder, "yrc", f"-mabi={abi}", f"-{order}", "-c", f"{stem}.{name}.s", "-o",
+                 objects[-1])
+    run_text(folder, "yrc", f"-mabi={abi}", f"-{order}", "-T", "sim.lds", *objects, "-o", stem)
+    return objects
+
+
+def text_bytes(folder, path):
+    return int(TEXT_SIZE.search(run_text(folder, "kodrim", "-h", path))[1], 16)
+
+
+def simulate(folder, program):
+    """What the program prints and the instructions it runs, or None where it stops early."""
+    done = subprocess.run(["simrun", "--profile-insn", program], cwd=folder, capture_output=True,
+                          text=True)
+    count = re.search(r"Total: ([\d,]+) insns", done.stdout)
+    if done.returncode != 0 or not count:
+        return done.stdout.split("Summary profiling")[0], None
+    return done.stdout.split("Summary profiling")[0], int(count[1].replace(",", ""))
+
+
+def hazard_nops(folder, program):
+    """The addresses of the nops that lie in no delay slot: the compiler fills or leaves a nop only
+    in a slot, so any other is padding for a hazard (or fill between functions, never run)."""
+    listing = run_text(folder, "kodrim", "-d", program)
+    padding, after_branch = set(), False
+    for address, mnemonic in INSTRUCTION.findall(listing):
+        if mnemonic == "nop" and not after_branch:
+            padding.add(int(address, 16))
+        after_branch = not after_branch and BRANCH.match(mnemonic) is not None
+    return padding
+
+
+def passes_over(folder, program, addresses):
+    # The trace goes to the error stream.
+    trace = subprocess.run(["simrun", "--trace-insn", program], cwd=folder, capture_output=True,
+                           text=True).stderr
+    mask = (1 << 32) - 1
+    wanted = {address & mask for address in addresses}
+    return sum(1 for address in TRACED.findall(trace) if int(address, 16) & mask in wanted)
+
+
+def shape_figures(folder, shape, abi="n32", order="EB", level="-O2"):
+    sources = SHAPES[shape]()
+    for name, text in sources.items():
+        (folder / name).write_text(text)
+    options = [f"-mabi={abi}", f"-{order}", level, "-w"]
+    ours_objects = build_ours(folder, f"ours_{shape}", sources, options)
+    own_objects = build_compilers_own(folder, f"own_{shape}", sources, abi, order, level)
+    ours, own = f"ours_{shape}", f"own_{shape}"
+    printed, our_count = simulate(folder, ours)
+    own_printed, own_count = simulate(folder, own)
+    padding = hazard_nops(folder, ours)
+    stopped = own_count is None
+    if stopped:
+        own_count = our_count - passes_over(folder, ours, padding)
+    elif own_printed != printed:
+        raise RuntimeError(f"{shape}: {printed!r} beside {own_printed!r}")
+    texts = [(text_bytes(folder, ours), text_bytes(folder, own)),
+             (sum(text_bytes(folder, name) for name in ours_objects),
+              sum(text_bytes(folder, name) for name in own_objects))]
+    return our_count, own_count, texts, len(padding), stopped
+
+
+def line(name, ours, peer, goal):
+    figure = ours / peer
+    return (f"{name:<58}{ours:>14,}{peer:>14,}{figure:>14.3f}{goal:>14g}", figure)
+
+
+def compiled_code(folder):
+    def figures(folder):
+        lines, worst = [], 0
+        for shape in SHAPES:
+            our_count, own_count, texts, padding, stopped = shape_figures(folder, shape)
+            beside = " (theirs stops at a hazard: ours less its nops)" if stopped else ""
+            rows = [(f"  {shape}: simulated instructions{beside}", our_count, own_count),
+                    (f"  {shape}: .text, whole program ({padding} nops of hazards)", *texts[0]),
+                    (f"  {shape}: .text, its own objects", *texts[1])]
+            for name, ours, peer in rows:
+                text, figure = line(name, ours, peer, GOAL)
+                lines.append(text)
+                worst = max(worst, figure)
+        return lines, worst
+
+    return Comparison(Side("ours", [], []), Side("peer", [], []), check=lambda folder: None,
+                      measure="own", figures=figures)
+
+
+GOAL = 1.01
+peer_row("yrc / clang alone: simulated instructions and .text", ["clang"], goal=GOAL)(compiled_code)

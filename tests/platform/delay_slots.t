@@ -1,0 +1,35 @@
+Optimised code fills its delay slots: the return takes the sum with it.
+
+  $ printf 'int twice(int x) { return x + x; }\n' > twice.c
+  $ yrc -O2 -c twice.c -o twice.o
+  $ mnemonics twice.o | head -2
+  jr ra
+  sll v0,a0,0x1
+
+A read of HI or LO in a delay slot is the last instruction before the branch's target, which may
+lie in another function: products returned in the delay slot and multiplied again just after the
+call, and a call whose delay slot reads LO into a callee that divides first.  Two instructions
+lie between each read and the next write, in every ABI, byte order and level.
+
+  $ cat > products.c <<'EOF'
+  > __attribute__((noinline)) int product(int a, int b) { return a * b; }
+  > __attribute__((noinline)) long long wide(long long a, long long b) { return a * b; }
+  > __attribute__((noinline)) unsigned inverse(unsigned a) { return 1000000u / a; }
+  > __attribute__((noinline)) long long winverse(long long a) { return 1000000 / a; }
+  > int main(void) {
+  >   volatile int six = 6;
+  >   int p = product(six, 7);
+  >   long long q = wide(p, p) * p;
+  >   unsigned r = inverse((unsigned)p * six);
+  >   long long s = winverse(q * six);
+  >   return q == 74088 && r == 3968 && s == 2 ? 0 : 1;
+  > }
+  > EOF
+  $ for abi in 32 n32 64; do
+  >   for order in EB EL; do
+  >     for level in -O0 -O1 -O2 -Os; do
+  >       yrc -mabi=$abi -$order $level -T sim.lds products.c -o products
+  >       simrun products || echo "-mabi=$abi -$order $level: $?"
+  >     done
+  >   done
+  > done
