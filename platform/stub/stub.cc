@@ -152,11 +152,20 @@ std::string hex_of(std::span<const uint8_t> bytes) {
 }
 
 /// The program's console as "O" packets on the line; once the debugger has let the program go,
-/// straight to a descriptor of the stub's own.
+/// straight to a descriptor of the stub's own. When the line is the stub's standard input, the
+/// program's standard input is at its end: its reads would take the debugger's requests.
 class console : public host_callback {
 public:
   line *io = nullptr;
   int detached_fd = -1;
+  bool input_is_line = false;
+  int read_stdin(std::span<char> buffer) override {
+    return input_is_line ? 0 : host_callback::read_stdin(buffer);
+  }
+  int read(int fd, std::span<char> buffer) override {
+    if (fdmap(fd) == STDIN_FILENO) return read_stdin(buffer);
+    return host_callback::read(fd, buffer);
+  }
   int write_stdout(std::span<const char> bytes) override {
     if (detached_fd >= 0) {
       for (std::span<const char> rest = bytes; !rest.empty();) {
@@ -801,6 +810,7 @@ int run_stub(const stub_options &options) {
   line io(options.in_fd, options.out_fd);
   console host;
   host.init();
+  host.input_is_line = options.in_fd == STDIN_FILENO;
   const std::vector<std::string> argv{"stub"};
   quv *program = quv_openr(options.program, nullptr);
   const bool executable = program && quv_check_format(program, quv_object);

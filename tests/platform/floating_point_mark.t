@@ -35,18 +35,18 @@ files are assembly and unmarked.
   >   echo "${folder:-./}: $(pek t $library | wc -l) $(pek t ${folder}libm.a | wc -l) $(pek t ${folder}libmorvux.a | wc -l)" \
   >     $(for file in $library ${folder}libm.a ${folder}libmorvux.a ${folder}crt*.o; do mark $file; done)
   > done | sort
-  ./: 29 1 1 29 01 1 01 1 01
-  el/: 29 1 1 29 01 1 01 1 01
-  el/n64/: 29 1 1 29 01 1 01 1 01
-  el/o32/: 29 1 1 29 01 1 01 1 01
-  n64/: 29 1 1 29 01 1 01 1 01
-  o32/: 29 1 1 29 01 1 01 1 01
-  soft-float/: 29 1 1 29 03 1 03 1 03
-  soft-float/el/: 29 1 1 29 03 1 03 1 03
-  soft-float/el/n64/: 29 1 1 29 03 1 03 1 03
-  soft-float/el/o32/: 29 1 1 29 03 1 03 1 03
-  soft-float/n64/: 29 1 1 29 03 1 03 1 03
-  soft-float/o32/: 29 1 1 29 03 1 03 1 03
+  ./: 30 1 1 30 01 1 01 1 01
+  el/: 30 1 1 30 01 1 01 1 01
+  el/n64/: 30 1 1 30 01 1 01 1 01
+  el/o32/: 30 1 1 30 01 1 01 1 01
+  n64/: 30 1 1 30 01 1 01 1 01
+  o32/: 30 1 1 30 01 1 01 1 01
+  soft-float/: 30 1 1 30 03 1 03 1 03
+  soft-float/el/: 30 1 1 30 03 1 03 1 03
+  soft-float/el/n64/: 30 1 1 30 03 1 03 1 03
+  soft-float/el/o32/: 30 1 1 30 03 1 03 1 03
+  soft-float/n64/: 30 1 1 30 03 1 03 1 03
+  soft-float/o32/: 30 1 1 30 03 1 03 1 03
   $ cd - > /dev/null
 
 So every program of every variant, C and C++ with their libraries, links without a word and

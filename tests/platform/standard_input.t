@@ -66,3 +66,15 @@ A read that fails marks the stream failed, not ended.
   $ yrc -T sim.lds closed.c -o closed
   $ simrun closed 0>/dev/null
   [5]
+
+A program that reads only bytes carries only the byte readers.
+
+  $ printf '#include <stdio.h>\nint main(void) { return getchar(); }\n' > byte.c
+  $ yrc -T sim.lds byte.c -o byte
+  $ vyn byte | awk '$3 ~ /^(fgetc|getc|getchar|ungetc|fgets|fread)$/ { print $2, $3 }'
+  T fgetc
+  T getc
+  T getchar
+  T ungetc
+  $ echo x | simrun byte
+  [120]

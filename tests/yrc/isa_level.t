@@ -51,19 +51,19 @@ hold MIPS I code and say so.
   >   for file in $library ${folder}libm.a ${folder}libmorvux.a ${folder}crt*.o; do isa $file; done |
   >     sort | uniq -c | sed "s|^ *|${folder:-./}: |"
   > done | sort
-  ./: 35 mips3
-  el/: 35 mips3
-  el/n64/: 35 mips3
-  el/o32/: 31 mips2
+  ./: 36 mips3
+  el/: 36 mips3
+  el/n64/: 36 mips3
+  el/o32/: 32 mips2
   el/o32/: 4 mips1
-  n64/: 35 mips3
-  o32/: 31 mips2
+  n64/: 36 mips3
+  o32/: 32 mips2
   o32/: 4 mips1
-  soft-float/: 35 mips3
-  soft-float/el/: 35 mips3
-  soft-float/el/n64/: 35 mips3
-  soft-float/el/o32/: 31 mips2
+  soft-float/: 36 mips3
+  soft-float/el/: 36 mips3
+  soft-float/el/n64/: 36 mips3
+  soft-float/el/o32/: 32 mips2
   soft-float/el/o32/: 4 mips1
-  soft-float/n64/: 35 mips3
-  soft-float/o32/: 31 mips2
+  soft-float/n64/: 36 mips3
+  soft-float/o32/: 32 mips2
   soft-float/o32/: 4 mips1

@@ -6,9 +6,12 @@
 #define KALDRUNEX_STREAM_H
 
 #include <stdio.h>
+#include <sys/types.h>
 
 /* Out of the way of a program's names. */
 #define stream_put __yrc_stream_put
+#define stream_read __yrc_stream_read
+#define stream_refill __yrc_stream_refill
 
 enum stream_buffering { stream_unbuffered, stream_line_buffered };
 
@@ -30,5 +33,23 @@ struct __yrc_file {
 /* Appends the bytes to the stream, writing out whole lines and full buffers; false once the
    stream has failed. */
 int stream_put(FILE *stream, const void *bytes, size_t size);
+
+/* Where the stream keeps what was read and not yet taken: its input buffer, or its one byte. */
+static inline unsigned char *input_area(FILE *stream) {
+  return stream->input ? stream->input : &stream->byte;
+}
+
+static inline size_t input_size(FILE *stream) { return stream->input ? stream->input_capacity : 1; }
+
+enum { read_failed = -1, read_at_end = 0 };
+
+/* Reads into the bytes given, after flushing standard output when the stream is standard input:
+   their count, or read_at_end or read_failed, which mark the stream.  A stream at its end is not
+   read again until clearerr. */
+ssize_t stream_read(FILE *stream, void *bytes, size_t size);
+
+/* Fills the emptied input area with one read: the count of bytes now buffered, or read_at_end or
+   read_failed. */
+ssize_t stream_refill(FILE *stream);
 
 #endif

@@ -264,3 +264,29 @@ so the next stop is the read of h in the second pass.
   Breakpoint 1, main () at w.c:5
   5\t  return g; (esc)
   $1 = 3
+
+On a pipe the stub's standard input is the line, which is not the program's: the program's
+standard input is at its end, and an interrupt still reaches the stub.
+
+  $ cat > ask.c <<'EOF'
+  > #include <stdio.h>
+  > #include <unistd.h>
+  > int main(void) {
+  >   char line[64];
+  >   printf("read %d\n", (int)read(0, line, sizeof line));
+  >   printf("getchar %d %d\n", getchar(), feof(stdin));
+  >   for (;;) {
+  >   }
+  > }
+  > EOF
+  $ yrc -g -T sim.lds ask.c -o ask
+  $ session() { python3 -c "from terminal import *; $(cat)"; }
+  $ session <<'EOF'
+  > zox = debugger("ask", "-ex", "target remote | stub ask")
+  > zox.command("continue", "Continuing.\n")
+  > print(zox.expect("\n"), "|", zox.expect("\n"))
+  > zox.send(control("c"))
+  > print(zox.expect(PROMPT).split("\n")[1])
+  > EOF
+  read 0 | getchar -1 1
+  Program received signal SIGINT, Interrupt.
