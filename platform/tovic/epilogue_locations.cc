@@ -237,12 +237,18 @@ private:
   std::vector<register_mask> restores_;
 };
 
-/// The labels that data names: the targets of jump tables.
+/// The labels that data outside the debugging sections names: the targets of jump tables.
 std::set<std::string_view> labels_named_by_data(std::span<const std::string_view> lines) {
   std::set<std::string_view> named;
+  bool debugging = false;
   for (std::string_view text : lines) {
     const assembly_line line = read_assembly_line(text);
-    if (line.kind != line_kind::directive ||
+    if (line.kind == line_kind::directive && line.word == ".section")
+      debugging = line.operands.starts_with(".debug_");
+    else if (line.kind == line_kind::directive &&
+             (line.word == ".text" || line.word == ".data" || line.word == ".rdata"))
+      debugging = false;
+    if (debugging || line.kind != line_kind::directive ||
         (line.word != ".4byte" && line.word != ".8byte" && line.word != ".gpword" &&
          line.word != ".gpdword" && line.word != ".word" && line.word != ".dword"))
       continue;
