@@ -2,10 +2,8 @@
 
 #include "pallum/text.h"
 #include "platform/tovic/assembly_line.h"
-#include "platform/tovic/function_code.h"
 #include "platform/tovic/intermediate_line.h"
 
-#include <algorithm>
 #include <optional>
 #include <set>
 #include <utility>

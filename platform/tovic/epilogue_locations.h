@@ -13,9 +13,9 @@
 // straight code before the function's return; it gives back $sp where it moves $sp up just
 // before the return or in the return's delay slot.  Which instructions may run after such a one
 // is followed over the function's branches, as far as the function's own labels tell: a jump
-// through a register other than $ra or $t9 may reach every label that data names.  Where the
-// assembler fills delay slots (`.set reorder`) an instruction may move past the branch after it,
-// and the location ends before the instruction instead of after it.
+// through a register other than $ra or $t9 may reach every label that a jump table names.  Where
+// the assembler fills delay slots (`.set reorder`) an instruction may move past the branch after
+// it, and the location ends before the instruction instead of after it.
 
 #pragma once
 
