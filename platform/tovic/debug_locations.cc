@@ -219,7 +219,9 @@ private:
     std::optional<std::string_view> function;  ///< The label where its function begins.
     std::string_view block_length;             ///< The directive of a block's length.
     std::optional<code_range> scope;           ///< Of the entry that holds it, where known.
-    size_t header = 0;                         ///< The line of its entry's abbreviation code.
+    /// Of the nearest entry that holds it whose code is known, the subprogram at the outside.
+    std::optional<code_range> outer;
+    size_t header = 0;  ///< The line of its entry's abbreviation code.
   };
 
   void find_edits() {
@@ -333,10 +335,14 @@ private:
           const open_scope &holder = scopes[scopes.size() - 1 - own];
           if (holder.low && holder.high) scope = code_range{*holder.low, *holder.high};
         }
+        std::optional<code_range> outer = scope;
+        for (size_t up = scopes.size() - std::min(own, scopes.size()); !outer && up-- > 0;)
+          if (scopes[up].low && scopes[up].high)
+            outer = code_range{*scopes[up].low, *scopes[up].high};
         if (std::optional<std::string_view> width =
                 form ? block_length_directive(*form) : std::nullopt)
-          locations.push_back(
-              {index, unit, entry_offset, std::nullopt, function, *width, scope, header_line});
+          locations.push_back({index, unit, entry_offset, std::nullopt, function, *width, scope,
+                               outer, header_line});
         else if (line.word == ".4byte" && (form == "DW_FORM_sec_offset" || form == "DW_FORM_data4"))
           locations.push_back({index, unit, entry_offset, label_name(line.operands), function});
         else
@@ -365,6 +371,7 @@ private:
                        .function = location.function,
                        .size = size,
                        .scope = location.scope,
+                       .outer = location.outer,
                        .header = location.header});
         continue;
       }
@@ -501,6 +508,7 @@ private:
     std::optional<std::string_view> list;      ///< The label of a list entry's list.
     std::optional<size_t> previous;            ///< The size line of the list's entry before.
     std::optional<code_range> scope;  ///< Of a location that is no list: the code it holds over.
+    std::optional<code_range> outer;  ///< Code that holds that, where its own is not known.
     size_t header = 0;                ///< Of such a location: the line of its entry's code.
   };
 
@@ -546,16 +554,18 @@ private:
         context.scope ? clobbered_within(*items, *context.scope) : std::nullopt;
     if (cut && (kept ? kept->describes_anything : true) &&
         instruction_between(code_.label_lines.at(context.scope->low), cut->line) &&
-        make_list(index, *items, kept, unit, entry_offset, context,
+        make_list(index, *items, kept, unit, entry_offset, context, context.scope->low,
                   concat(label_before(cut->line), cut->back_one_slot ? "-4" : "")))
       return;
     // A location in a register that an epilogue within its code gives back becomes a list of
     // one entry over that code, which is cut where the register holds the caller's value
-    // (`epilogue_locations.h`).
-    if (!cut && context.scope && (kept ? kept->describes_anything : true) &&
-        given_back_within(*items, *context.scope) &&
-        make_list(index, *items, kept, unit, entry_offset, context,
-                  std::string(context.scope->high)))
+    // (`epilogue_locations.h`).  Where the code of its scope is not known (a block of several
+    // ranges), the list runs over code that holds the scope: a reader looks in it only there.
+    if (const std::optional<code_range> over = context.scope ? context.scope : context.outer;
+        !cut && over && (kept ? kept->describes_anything : true) &&
+        given_back_within(*items, *over) &&
+        make_list(index, *items, kept, unit, entry_offset, context, over->low,
+                  std::string(over->high)))
       return;
     if (!kept && !cut) return;
     unsigned new_length = 0;
@@ -791,12 +801,13 @@ private:
     return end_before_call(lines_, range->first, range->second, shared_code_);
   }
 
-  /// Turns a location held in a block into a list of one entry, from the beginning of its code
-  /// to the label `end`: its entry takes an abbreviation of its own, whose location is a list's
-  /// offset.  False where the unit's abbreviations or base address are not known.
+  /// Turns a location held in a block into a list of one entry, from the label `start` to the
+  /// label `end`: its entry takes an abbreviation of its own, whose location is a list's offset.
+  /// False where the unit's abbreviations or base address are not known.
   bool make_list(size_t index, const std::vector<expression_item> &items,
                  const std::optional<kept_expression> &kept, size_t unit, unsigned entry_offset,
-                 const expression_context &context, const std::string &end) {
+                 const expression_context &context, std::string_view start,
+                 const std::string &end) {
     if (unit == 0 || unit > abbreviation_lines_.size() || unit > unit_bases_.size() ||
         !unit_bases_[unit - 1] || !abbreviation_lines_[unit - 1].end)
       return false;
@@ -843,8 +854,8 @@ private:
     auto offset = [&](const std::string &label) {
       return base == "0" ? std::string(label) : concat(label, "-", base);
     };
-    added_lists_ += concat(list, ":\n", address, offset(std::string(context.scope->low)), "\n",
-                           address, offset(end), "\n\t.2byte\t", std::to_string(length),
+    added_lists_ += concat(list, ":\n", address, offset(std::string(start)), "\n", address,
+                           offset(end), "\n\t.2byte\t", std::to_string(length),
                            "\t# Loc expr size\n", body, address, "0\n", address, "0\n");
     return true;
   }
