@@ -16,6 +16,7 @@
 
 #include "pallum/bytes.h"
 #include "pallum/files.h"
+#include "pallum/process.h"
 #include "quv/core/error.h"
 #include "quv/core/handle.h"
 #include "quv/core/intl.h"
@@ -82,7 +83,7 @@ private:
       return;
     }
     auto *fresh = static_cast<chunk *>(std::malloc(offsetof(chunk, bytes) + chunk_size));
-    if (fresh == nullptr) throw std::bad_alloc();
+    if (fresh == nullptr) xmalloc_failed(offsetof(chunk, bytes) + chunk_size);
     fresh->used = 0;
     fresh->blocks = 0;
     current_ = fresh;
