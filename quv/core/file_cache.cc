@@ -175,6 +175,33 @@ private:
   file_status status_;
 };
 
+/// Which file a name led to when it was first opened, and what it held then: a file opened again
+/// by its name must be the same, unchanged, or its bytes would mix with those read before. A file
+/// this process writes changes its size and times itself, and is known by its place alone.
+struct file_identity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  time_t modified_seconds = 0;
+  uint32_t modified_nanoseconds = 0;
+  bool known = false;
+
+  static file_identity of(const struct stat &status) {
+    return {.device = status.st_dev,
+            .inode = status.st_ino,
+            .size = status.st_size,
+            .modified_seconds = status.st_mtim.tv_sec,
+            .modified_nanoseconds = static_cast<uint32_t>(status.st_mtim.tv_nsec),
+            .known = true};
+  }
+
+  bool same_file(const struct stat &now, bool written_here) const {
+    if (now.st_dev != device || now.st_ino != inode) return false;
+    return written_here || (now.st_size == size && now.st_mtim.tv_sec == modified_seconds &&
+                            static_cast<uint32_t>(now.st_mtim.tv_nsec) == modified_nanoseconds);
+  }
+};
+
 /// Ten, or half of what a process allowed few descriptors has beside its standard streams, so
 /// that what else it opens (a script, a map, a message catalogue) finds some free.
 size_t most_open_files_allowed() {
@@ -251,6 +278,7 @@ public:
     file->window_length_ = read.size;
     file->set_kept_whole(true);
     file->status_ = file->read_as_ = file_status::of(status);
+    file->identity_ = file_identity::of(status);
     file->rewrites_when_read_ = read.rewrites;
     file->known_size_ = read.size;
     file->parts_only_ = read.use == quv_read_ahead_use::laid_out_parts;
@@ -269,6 +297,7 @@ public:
     left->set_kept_whole(kept_whole_);
     set_kept_whole(false);
     left->status_ = status_;
+    left->identity_ = identity_;
     left->rewrites_when_read_ = rewrites_when_read_;
     left->known_size_ = left->window_length_;
     return left;
@@ -418,6 +447,7 @@ public:
     }
     if (!flush() || !use()) return false;
     if (fstat(fd_.get(), &status) != 0) return quv_fail(quv_error_system_call);
+    learn_identity(status);
     status_ = file_status::of(status);
     // Taken before the first window is read, the status serves to date it.
     if (direction_ == read_direction && !window_ && !read_as_) {
@@ -457,6 +487,8 @@ public:
     write_pending();
     if (writes_) writes_->spare_buffers.clear();
     const bool kept = keep_contents(keep);
+    if (struct stat status; !kept && !identity_.known && fstat(fd_.get(), &status) == 0)
+      learn_identity(status);
     if (::close(fd_.release()) != 0 && write_error_ == 0) write_error_ = errno;
     std::erase(open_files(), this);
     if (kept) return;
@@ -535,9 +567,24 @@ private:
       _quv_error_handler(_("reopening %s: %s\n"), path_.c_str(), quv_errmsg(quv_error_system_call));
       return false;
     }
+    if (struct stat now;
+        identity_.known &&
+        (fstat(fd.get(), &now) != 0 || !identity_.same_file(now, direction_ != read_direction))) {
+      _quv_error_handler(_("reopening %s: %s\n"), path_.c_str(),
+                         _("file changed while it was being read"));
+      errno = ESTALE;
+      quv_set_error(quv_error_system_call);
+      return false;
+    }
     cacheable_ = true;
     take_descriptor(std::move(fd));
     return true;
+  }
+
+  /// The identity is taken with the first status asked for while the file is open, or at the
+  /// latest as it gives up its descriptor, before it can be opened again.
+  void learn_identity(const struct stat &status) {
+    if (!identity_.known) identity_ = file_identity::of(status);
   }
 
   file_ptr read_directly(mutable_byte_span buffer, ufile_ptr offset) {
@@ -584,6 +631,7 @@ private:
     rewrites_when_read_ = file_rewrites();
     struct stat status;
     if (fstat(fd_.get(), &status) == 0) {
+      learn_identity(status);
       read_as_ = file_status::of(status);
     } else {
       read_as_.reset();
@@ -811,6 +859,7 @@ private:
   maybe_status status_;
   maybe_status read_as_;             ///< Taken just before the window at the start was read.
   uint64_t rewrites_when_read_ = 0;  ///< The process's count of rewrites at the same moment.
+  file_identity identity_;
   ufile_ptr gap_start_ = 0;
   size_t gap_size_ = 0;
 
