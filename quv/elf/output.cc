@@ -141,7 +141,7 @@ bool _quv_elf_write_object_contents(quv *file) {
       return false;
     }
   }
-  _quv_elf_assign_file_positions_for_relocs(file);
+  if (!_quv_elf_assign_file_positions_for_relocs(file)) return false;
   if (!write_cached_contents(file)) return false;
   if (backend.final_write_processing) backend.final_write_processing(file, elf.linker);
   if (!backend.size_info->write_shdrs_and_ehdr(file)) return false;

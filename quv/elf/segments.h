@@ -19,11 +19,12 @@ file_ptr _quv_elf_assign_file_position_for_section(elf_internal_shdr &header, fi
                                                    bool align);
 
 /// Places everything but the relocation sections and the symbol tables, and writes the program
-/// headers.
+/// headers. False, with the error "File too big", when a position or size does not fit its field.
 bool assign_file_positions_except_relocs(quv *file, quv_link_info *info);
 
-/// Places the relocation sections from `next_file_pos` on.
-void _quv_elf_assign_file_positions_for_relocs(quv *file);
+/// Places the relocation sections from `next_file_pos` on. False, with the error "File too big",
+/// when a position or size, these or those placed before, does not fit its field.
+bool _quv_elf_assign_file_positions_for_relocs(quv *file);
 
 /// Whether the section's bytes and addresses lie within the segment's.
 bool elf_section_in_segment(const elf_internal_shdr &section, const elf_internal_phdr &segment);
