@@ -145,6 +145,11 @@ Nor does it leave a map, part-written or whole, unless the map is a device:
   ls: cannot access 'm': No such file or directory
   ls: cannot access 'x': No such file or directory
   [2]
+  $ sh -c 'ulimit -f 4; jov -e __start -T big.ld -Map m -o x w.o; echo $?' 2>/dev/null; ls m x
+  153
+  ls: cannot access 'm': No such file or directory
+  ls: cannot access 'x': No such file or directory
+  [2]
   $ sh -c "trap '' XFSZ; ulimit -f 4; jov -e __start -o x w.o"
   jov: final link failed: File too large
   [1]
