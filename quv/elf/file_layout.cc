@@ -385,36 +385,6 @@ bool lay_out_loadable_file(quv *file, quv_link_info *info) {
          elf_sizes(file).write_out_phdrs(file, elf_tdata(file)->phdr);
 }
 
-/// Whether every position placed so far, and every size, fits the fields that hold them: 32 bits
-/// in a 32-bit file, and in a 64-bit one what a file's offsets reach. A layout past them is
-/// refused before anything is written at it, as its offsets would wrap.
-bool positions_fit_their_fields(quv *file) {
-  const elf_obj_tdata &elf = *elf_tdata(file);
-  const ufile_ptr limit = elf_sizes(file).elfclass == ELFCLASS32
-                              ? ufile_ptr{UINT32_MAX}
-                              : static_cast<ufile_ptr>(std::numeric_limits<file_ptr>::max());
-  const auto fits = [&](ufile_ptr start, ufile_ptr size) {
-    return start <= limit && size <= limit - start;
-  };
-  for (const elf_internal_shdr *header : elf.elf_sect_ptr) {
-    if (header == nullptr || header->sh_offset == not_placed) continue;
-    const ufile_ptr size = header->sh_type == SHT_NOBITS ? 0 : header->sh_size;
-    if (header->sh_size > limit || !fits(header->sh_offset, size)) return false;
-  }
-  const elf_internal_ehdr &file_header = elf.elf_header;
-  if (!fits(file_header.e_shoff, ufile_ptr{file_header.e_shnum} * file_header.e_shentsize))
-    return false;
-  for (const elf_internal_phdr &segment : elf.phdr) {
-    if (!fits(segment.p_offset, segment.p_filesz) || segment.p_memsz > limit) return false;
-  }
-  return elf.next_file_pos >= 0 && static_cast<ufile_ptr>(elf.next_file_pos) <= limit;
-}
-
-bool refuse_too_big() {
-  quv_set_error(quv_error_file_too_big);
-  return false;
-}
-
 }  // namespace
 
 file_ptr _quv_elf_assign_file_position_for_section(elf_internal_shdr &header, file_ptr offset,
@@ -438,7 +408,7 @@ bool assign_file_positions_except_relocs(quv *file, quv_link_info *info) {
   }
   header.e_shoff = align_up(elf.next_file_pos, 1u << elf_sizes(file).log_file_align);
   elf.next_file_pos = header.e_shoff + quv_size_type{header.e_shnum} * header.e_shentsize;
-  return positions_fit_their_fields(file) || refuse_too_big();
+  return quv_elf_positions_fit(file);
 }
 
 bool _quv_elf_assign_file_positions_for_relocs(quv *file) {
@@ -447,5 +417,18 @@ bool _quv_elf_assign_file_positions_for_relocs(quv *file) {
     if (!elf_is_reloc_header(*header) || header->sh_offset != not_placed) continue;
     elf.next_file_pos = _quv_elf_assign_file_position_for_section(*header, elf.next_file_pos, true);
   }
-  return positions_fit_their_fields(file) || refuse_too_big();
+  return quv_elf_positions_fit(file);
+}
+
+ufile_ptr quv_elf_largest_field(const quv *file) {
+  return elf_sizes(file).elfclass == ELFCLASS32
+             ? ufile_ptr{UINT32_MAX}
+             : static_cast<ufile_ptr>(std::numeric_limits<file_ptr>::max());
+}
+
+bool quv_elf_positions_fit(quv *file) {
+  // Sections are placed one after another, each from where the one before ended.
+  const file_ptr end = elf_tdata(file)->next_file_pos;
+  if (end >= 0 && static_cast<ufile_ptr>(end) <= quv_elf_largest_field(file)) return true;
+  return quv_fail(quv_error_file_too_big);
 }
