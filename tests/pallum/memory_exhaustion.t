@@ -6,4 +6,4 @@ hundred inputs under a handful of limits from ten megabytes up; the long sweep i
 scripts/memory-check.
 
   $ python3 "$SUPPORT/../../scripts/memory-check" --brief --build "$BUILD"
-  96 runs, 0 findings
+  112 runs, 0 findings
