@@ -3,11 +3,15 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <sys/resource.h>
+#include <sys/uio.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -38,11 +42,34 @@ size_t heap_growth() {
   return program_break() - (first_break ? first_break : reinterpret_cast<const char *>(&environ));
 }
 
+/// The message is put together without the standard streams, whose formatting takes more stack
+/// than a process that has used all its address space may be able to grow.
+void report_out_of_memory(size_t size) {
+  char requested[std::numeric_limits<size_t>::digits10 + 2];
+  char total[std::numeric_limits<size_t>::digits10 + 2];
+  const char *requested_end = std::to_chars(std::begin(requested), std::end(requested), size).ptr;
+  const char *total_end = std::to_chars(std::begin(total), std::end(total), heap_growth()).ptr;
+  const auto piece = [](const char *begin, const char *end) {
+    return iovec{const_cast<char *>(begin), static_cast<size_t>(end - begin)};
+  };
+  const auto text = [&](const char *string) { return piece(string, string + std::strlen(string)); };
+  std::fflush(stderr);
+  const iovec pieces[] = {text("\n"),
+                          text(program_name),
+                          text(*program_name ? ": " : ""),
+                          text("out of memory allocating "),
+                          piece(requested, requested_end),
+                          text(" bytes after a total of "),
+                          piece(total, total_end),
+                          text(" bytes\n")};
+  while (writev(STDERR_FILENO, pieces, std::size(pieces)) < 0 && errno == EINTR) {
+  }
+}
+
 void xmalloc_failed(size_t size) {
   if (allocation_throws != 0) throw std::bad_alloc();
   if (out_of_memory_action) out_of_memory_action(size);
-  std::fprintf(stderr, "\n%s%sout of memory allocating %lu bytes after a total of %lu bytes\n",
-               program_name, *program_name ? ": " : "", size, heap_growth());
+  report_out_of_memory(size);
   xexit(1);
 }
 
