@@ -184,15 +184,13 @@ struct file_identity {
   off_t size = 0;
   time_t modified_seconds = 0;
   uint32_t modified_nanoseconds = 0;
-  bool known = false;
 
-  static file_identity of(const struct stat &status) {
-    return {.device = status.st_dev,
-            .inode = status.st_ino,
-            .size = status.st_size,
-            .modified_seconds = status.st_mtim.tv_sec,
-            .modified_nanoseconds = static_cast<uint32_t>(status.st_mtim.tv_nsec),
-            .known = true};
+  static file_identity of(const file_status &status) {
+    return {.device = status.device,
+            .inode = status.inode,
+            .size = status.size,
+            .modified_seconds = status.modified_seconds,
+            .modified_nanoseconds = status.modified_nanoseconds};
   }
 
   bool same_file(const struct stat &now, bool written_here) const {
@@ -278,7 +276,6 @@ public:
     file->window_length_ = read.size;
     file->set_kept_whole(true);
     file->status_ = file->read_as_ = file_status::of(status);
-    file->identity_ = file_identity::of(status);
     file->rewrites_when_read_ = read.rewrites;
     file->known_size_ = read.size;
     file->parts_only_ = read.use == quv_read_ahead_use::laid_out_parts;
@@ -297,7 +294,6 @@ public:
     left->set_kept_whole(kept_whole_);
     set_kept_whole(false);
     left->status_ = status_;
-    left->identity_ = identity_;
     left->rewrites_when_read_ = rewrites_when_read_;
     left->known_size_ = left->window_length_;
     return left;
@@ -447,7 +443,6 @@ public:
     }
     if (!flush() || !use()) return false;
     if (fstat(fd_.get(), &status) != 0) return quv_fail(quv_error_system_call);
-    learn_identity(status);
     status_ = file_status::of(status);
     // Taken before the first window is read, the status serves to date it.
     if (direction_ == read_direction && !window_ && !read_as_) {
@@ -487,8 +482,7 @@ public:
     write_pending();
     if (writes_) writes_->spare_buffers.clear();
     const bool kept = keep_contents(keep);
-    if (struct stat status; !kept && !identity_.known && fstat(fd_.get(), &status) == 0)
-      learn_identity(status);
+    if (!kept && !identity_) remember_identity();
     if (::close(fd_.release()) != 0 && write_error_ == 0) write_error_ = errno;
     std::erase(open_files(), this);
     if (kept) return;
@@ -567,9 +561,13 @@ private:
       _quv_error_handler(_("reopening %s: %s\n"), path_.c_str(), quv_errmsg(quv_error_system_call));
       return false;
     }
+    // A file kept but for a gap is known by the status its contents were read with.
+    std::optional<file_identity> kept;
+    if (!identity_ && kept_whole_ && status_) kept = file_identity::of(*status_);
+    const file_identity *expected = identity_ ? identity_.get() : kept ? &*kept : nullptr;
     if (struct stat now;
-        identity_.known &&
-        (fstat(fd.get(), &now) != 0 || !identity_.same_file(now, direction_ != read_direction))) {
+        expected != nullptr &&
+        (fstat(fd.get(), &now) != 0 || !expected->same_file(now, direction_ != read_direction))) {
       _quv_error_handler(_("reopening %s: %s\n"), path_.c_str(),
                          _("file changed while it was being read"));
       errno = ESTALE;
@@ -581,10 +579,15 @@ private:
     return true;
   }
 
-  /// The identity is taken with the first status asked for while the file is open, or at the
-  /// latest as it gives up its descriptor, before it can be opened again.
-  void learn_identity(const struct stat &status) {
-    if (!identity_.known) identity_ = file_identity::of(status);
+  /// Taken as a file first gives up its descriptor, from the first status asked for while it was
+  /// open, or from the file itself; kept only by the few files that must be opened again.
+  void remember_identity() {
+    if (read_as_ || status_) {
+      identity_ =
+          std::make_unique<file_identity>(file_identity::of(read_as_ ? *read_as_ : *status_));
+    } else if (struct stat status; fstat(fd_.get(), &status) == 0) {
+      identity_ = std::make_unique<file_identity>(file_identity::of(file_status::of(status)));
+    }
   }
 
   file_ptr read_directly(mutable_byte_span buffer, ufile_ptr offset) {
@@ -631,7 +634,6 @@ private:
     rewrites_when_read_ = file_rewrites();
     struct stat status;
     if (fstat(fd_.get(), &status) == 0) {
-      learn_identity(status);
       read_as_ = file_status::of(status);
     } else {
       read_as_.reset();
@@ -859,7 +861,7 @@ private:
   maybe_status status_;
   maybe_status read_as_;             ///< Taken just before the window at the start was read.
   uint64_t rewrites_when_read_ = 0;  ///< The process's count of rewrites at the same moment.
-  file_identity identity_;
+  std::unique_ptr<file_identity> identity_;  ///< Of a file that gave up its descriptor.
   ufile_ptr gap_start_ = 0;
   size_t gap_size_ = 0;
 
