@@ -35,11 +35,23 @@ struct quv_archive_operations {
 /// A format with no archives of its own writes System V ones.
 const quv_archive_operations &archive_operations_of(const quv *archive);
 
+/// A System V index whose form has been checked but whose names have not been found yet: most
+/// readers of an archive list or walk its members and never look a name up.
+struct unread_index {
+  const quv_byte *positions = nullptr;  ///< `count` big-endian words of `word_size` bytes,
+  const char *names = nullptr;          ///< then at least `count` names, each ending in a NUL.
+  uint64_t count = 0;
+  size_t word_size = 0;
+};
+
 struct artdata : quv_format_data {
   ~artdata() override;
 
   file_ptr first_member_pos = archive_magic.size();
+  /// Built from `unread` when first asked for, through `quv_archive_symbol_map`.
   std::vector<armap_entry> symbol_map;
+  std::optional<unread_index> unread;
+  bool symbol_map_ready = false;
   time_t map_timestamp = 0;               ///< The date written on a BSD index.
   std::optional<std::string> long_names;  ///< Each name ends in a NUL.
   string_map<quv_ptr> nested_archives;    ///< Those that a thin archive refers to, by path.
@@ -59,6 +71,9 @@ void _quv_forget_archive_member(quv *member);
 
 /// Reads an index of any of the usual forms.
 bool quv_slurp_armap(quv *archive);
+
+/// Finds the names of an index that was checked but left unread, if any.
+void read_index_names(artdata &data);
 
 /// For targets whose "/" member is an old kind of BSD index, with a two-byte count.
 bool quv_slurp_bsd_armap_f2(quv *archive);

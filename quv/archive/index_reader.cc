@@ -4,6 +4,7 @@
 // the same order; "/SYM64/" is the same with eight-byte words. The BSD form has pairs of a name's
 // offset and a position, in the target's byte order.
 
+#include <algorithm>
 #include <cstring>
 
 #include "pallum/bytes.h"
@@ -16,6 +17,35 @@ namespace {
 /// The member's bytes with the NUL that follows them, so that the last name need not have its own.
 byte_span with_terminator(mutable_byte_span member) { return {member.data(), member.size() + 1}; }
 
+/// The NULs in `text`, counted a word at a time: all that checking an index's names needs.
+uint64_t count_terminators(std::string_view text) {
+  constexpr uint64_t low_bits = 0x7f7f7f7f7f7f7f7f;
+  constexpr uint64_t byte_lanes = 0x00ff00ff00ff00ff;
+  constexpr size_t words_per_round = 255;  // So that no byte of the sum overflows.
+  const char *next = text.data();
+  size_t words_left = text.size() / sizeof(uint64_t);
+  uint64_t total = 0;
+  while (words_left > 0) {
+    const size_t words = std::min(words_left, words_per_round);
+    uint64_t sums = 0;
+    for (const char *const end = next + words * sizeof(uint64_t); next != end;
+         next += sizeof(uint64_t)) {
+      uint64_t word;
+      std::memcpy(&word, next, sizeof word);
+      // The top bit of each byte is set exactly where the byte is zero.
+      sums += ~(((word & low_bits) + low_bits) | word | low_bits) >> 7;
+    }
+    const uint64_t pairs = (sums & byte_lanes) + ((sums >> 8) & byte_lanes);
+    total += (pairs * 0x0001000100010001) >> 48;
+    words_left -= words;
+  }
+  for (const char *const end = text.data() + text.size(); next != end; ++next) {
+    total += *next == '\0';
+  }
+  return total;
+}
+
+/// Checks the index's form; its names are found when something first looks one up.
 template <std::unsigned_integral Word>
 bool read_sysv_index(quv *archive) {
   constexpr size_t word_size = sizeof(Word);
@@ -23,26 +53,15 @@ bool read_sysv_index(quv *archive) {
   if (!member) return false;
   byte_reader in(*member, byte_order::big);
   const uint64_t count = in.unsigned_of_size(word_size);
-  const quv_byte *const positions = member->data() + word_size;
   if (in.overran() || !in.holds(count, word_size)) return quv_fail(quv_error_malformed_archive);
 
   // Each name runs to its NUL; the member's own NUL ends the last.
   const std::string_view names = text_of(with_terminator(*member)).substr((count + 1) * word_size);
-  const char *next = names.data();
-  const char *const end = names.data() + names.size();
-  bool overran = false;
-  std::vector<armap_entry> &map = archive_data_of(archive)->symbol_map;
-  map.resize(count);
-  for (uint64_t index = 0; index < count; ++index) {
-    const void *terminator = overran ? nullptr : std::memchr(next, '\0', end - next);
-    overran = terminator == nullptr;
-    const quv_byte *const position = positions + index * word_size;
-    map[index] = {overran ? "" : next,
-                  static_cast<file_ptr>(load<Word>(position, byte_order::big))};
-    if (!overran) next = static_cast<const char *>(terminator) + 1;
-  }
+  if (count_terminators(names) < count) return quv_fail(quv_error_malformed_archive);
+  archive_data_of(archive)->unread =
+      unread_index{member->data() + word_size, names.data(), count, word_size};
   archive->has_armap = true;
-  return !overran || quv_fail(quv_error_malformed_archive);
+  return true;
 }
 
 /// Some archivers follow the index with a second one, in a form of their own.
@@ -86,6 +105,20 @@ bool is_bsd_index(quv *archive, file_ptr position, const ar_hdr &header) {
 }
 
 }  // namespace
+
+void read_index_names(artdata &data) {
+  if (!data.unread) return;
+  const unread_index index = *data.unread;
+  data.unread.reset();
+  data.symbol_map.reserve(index.count);
+  const char *name = index.names;
+  for (uint64_t i = 0; i < index.count; ++i) {
+    const byte_span position{index.positions + i * index.word_size, index.word_size};
+    data.symbol_map.push_back(
+        {name, static_cast<file_ptr>(load_unsigned(position, byte_order::big))});
+    name += std::strlen(name) + 1;
+  }
+}
 
 bool quv_slurp_armap(quv *archive) {
   const file_ptr position = archive_data_of(archive)->first_member_pos;

@@ -106,6 +106,17 @@ quv_ptr open_member(quv *archive, file_ptr position, int depth) {
   return member;
 }
 
+/// A link may open every member that the index names: the cache is made large enough for them at
+/// once, rather than grown again and again as they are opened.
+void reserve_indexed_members(artdata &data) {
+  const std::vector<armap_entry> &map = data.symbol_map;
+  size_t members = 0;
+  for (size_t i = 0; i < map.size(); ++i) {
+    if (i == 0 || map[i].member_pos != map[i - 1].member_pos) ++members;
+  }
+  data.member_cache.reserve(members);
+}
+
 bool is_readable_archive(const quv *archive) {
   return (archive->format == quv_archive && archive->direction != write_direction) ||
          quv_fail(quv_error_invalid_operation);
@@ -166,14 +177,6 @@ bool _quv_load_archive(quv *archive) {
       !_quv_slurp_extended_name_table(archive)) {
     return not_an_archive();
   }
-  // A link may open every member that the index names: the cache is made large enough for them
-  // at once, rather than grown again and again as they are opened.
-  const std::vector<armap_entry> &map = archive_data_of(archive)->symbol_map;
-  size_t members = 0;
-  for (size_t i = 0; i < map.size(); ++i) {
-    if (i == 0 || map[i].member_pos != map[i - 1].member_pos) ++members;
-  }
-  archive_data_of(archive)->member_cache.reserve(members);
   return true;
 }
 
@@ -246,7 +249,13 @@ quv *quv_openr_next_archived_file(quv *archive, quv *previous) {
 
 std::span<const armap_entry> quv_archive_symbol_map(const quv *archive) {
   if (archive->format != quv_archive) return {};
-  return archive_data_of(archive)->symbol_map;
+  artdata &data = *archive_data_of(archive);
+  if (!data.symbol_map_ready) {
+    read_index_names(data);
+    reserve_indexed_members(data);
+    data.symbol_map_ready = true;
+  }
+  return data.symbol_map;
 }
 
 quv *quv_get_elt_at_index(quv *archive, symindex index) {
