@@ -17,27 +17,25 @@ namespace {
 /// The member's bytes with the NUL that follows them, so that the last name need not have its own.
 byte_span with_terminator(mutable_byte_span member) { return {member.data(), member.size() + 1}; }
 
-/// The NULs in `text`, counted a word at a time: all that checking an index's names needs.
+/// The NULs in `text`: all that checking an index's names needs. Sixteen bytes are compared at a
+/// time, each lane of the sums counting its own zeros, which are added up before a lane overflows.
 uint64_t count_terminators(std::string_view text) {
-  constexpr uint64_t low_bits = 0x7f7f7f7f7f7f7f7f;
-  constexpr uint64_t byte_lanes = 0x00ff00ff00ff00ff;
-  constexpr size_t words_per_round = 255;  // So that no byte of the sum overflows.
+  using lanes = unsigned char [[gnu::vector_size(16)]];
+  constexpr size_t blocks_per_round = 255;
   const char *next = text.data();
-  size_t words_left = text.size() / sizeof(uint64_t);
+  size_t blocks_left = text.size() / sizeof(lanes);
   uint64_t total = 0;
-  while (words_left > 0) {
-    const size_t words = std::min(words_left, words_per_round);
-    uint64_t sums = 0;
-    for (const char *const end = next + words * sizeof(uint64_t); next != end;
-         next += sizeof(uint64_t)) {
-      uint64_t word;
-      std::memcpy(&word, next, sizeof word);
-      // The top bit of each byte is set exactly where the byte is zero.
-      sums += ~(((word & low_bits) + low_bits) | word | low_bits) >> 7;
+  while (blocks_left > 0) {
+    const size_t blocks = std::min(blocks_left, blocks_per_round);
+    lanes sums{};
+    for (const char *const end = next + blocks * sizeof(lanes); next != end;
+         next += sizeof(lanes)) {
+      lanes block;
+      std::memcpy(&block, next, sizeof block);
+      sums -= block == lanes{};  // A comparison sets every bit of a lane that holds.
     }
-    const uint64_t pairs = (sums & byte_lanes) + ((sums >> 8) & byte_lanes);
-    total += (pairs * 0x0001000100010001) >> 48;
-    words_left -= words;
+    for (size_t lane = 0; lane < sizeof(lanes); ++lane) total += sums[lane];
+    blocks_left -= blocks;
   }
   for (const char *const end = text.data() + text.size(); next != end; ++next) {
     total += *next == '\0';

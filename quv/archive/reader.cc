@@ -1,5 +1,7 @@
 // Recognising an archive and opening its members.
 
+#include <cstring>
+
 #include "pallum/bytes.h"
 #include "pallum/files.h"
 #include "pallum/scope.h"
@@ -20,6 +22,22 @@ bool not_an_archive() {
   return false;
 }
 
+/// The table with each name ended by a NUL in place of its newline, or of the '/' before that, and
+/// every backslash made a slash. The backslashes go first: one before a newline is then the slash
+/// that the NUL replaces, as when both are done in one pass in order.
+std::string ended_long_names(std::string_view bytes) {
+  std::string table(bytes);
+  char *const begin = table.data();
+  char *const end = begin + table.size();
+  for (char *at = begin; (at = static_cast<char *>(std::memchr(at, '\\', end - at))); ++at) {
+    *at = '/';
+  }
+  for (char *at = begin; (at = static_cast<char *>(std::memchr(at, '\n', end - at))); ++at) {
+    (at != begin && at[-1] == '/' ? at[-1] : *at) = '\0';
+  }
+  return table;
+}
+
 bool _quv_slurp_extended_name_table(quv *archive) {
   artdata *data = archive_data_of(archive);
   const std::optional<ar_hdr> header = peek_member_header(archive, data->first_member_pos);
@@ -30,12 +48,7 @@ bool _quv_slurp_extended_name_table(quv *archive) {
   const std::optional<mutable_byte_span> bytes = take_special_member(archive);
   if (!bytes) return false;
 
-  std::string table(text_of(*bytes));
-  for (size_t i = 0; i < table.size(); ++i) {
-    if (table[i] == '\n') table[i > 0 && table[i - 1] == '/' ? i - 1 : i] = '\0';
-    if (table[i] == '\\') table[i] = '/';
-  }
-  data->long_names = std::move(table);
+  data->long_names = ended_long_names(text_of(*bytes));
   return true;
 }
 
