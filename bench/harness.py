@@ -30,6 +30,9 @@ class Row:
     size: int = 1
     goal: int | Callable | None = None  # Host instructions for each unit.
     scales: bool = True  # If not, the whole cost of one run is reported.
+    # Where a row names shapes of input, its workload is made in each, by prepare(folder, size,
+    # shape); each is reported, and the row's own figures are the worst of them.
+    shapes: tuple = ()
 
 
 def row(name, **properties):
@@ -84,16 +87,21 @@ class Comparison:
 @dataclass
 class PeerRow:
     name: str
-    prepare: Callable  # prepare(folder) -> Comparison
+    prepare: Callable  # prepare(folder) -> Comparison, or prepare(folder, shape) given shapes.
     peer_programs: list  # Absent ones make the row say so, and pass.
     goal: float
+    shapes: tuple = ()  # As for a Row: each is measured, and the worst figure is the row's.
 
 
 PEER_ROWS = []
 
 
-def peer_row(name, peers, goal):
-    return lambda prepare: PEER_ROWS.append(PeerRow(name, prepare, peers, goal))
+def peer_row(name, peers, goal, shapes=()):
+    return lambda prepare: PEER_ROWS.append(PeerRow(name, prepare, peers, goal, shapes))
+
+
+def shape_label(name, shape):
+    return f"{name} [{shape}]"
 
 
 def count_with_children(folder, label, *command):
