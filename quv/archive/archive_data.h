@@ -11,10 +11,25 @@
 #include "quv/archive/archive.h"
 #include "quv/archive/member_header.h"
 
+/// The names of an index being written, each with its NUL, in blocks that stay where they are as
+/// more are added: an archive's names run to megabytes, which one growing string would copy
+/// again at each doubling.
+class index_names {
+public:
+  void append(std::string_view name_and_nul);
+  size_t size() const { return size_; }
+  const std::vector<std::string> &blocks() const { return blocks_; }
+  std::string joined() const;
+
+private:
+  std::vector<std::string> blocks_;
+  size_t size_ = 0;
+};
+
 /// The symbols of an index being written.
 struct index_contents {
-  std::vector<ufile_ptr> offsets;      ///< Of each symbol's member, from the first member.
-  std::string names;                   ///< Each with its NUL.
+  std::vector<ufile_ptr> offsets;  ///< Of each symbol's member, from the first member.
+  index_names names;
   quv_size_type long_names_space = 0;  ///< What lies between the index and the first member.
 };
 
