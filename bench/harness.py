@@ -4,6 +4,13 @@
     def list_symbols(folder, size):
         program = workload.executable(folder, size)
         return Job(["vyn", program], units=size)
+
+and on the standard workload's two shapes, each reported, the worse being the row's figure:
+
+    @row("vyn: list symbols", unit="symbol", goal=3000, size=2000, shapes=workload.SHAPES)
+    def list_symbols(folder, size, shape):
+        program = workload.executable(folder, size, shape)
+        return Job(["vyn", program], units=size * workload.symbols(shape))
 """
 import re
 import subprocess
@@ -82,6 +89,7 @@ class Comparison:
     inputs: list | None = None
     outputs: tuple = ()  # Removed before each side's run for "opens", so that each starts afresh.
     processors: int = 0  # For a native measure: the processors both sides are kept to, if any.
+    memory_goal: float | None = None  # For a native measure: the peak's own goal, if not the row's.
 
 
 @dataclass

@@ -58,12 +58,14 @@ def evaluate_natively(row, comparison, folder, name):
             best[label] = (min(best[label][0], seconds), max(best[label][1], peak))
     (ours_seconds, ours_peak), (peer_seconds, peer_peak) = best["ours"], best["peer"]
     wall, memory = ours_seconds / peer_seconds, ours_peak / peer_peak
-    figure = max(wall, memory)
+    memory_goal = comparison.memory_goal or row.goal
+    # The figure is the ratio further over its goal, scaled to the row's goal.
+    figure = max(wall, memory * row.goal / memory_goal)
     text = line(name, f"{ours_seconds:.3f} s", f"{peer_seconds:.3f} s", f"{wall:.3f}",
                 f"{row.goal:g}")
     text += "\n" + line("", f"{ours_peak / MEGABYTE:.1f} MB", f"{peer_peak / MEGABYTE:.1f} MB",
-                        f"{memory:.3f}", f"{row.goal:g}")
-    return text, figure <= row.goal, figure
+                        f"{memory:.3f}", f"{memory_goal:g}")
+    return text, wall <= row.goal and memory <= memory_goal, figure
 
 
 def opens_of(command, folder, inputs):

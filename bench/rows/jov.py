@@ -65,7 +65,7 @@ def objects_of_shape(folder, count, shape, stem):
     return workload.small_objects(folder, count, stem=stem)
 
 
-def small_link(folder, count, shape, measure="instructions"):
+def small_link(folder, count, shape, measure="instructions", memory_goal=None):
     objects = objects_of_shape(folder, count, shape, "small")
     tenth = objects_of_shape(folder, count // 10, shape, "tenth")
     one = workload.assemble(folder, "one", workload.source(range(1), 1))
@@ -81,21 +81,21 @@ def small_link(folder, count, shape, measure="instructions"):
         Side("peer", [*peer, *objects, "-o", "peer"], [*peer, one, "-o", "peer.trivial"]), check,
         tenth=Side("tenth", ["jov", *PLACES, *tenth, "-o", "tenth"],
                    ["jov", *PLACES, one, "-o", "tenth.trivial"]),
-        measure=measure, processors=4 if native else 0)
+        measure=measure, processors=4 if native else 0, memory_goal=memory_goal)
 
 
 # The second shape: three functions of 12 instructions and two tables an object, with long names,
 # calls to two other objects and data words that point into three.
 @peer_row("jov / ld.lld: link 5,000 objects of 4 functions in sections of their own", [LLD],
-          goal=0.8, shapes=workload.SHAPES)
+          goal=0.7, shapes=workload.SHAPES)
 def many_objects(folder, shape):
     return small_link(folder, 5000, shape)
 
 
-@peer_row("jov / ld.lld: 20,000 such objects, wall on 4 processors, peak memory", [LLD], goal=1.0,
+@peer_row("jov / ld.lld: 20,000 such objects, wall on 4 processors, peak memory", [LLD], goal=0.8,
           shapes=workload.SHAPES)
 def very_many_objects(folder, shape):
-    return small_link(folder, 20_000, shape, measure="native")
+    return small_link(folder, 20_000, shape, measure="native", memory_goal=0.9)
 
 
 ARCHIVED_MEMBERS = 5000
