@@ -20,7 +20,7 @@ byte_span with_terminator(mutable_byte_span member) { return {member.data(), mem
 /// The NULs in `text`: all that checking an index's names needs. Sixteen bytes are compared at a
 /// time, each lane of the sums counting its own zeros, which are added up before a lane overflows.
 uint64_t count_terminators(std::string_view text) {
-  using lanes = unsigned char [[gnu::vector_size(16)]];
+  using lanes [[gnu::vector_size(16)]] = unsigned char;
   constexpr size_t blocks_per_round = 255;
   const char *next = text.data();
   size_t blocks_left = text.size() / sizeof(lanes);
