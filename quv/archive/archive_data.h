@@ -67,9 +67,10 @@ struct artdata : quv_format_data {
   std::vector<armap_entry> symbol_map;
   std::optional<unread_index> unread;
   bool symbol_map_ready = false;
-  time_t map_timestamp = 0;               ///< The date written on a BSD index.
-  std::optional<std::string> long_names;  ///< Each name ends in a NUL.
-  string_map<quv_ptr> nested_archives;    ///< Those that a thin archive refers to, by path.
+  time_t map_timestamp = 0;  ///< The date written on a BSD index.
+  /// In the archive's pool, each name ended by a NUL, and a NUL after the table.
+  std::optional<std::string_view> long_names;
+  string_map<quv_ptr> nested_archives;  ///< Those that a thin archive refers to, by path.
   /// The cache's entries, which an archive's scan adds by the thousand and lets go only with it.
   std::pmr::monotonic_buffer_resource member_entries;
   /// Owned, by the position of the header.

@@ -62,14 +62,14 @@ bool ran_out_of_members() {
 
 /// Resolves "/OFFSET", or in a thin archive "/OFFSET:POSITION".
 bool read_table_name(const quv *archive, std::string_view reference, archive_member_info &member) {
-  const std::string &table = *archive_data_of(archive)->long_names;
+  const std::string_view table = *archive_data_of(archive)->long_names;
   reference = trim_left(reference);
   const uint64_t offset = consume_decimal(reference).value_or(0);
   if (offset >= table.size()) return quv_fail(quv_error_malformed_archive);
   if (archive->is_thin_archive && consume(reference, ':')) {
     member.nested_pos = leading_number(reference).value_or(0);
   }
-  member.name = table.c_str() + offset;
+  member.name = table.data() + offset;  // which the table's own NUL ends, if no other
   return true;
 }
 

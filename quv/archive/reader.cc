@@ -22,20 +22,18 @@ bool not_an_archive() {
   return false;
 }
 
-/// The table with each name ended by a NUL in place of its newline, or of the '/' before that, and
-/// every backslash made a slash. The backslashes go first: one before a newline is then the slash
+/// Ends each name of the table with a NUL in place of its newline, or of the '/' before that, and
+/// makes every backslash a slash. The backslashes go first: one before a newline is then the slash
 /// that the NUL replaces, as when both are done in one pass in order.
-std::string ended_long_names(std::string_view bytes) {
-  std::string table(bytes);
-  char *const begin = table.data();
-  char *const end = begin + table.size();
+void end_long_names(mutable_byte_span bytes) {
+  char *const begin = reinterpret_cast<char *>(bytes.data());
+  char *const end = begin + bytes.size();
   for (char *at = begin; (at = static_cast<char *>(std::memchr(at, '\\', end - at))); ++at) {
     *at = '/';
   }
   for (char *at = begin; (at = static_cast<char *>(std::memchr(at, '\n', end - at))); ++at) {
     (at != begin && at[-1] == '/' ? at[-1] : *at) = '\0';
   }
-  return table;
 }
 
 bool _quv_slurp_extended_name_table(quv *archive) {
@@ -48,7 +46,8 @@ bool _quv_slurp_extended_name_table(quv *archive) {
   const std::optional<mutable_byte_span> bytes = take_special_member(archive);
   if (!bytes) return false;
 
-  data->long_names = ended_long_names(text_of(*bytes));
+  end_long_names(*bytes);
+  data->long_names = text_of(*bytes);
   return true;
 }
 
