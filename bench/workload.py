@@ -212,11 +212,12 @@ def wide_member_name(stem, number):
     return f"{stem}_translation_unit_number_{number}"
 
 
-def wide_source(number, count):
+def wide_source(number, count, stride=1):
     """Object `number` of `count` in the second shape: it calls, and its data refers to, functions
-    and data of the objects after it, wrapping round to the first."""
+    and data of the objects `stride` and more after it, or of the first where there are none."""
     def later(steps):
-        return (number + steps) % count
+        other = number + stride * steps
+        return other % count if stride == 1 else (other if other < count else 0)
 
     table, words = f"library_component_{number}_table", f"library_component_{number}_words"
     text = ["\t.set\tnoreorder\n"]
@@ -243,10 +244,10 @@ def wide_program_names(count):
             for number in range(count) for index in range(WIDE_OBJECT_FUNCTIONS)}
 
 
-def wide_objects(folder, count, stem="wide"):
+def wide_objects(folder, count, stride=1, stem="wide"):
     """The names of `count` objects of the second shape, assembled three at a time."""
     def assemble_one(number):
-        return assemble(folder, wide_member_name(stem, number), wide_source(number, count))
+        return assemble(folder, wide_member_name(stem, number), wide_source(number, count, stride))
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
         return list(pool.map(assemble_one, range(count)))

@@ -101,11 +101,14 @@ def very_many_objects(folder, shape):
 ARCHIVED_MEMBERS = 5000
 
 
-@peer_row("jov / ld.lld: pull 2,500 members from an archive of 5,000", [LLD], goal=0.8)
-def archive_members(folder):
+@peer_row("jov / ld.lld: pull 2,500 members from an archive of 5,000", [LLD], goal=0.8,
+          shapes=workload.SHAPES)
+def archive_members(folder, shape):
+    make = workload.small_objects if shape == "bench" else workload.wide_objects
+
     def archived(members, stem):
         # Each object refers to the second after it, so the first pulls every other member.
-        objects = workload.small_objects(folder, members + 1, stride=2, stem=stem)
+        objects = make(folder, members + 1, stride=2, stem=stem)
         run(folder, "pek", "rcs", f"{stem}.a", *objects[1:])
         return objects[0], f"{stem}.a"
 
@@ -114,8 +117,12 @@ def archive_members(folder):
     pulled = range(0, ARCHIVED_MEMBERS + 1, 2)
 
     def check(folder):
-        names = {workload.name_of(number * workload.SMALL_FUNCTIONS + index)
-                 for number in pulled for index in range(workload.SMALL_FUNCTIONS)}
+        if shape == "wide":
+            names = {workload.wide_function_name(number, index)
+                     for number in pulled for index in range(workload.WIDE_OBJECT_FUNCTIONS)}
+        else:
+            names = {workload.name_of(number * workload.SMALL_FUNCTIONS + index)
+                     for number in pulled for index in range(workload.SMALL_FUNCTIONS)}
         return same_program(folder, names)
 
     def side(label, program, inputs):

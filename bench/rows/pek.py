@@ -33,9 +33,11 @@ def list_members(folder, shape):
                       tenth=side("tenth", "pek", "tenth.a"))
 
 
-@peer_row("pek rcs / llvm-ar rcs: opening 20,000 members", [LLVM_AR, "strace"], goal=1.0)
-def open_members(folder):
-    objects = workload.small_objects(folder, MEMBERS)
+@peer_row("pek rcs / llvm-ar rcs: opening 20,000 members", [LLVM_AR, "strace"], goal=1.0,
+          shapes=workload.SHAPES)
+def open_members(folder, shape):
+    objects = (workload.small_objects(folder, MEMBERS) if shape == "bench"
+               else workload.wide_objects(folder, MEMBERS))
     one = objects[0]
 
     def check(folder):
