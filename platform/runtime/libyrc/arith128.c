@@ -31,9 +31,11 @@ static u128 divide_unsigned(u128 dividend, u128 divisor, u128 *remainder) {
   }
   if ((divisor >> 32) == 0) return divide_by_small(dividend, (u64)divisor, remainder);
   /* The remainder so far is a prefix of the dividend, less than the divisor, so that doubling
-     it never overflows. */
-  u128 quotient = 0, rest = 0;
-  for (int bit = 127; bit >= 0; --bit) {
+     it never overflows. A prefix narrower than the divisor is one to begin with: the quotient
+     has no bits above it. */
+  const int first = (divisor >> 64) != 0 ? 64 : 96;
+  u128 quotient = 0, rest = dividend >> first;
+  for (int bit = first - 1; bit >= 0; --bit) {
     rest = (rest << 1) | ((dividend >> bit) & 1);
     if (rest >= divisor) {
       rest -= divisor;
