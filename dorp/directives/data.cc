@@ -267,7 +267,9 @@ as_expression parse_repeat_cons(int size) {
 
 std::optional<float_image> parse_float_operand(char type) {
   // As for an integer, a missing number is zero, and said to be.
-  if (is_it_end_of_statement()) as_warn(_("zero assumed for missing expression"));
+  if (is_it_end_of_statement() || *input_line_pointer == ',') {
+    as_warn(_("zero assumed for missing expression"));
+  }
   if (input_line_pointer[0] == '0' && is_alpha(input_line_pointer[1])) input_line_pointer += 2;
 
   std::optional<float_image> image = accept_char(':') ? parse_hex_float(type) : md_atof(type);

@@ -48,8 +48,7 @@ constexpr std::string_view quiet_machine_options[] = {
 /// The simulator's floating-point registers hold 64 bits each, so there is no code for pairs
 /// of 32-bit ones.
 constexpr std::string_view unsupported_machine_options[] = {
-    "-mips16", "-mmicromips", "-mips3d", "-mdmx",  "-mdsp",
-    "-mdspr2", "-msmartmips", "-mmt",    "-mfp32",
+    "-mips16", "-mmicromips", "-mips3d", "-mdmx", "-mdsp", "-mdspr2", "-msmartmips", "-mmt",
 };
 
 /// -f options that the compiler proper takes under the same name.
@@ -121,7 +120,7 @@ public:
 
   request_result read() {
     for (index_ = 1; index_ < words_.size() && !result_.error; ++index_) take(words_[index_]);
-    if (!result_.error) settle_float_registers();
+    if (!result_.error) settle_float_options();
     if (!result_.error) settle_dependencies();
     return std::move(result_);
   }
@@ -266,8 +265,8 @@ private:
       if (r.floating_point != float_abi::soft)
         r.floating_point =
             word == "-msingle-float" ? float_abi::hard_single : float_abi::hard_double;
-    } else if (word == "-mfp64") {
-      asked_for_fp64_ = true;
+    } else if (word == "-mfp32" || word == "-mfp64") {
+      float_registers_ = word;
     } else if (word == "-mabicalls") {
       r.position_independent = true;
     } else if (word == "-mno-abicalls") {
@@ -365,8 +364,7 @@ private:
       if (word == "-fsyntax-only") r.syntax_only = true;
       pass(word);
     } else if (word == "-frounding-math" || word == "-fsignaling-nans") {
-      fail(_("'%s' is not supported: code is compiled for the default rounding and quiet NaNs"),
-           word);
+      if (!float_semantics_) float_semantics_ = word;
     } else if (word.starts_with("-fstack-protector") || word.starts_with("-fprofile") ||
                word.starts_with("-ftest-coverage") || word.starts_with("-fopenmp") ||
                word.starts_with("-fskarn")) {
@@ -388,10 +386,24 @@ private:
     request().optimization = concat("-O", level);
   }
 
-  /// Code for 64-bit floating-point registers is what n32 and n64 always have; o32 code is for
-  /// registers of either width.
-  void settle_float_registers() {
-    if (asked_for_fp64_ && request().abi == target_abi::o32)
+  /// The compiler proper rounds to nearest and keeps NaNs quiet whatever it is told. Code for
+  /// 64-bit floating-point registers is what n32 and n64 always have; o32 code is for registers
+  /// of either width, and the simulator has no pairs of 32-bit ones. All that matters only where
+  /// code is made: assembly to be preprocessed takes the register width from its own options.
+  void settle_float_options() {
+    const compile_request &r = request();
+    if (r.preprocess_only || r.dependencies_only || r.input_is_assembly) {
+      if (float_semantics_)
+        std::fprintf(stderr, _("tovic: warning: '%s' is ignored\n"), float_semantics_->c_str());
+      return;
+    }
+    if (float_semantics_) {
+      return fail(
+          _("'%s' is not supported: code is compiled for the default rounding and quiet NaNs"),
+          *float_semantics_);
+    }
+    if (float_registers_ == "-mfp32") return fail(_("'%s' is not supported"), "-mfp32");
+    if (float_registers_ == "-mfp64" && r.abi == target_abi::o32)
       fail(_("'%s' is not supported with -mabi=32"), "-mfp64");
   }
 
@@ -412,7 +424,8 @@ private:
 
   const argument_list &words_;
   size_t index_ = 1;
-  bool asked_for_fp64_ = false;
+  std::optional<std::string> float_registers_;  ///< The last of -mfp32 and -mfp64.
+  std::optional<std::string> float_semantics_;  ///< The first of -frounding-math, -fsignaling-nans.
   request_result result_;
 };
 

@@ -101,12 +101,14 @@ bool load_specific_section(dwarf_file &state, unsigned code, quv_section *sectio
   }
   if (!contents) {
     dwarf_out().printf(_("\nCan't get contents for section '%s'.\n"), name);
+    state.some_unreadable = true;
     return false;
   }
   contents->resize(section->size);
   if (std::strcmp(name, debug_displays[code].compressed_name) == 0 &&
       !quv_uncompress_section_contents(*contents)) {
     dwarf_out().printf(_("\nCan't uncompress section '%s'.\n"), name);
+    state.some_unreadable = true;
     return false;
   }
   row.contents = std::move(*contents);
@@ -309,5 +311,5 @@ bool dump_dwarf(quv *file, quv_symbol_table symbols, bool wide) {
     return false;
   }
   for (quv_section *section : quv_sections(file)) display_section(state, section);
-  return true;
+  return !state.some_unreadable;
 }

@@ -77,6 +77,7 @@ struct dwarf_file {
   std::array<dwarf_section, dwarf_section_count> sections;
   std::vector<cu_record> units;
   unit_records units_state = unit_records::unread;
+  bool some_unreadable = false;  ///< A section was there but its contents could not be had.
 
   byte_reader reader(byte_span bytes) const { return byte_reader(bytes, order); }
   byte_reader reader(unsigned code) const { return reader(sections[code].bytes()); }

@@ -73,3 +73,16 @@ ones.
   tovic: error: '-mfp64' is not supported with -mabi=32
   status 1
   $ yrc -mabi=64 -mfp64 -c level.c -o level.o
+
+Preprocessing makes no code, so they do not stop it: assembly to be preprocessed is assembled
+with them as written, and C is preprocessed alone. A rounding or NaN option has nothing to do
+there, as any other code option.
+
+  $ printf '#if __mips == 2\n\tmtc1 $4, $f1\n#endif\n' > move.S
+  $ for options in -mfp32 "-mips32r2 -mfp64" -frounding-math; do
+  >   yrc -mabi=32 $options -c move.S -o move.o || echo "$options: status $?"
+  > done
+  tovic: warning: '-frounding-math' is ignored
+  $ yrc -mabi=32 -mfp32 -fsignaling-nans -E level.c | grep -c shifted
+  tovic: warning: '-fsignaling-nans' is ignored
+  2

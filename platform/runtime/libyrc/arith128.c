@@ -8,6 +8,20 @@ typedef unsigned long long u64;
 typedef unsigned __int128 u128;
 typedef __int128 s128;
 
+/* A divisor of 32 bits takes the dividend 32 bits at a time, each step one 64-bit division:
+   the remainder carried in stays below the divisor, so that it and the next 32 bits fit. */
+static u128 divide_by_small(u128 dividend, u64 divisor, u128 *remainder) {
+  u128 quotient = 0;
+  u64 rest = 0;
+  for (int shift = 96; shift >= 0; shift -= 32) {
+    const u64 part = rest << 32 | ((u64)(dividend >> shift) & 0xffffffffu);
+    quotient |= (u128)(part / divisor) << shift;
+    rest = part % divisor;
+  }
+  *remainder = rest;
+  return quotient;
+}
+
 static u128 divide_unsigned(u128 dividend, u128 divisor, u128 *remainder) {
   if (divisor == 0) __builtin_trap();
   if ((dividend >> 64) == 0 && (divisor >> 64) == 0) {
@@ -15,10 +29,13 @@ static u128 divide_unsigned(u128 dividend, u128 divisor, u128 *remainder) {
     *remainder = n % d;
     return n / d;
   }
+  if ((divisor >> 32) == 0) return divide_by_small(dividend, (u64)divisor, remainder);
   /* The remainder so far is a prefix of the dividend, less than the divisor, so that doubling
-     it never overflows. */
-  u128 quotient = 0, rest = 0;
-  for (int bit = 127; bit >= 0; --bit) {
+     it never overflows. A prefix narrower than the divisor is one to begin with: the quotient
+     has no bits above it. */
+  const int first = (divisor >> 64) != 0 ? 64 : 96;
+  u128 quotient = 0, rest = dividend >> first;
+  for (int bit = first - 1; bit >= 0; --bit) {
     rest = (rest << 1) | ((dividend >> bit) & 1);
     if (rest >= divisor) {
       rest -= divisor;

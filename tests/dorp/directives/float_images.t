@@ -18,3 +18,14 @@ An image longer than the number is refused with a warning, and the statement sto
   {standard input}:2: Warning: floating point constant too large
   $ section-bytes t.o .data
   10000000 00000000 00000000 00000000
+
+A number missing from a list, at its start, between two commas or after the last, is stored as
+zero with a warning, as in a list of integers, so that the rest of the list keeps its place.
+
+  $ printf '.data\n.float ,1.0\n.double 1.0, ,2.0\n.float 3.0,\n' | as -32 -o t.o
+  {standard input}: Assembler messages:
+  {standard input}:2: Warning: zero assumed for missing expression
+  {standard input}:3: Warning: zero assumed for missing expression
+  {standard input}:4: Warning: zero assumed for missing expression
+  $ section-bytes t.o .data
+  00000000 3f800000 3ff00000 00000000 00000000 00000000 40000000 00000000 40400000 00000000 00000000 00000000

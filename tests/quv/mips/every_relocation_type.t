@@ -66,12 +66,15 @@ relocatable one, in every ABI.
   > done
 
 Relocations of debugging data are applied as the dumper and the debugger read it: one that
-cannot be applied is reported, and the section is not shown half relocated.
+cannot be applied is reported, the section is not shown half relocated, and the dumper's status
+says that it showed less than it was asked for.
 
   $ python3 -m mips_relocs d.o o32 section=.debug_info 2 25 2 && kodrim --dwarf=info d.o 2>&1 | grep .
   d.o:     file format elf32-tradbigmips
   QUV: d.o: .debug_info+0x8: relocation cannot be applied
   Can't get contents for section '.debug_info'.
+  $ kodrim --dwarf=info d.o > /dev/null 2>&1
+  [1]
 
 An n64 record's special symbol has no place among the file's symbols: each value but 0 is
 reported, the type that takes it is kept against the undefined section, and every record is
