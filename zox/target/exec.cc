@@ -13,6 +13,7 @@
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
+#include "zox/base/number_text.h"
 #include "zox/base/observers.h"
 #include "zox/base/options.h"
 #include "zox/base/paths.h"
@@ -272,7 +273,12 @@ void print_section_info(const target_section_table &table, quv *file) {
   printf_filtered("\t`%s', ", file->filename);
   wrap_here("        ");
   printf_filtered(_("file type %s.\n"), file->xvec->name);
-  const bool wide = quv_arch_bits_per_address(file) > 32;
+  // A 32-bit file holds its addresses sign-extended; they show as the program knows them.
+  zoxarch *arch = zoxarch_from_quv(file);
+  const int digits = arch && zoxarch_addr_bit(arch) <= 32 ? 8 : 16;
+  const auto shown = [arch, digits](CORE_ADDR address) {
+    return hex_string_custom(arch ? significant_address(arch, address) : address, digits);
+  };
   if (file == current_program_space->exec_handle) {
     CORE_ADDR displacement = 0;
     bool found = false;
@@ -288,11 +294,13 @@ void print_section_info(const target_section_table &table, quv *file) {
     }
     if (!found) warning(_("Cannot find section for the entry point of %s.\n"), file->filename);
     printf_filtered(_("\tEntry point: %s\n"),
-                    paddress(target_zoxarch, file->start_address + displacement));
+                    paddress(arch ? arch : target_zoxarch, file->start_address + displacement));
   }
   for (const target_section &entry : table.sections) {
-    printf_filtered("\t%s", hex_string_custom(entry.addr, wide ? 16 : 8));
-    printf_filtered(" - %s", hex_string_custom(entry.endaddr, wide ? 16 : 8));
+    printf_filtered("\t%s", shown(entry.addr));
+    printf_filtered(" - %s", shown(entry.endaddr));
+    if (info_verbose)
+      printf_filtered(" @ %s", hex_string_custom(entry.the_quv_section->filepos, 8));
     printf_filtered(" is %s", entry.the_quv_section->name);
     if (entry.the_quv != file) printf_filtered(" in %s", entry.the_quv->filename);
     printf_filtered("\n");

@@ -11,6 +11,7 @@
 #include "zox/arch/target_integers.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
+#include "zox/base/number_text.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/run/infcall.h"
@@ -322,6 +323,18 @@ int compare_decimals(value *left, value *right, type *t1, type *t2) {
   return decimal_compare(operands.left, operands.right);
 }
 
+/// A pointer's address as the program knows it, to compare: a 32-bit target's addresses are held
+/// sign-extended, and an integer compared with one names its address unextended.
+CORE_ADDR compared_address(type *pointer_type, value *pointer) {
+  return significant_address(get_type_arch(pointer_type), value_as_address(pointer));
+}
+
+/// An integer as the address that it names beside a pointer of the type.
+CORE_ADDR integer_as_address(type *pointer_type, value *integer) {
+  return significant_address(get_type_arch(pointer_type),
+                             static_cast<CORE_ADDR>(value_as_long(integer)));
+}
+
 }  // namespace
 
 bool value_equal(value *left, value *right) {
@@ -338,9 +351,9 @@ bool value_equal(value *left, value *right) {
   if (is_decimal_or_integral(t1) && is_decimal_or_integral(t2))
     return compare_decimals(left, right, t1, t2) == 0;
   if (t1->code() == TYPE_CODE_PTR && i2)
-    return value_as_address(left) == static_cast<CORE_ADDR>(value_as_long(right));
+    return compared_address(t1, left) == integer_as_address(t1, right);
   if (t2->code() == TYPE_CODE_PTR && i1)
-    return static_cast<CORE_ADDR>(value_as_long(left)) == value_as_address(right);
+    return integer_as_address(t2, left) == compared_address(t2, right);
   // Pointers of two widths (a register-wide pc against a function's address) are equal when
   // their addresses are.
   if (t1->code() == TYPE_CODE_PTR && t2->code() == TYPE_CODE_PTR && t1->length != t2->length)
@@ -368,11 +381,11 @@ bool value_less(value *left, value *right) {
   if (is_decimal_or_integral(t1) && is_decimal_or_integral(t2))
     return compare_decimals(left, right, t1, t2) == -1;
   if (t1->code() == TYPE_CODE_PTR && t2->code() == TYPE_CODE_PTR)
-    return value_as_address(left) < value_as_address(right);
+    return compared_address(t1, left) < compared_address(t2, right);
   if (t1->code() == TYPE_CODE_PTR && i2)
-    return value_as_address(left) < static_cast<CORE_ADDR>(value_as_long(right));
+    return compared_address(t1, left) < integer_as_address(t1, right);
   if (t2->code() == TYPE_CODE_PTR && i1)
-    return static_cast<CORE_ADDR>(value_as_long(left)) < value_as_address(right);
+    return integer_as_address(t2, left) < compared_address(t2, right);
   if (t1->code() == TYPE_CODE_STRING && t2->code() == TYPE_CODE_STRING)
     return value_strcmp(left, right) < 0;
   error(_("Invalid type combination in ordering comparison."));

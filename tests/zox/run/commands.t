@@ -45,9 +45,9 @@ The symbol file is named, then the executable's sections with its entry point.
   Local exec file:
   \t`sec', file type elf32-ntradbigmips. (esc)
   \tEntry point: 0x80010000 (esc)
-  \t0xffffffff80010000 - 0xffffffff80010010 is .text (esc)
-  \t0xffffffff80010010 - 0xffffffff80010020 is .data (esc)
-  \t0xffffffff80010020 - 0xffffffff80010030 is .bss (esc)
+  \t0x80010000 - 0x80010010 is .text (esc)
+  \t0x80010010 - 0x80010020 is .data (esc)
+  \t0x80010020 - 0x80010030 is .bss (esc)
 
 Inferiors are listed newest first, and numbers are never given twice.
 
