@@ -4,6 +4,13 @@
     def list_symbols(folder, size):
         program = workload.executable(folder, size)
         return Job(["vyn", program], units=size)
+
+and on the standard workload's two shapes, each reported, the worse being the row's figure:
+
+    @row("vyn: list symbols", unit="symbol", goal=3000, size=2000, shapes=workload.SHAPES)
+    def list_symbols(folder, size, shape):
+        program = workload.executable(folder, size, shape)
+        return Job(["vyn", program], units=size * workload.symbols(shape))
 """
 import re
 import subprocess
@@ -30,6 +37,9 @@ class Row:
     size: int = 1
     goal: int | Callable | None = None  # Host instructions for each unit.
     scales: bool = True  # If not, the whole cost of one run is reported.
+    # Where a row names shapes of input, its workload is made in each, by prepare(folder, size,
+    # shape); each is reported, and the row's own figures are the worst of them.
+    shapes: tuple = ()
 
 
 def row(name, **properties):
@@ -81,21 +91,27 @@ class Comparison:
     outputs: tuple = ()  # Removed before each side's run for "opens", so that each starts afresh.
     processors: int = 0  # For a native measure: the processors both sides are kept to, if any.
     figures: Callable | None = None
+    memory_goal: float | None = None  # For a native measure: the peak's own goal, if not the row's.
 
 
 @dataclass
 class PeerRow:
     name: str
-    prepare: Callable  # prepare(folder) -> Comparison
+    prepare: Callable  # prepare(folder) -> Comparison, or prepare(folder, shape) given shapes.
     peer_programs: list  # Absent ones make the row say so, and pass.
     goal: float
+    shapes: tuple = ()  # As for a Row: each is measured, and the worst figure is the row's.
 
 
 PEER_ROWS = []
 
 
-def peer_row(name, peers, goal):
-    return lambda prepare: PEER_ROWS.append(PeerRow(name, prepare, peers, goal))
+def peer_row(name, peers, goal, shapes=()):
+    return lambda prepare: PEER_ROWS.append(PeerRow(name, prepare, peers, goal, shapes))
+
+
+def shape_label(name, shape):
+    return f"{name} [{shape}]"
 
 
 def count_with_children(folder, label, *command):

@@ -19,7 +19,7 @@ import pathlib
 
 import harness
 
-NAME_WIDTH = 58
+NAME_WIDTH = 68
 GROWTH_LIMIT = 11.5  # For ten times the work: linear, with some room for what grows slowly.
 NATIVE_RUNS = 5
 MEGABYTE = 1 << 20
@@ -49,7 +49,7 @@ def run_natively(command, folder, processors):
     return seconds, int((folder / "peak").read_text()) * 1024
 
 
-def evaluate_natively(row, comparison, folder):
+def evaluate_natively(row, comparison, folder, name):
     """The least wall time of interleaved runs and the larger peak memory, ours beside the peer's."""
     best = {"ours": (float("inf"), 0), "peer": (float("inf"), 0)}
     for _ in range(NATIVE_RUNS):
@@ -58,12 +58,14 @@ def evaluate_natively(row, comparison, folder):
             best[label] = (min(best[label][0], seconds), max(best[label][1], peak))
     (ours_seconds, ours_peak), (peer_seconds, peer_peak) = best["ours"], best["peer"]
     wall, memory = ours_seconds / peer_seconds, ours_peak / peer_peak
-    figure = max(wall, memory)
-    text = line(row.name, f"{ours_seconds:.3f} s", f"{peer_seconds:.3f} s", f"{wall:.3f}",
+    memory_goal = comparison.memory_goal or row.goal
+    # The figure is the ratio further over its goal, scaled to the row's goal.
+    figure = max(wall, memory * row.goal / memory_goal)
+    text = line(name, f"{ours_seconds:.3f} s", f"{peer_seconds:.3f} s", f"{wall:.3f}",
                 f"{row.goal:g}")
     text += "\n" + line("", f"{ours_peak / MEGABYTE:.1f} MB", f"{peer_peak / MEGABYTE:.1f} MB",
-                        f"{memory:.3f}", f"{row.goal:g}")
-    return text, figure <= row.goal
+                        f"{memory:.3f}", f"{memory_goal:g}")
+    return text, wall <= row.goal and memory <= memory_goal, figure
 
 
 def opens_of(command, folder, inputs):
@@ -76,7 +78,7 @@ def opens_of(command, folder, inputs):
     return sum(1 for path in opened if path in named)
 
 
-def evaluate_opens(row, comparison, folder):
+def evaluate_opens(row, comparison, folder, name):
     def opens(side):
         for name in comparison.outputs:
             (folder / name).unlink(missing_ok=True)
@@ -84,8 +86,8 @@ def evaluate_opens(row, comparison, folder):
 
     ours, peer = opens(comparison.ours), opens(comparison.peer)
     figure = ours / peer
-    return line(row.name, f"{ours:,}", f"{peer:,}", f"{figure:.3f}", f"{row.goal:g}"), \
-        figure <= row.goal
+    return (line(name, f"{ours:,}", f"{peer:,}", f"{figure:.3f}", f"{row.goal:g}"),
+            figure <= row.goal, figure)
 
 
 def growth_of(comparison, folder, ours):
@@ -95,29 +97,48 @@ def growth_of(comparison, folder, ours):
 
 
 def evaluate(row):
-    """The row's line, and whether it meets its goal."""
+    """The row's line, and whether it meets its goal. A row of several shapes has a line for each,
+    then its own, whose figure is the worst of theirs."""
     missing = [peer for peer in row.peer_programs if not shutil.which(peer)]
     if missing:
         return line(row.name) + f"  peer not installed: {', '.join(missing)}", True
-    with tempfile.TemporaryDirectory() as name:
-        folder = pathlib.Path(name)
-        comparison = row.prepare(folder)
+    if not row.shapes:
+        text, met, _ = evaluate_shape(row, row.name, row.prepare)
+        return text, met
+    lines, all_met, worst = [], True, 0.0
+    for shape in row.shapes:
+        text, met, figure = evaluate_shape(row, harness.shape_label(row.name, shape),
+                                           lambda folder: row.prepare(folder, shape))
+        lines.append(text)
+        all_met &= met
+        worst = max(worst, figure)
+    lines.append(line(row.name, "", "", f"{worst:.3f}", f"{row.goal:g}") +
+                 ("" if all_met else "  MISSED"))
+    return "\n".join(lines), all_met
+
+
+def evaluate_shape(row, name, prepare):
+    """The line of one workload, whether it meets the goal, and its figure (infinite where the
+    outputs differ)."""
+    with tempfile.TemporaryDirectory() as folder_name:
+        folder = pathlib.Path(folder_name)
+        comparison = prepare(folder)
         if comparison.measure == "own":
             lines, figure = comparison.figures(folder)
             met = figure <= row.goal
-            return "\n".join([line(row.name, "", "", f"{figure:.3f}", f"{row.goal:g}"), *lines]) \
-                + ("" if met else "  MISSED"), met
+            return "\n".join([line(name, "", "", f"{figure:.3f}", f"{row.goal:g}"), *lines]) \
+                + ("" if met else "  MISSED"), met, figure
         ours, _ = measure(comparison.ours, folder)
         peer, peer_processes = measure(comparison.peer, folder)
         difference = comparison.check(folder)
         if difference:
-            return line(row.name) + f"  OUTPUTS DIFFER: {difference}", False
+            return line(name) + f"  OUTPUTS DIFFER: {difference}", False, float("inf")
         growth = growth_of(comparison, folder, ours) if comparison.tenth else None
         if comparison.measure in ("native", "opens"):
             evaluate_measure = evaluate_natively if comparison.measure == "native" else evaluate_opens
-            text, met = evaluate_measure(row, comparison, folder)
+            text, met, figure = evaluate_measure(row, comparison, folder, name)
             met &= growth is None or growth <= GROWTH_LIMIT
-            return with_growth(text, growth) + ("" if met else "  MISSED"), met
+            return with_growth(text, growth) + ("" if met else "  MISSED"), met, figure
     if comparison.units:
         ours_figure, peer_figure = ours / comparison.units, peer / comparison.units
         figures = [f"{ours_figure:,.1f}", f"{peer_figure:,.1f}", f"{ours_figure:.1f}"]
@@ -126,10 +147,10 @@ def evaluate(row):
         figure = ours / peer
         figures = [f"{ours:,}", f"{peer:,}", f"{figure:.3f}"]
     met = figure <= row.goal and (growth is None or growth <= GROWTH_LIMIT)
-    text = with_growth(line(row.name, *figures, f"{row.goal:g}"), growth)
+    text = with_growth(line(name, *figures, f"{row.goal:g}"), growth)
     if peer_processes > 1:
         text += f"  ({peer_processes} peer processes)"
-    return text + ("" if met else "  MISSED"), met
+    return text + ("" if met else "  MISSED"), met, figure
 
 
 def with_growth(text, growth):

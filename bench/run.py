@@ -2,9 +2,10 @@
 
 usage: run.py BUILD [TEXT...]    (only the rows whose names hold one of the texts)
 
-Each row's workload is made at two sizes, n and 4n, and the measured command is run under valgrind,
-which counts host instructions exactly.  The cost of a unit is the difference between the two
-counts over the added units, so that start-up drops out.  Then the rows of bench/rows/peers.py set
+Each row's workload is made at two sizes, n and 4n, in each shape of input that the row names, and
+the measured command is run under valgrind, which counts host instructions exactly.  The cost of a
+unit is the difference between the two counts over the added units, so that start-up drops out.  A
+row of several shapes is reported in each, and its own figures are the worst of them.  Then the rows of bench/rows/peers.py set
 our programs beside their peers (see peers.py).  The status is 1 if a goal is missed.
 """
 import concurrent.futures
@@ -41,35 +42,61 @@ def run_natively(job, folder):
     return seconds, int((folder / "peak").read_text()) * 1024
 
 
-def measure(row, size):
+def measure(row, size, shape=None):
     with tempfile.TemporaryDirectory() as name:
         folder = pathlib.Path(name)
-        job = row.prepare(folder, size)
+        job = row.prepare(folder, size) if shape is None else row.prepare(folder, size, shape)
         instructions = harness.count_instructions(folder, *job.command)
         return Measurement(job, instructions, *run_natively(job, folder))
 
 
-def evaluate(row):
-    """The row's line of the table, and whether it meets its goals."""
-    small = measure(row, row.size)
+@dataclass
+class Figures:
+    cost: float
+    growth: float
+    seconds: float  # Of the 4n run, as the peak is.
+    peak_bytes: int
+    memory_missed: bool
+
+
+def figures_of(row, shape=None):
+    small = measure(row, row.size, shape)
     if row.scales:
-        large = measure(row, 4 * row.size)
+        large = measure(row, 4 * row.size, shape)
         cost = (large.instructions - small.instructions) / (large.job.units - small.job.units)
     else:
         large, cost = small, small.instructions / small.job.units
-    growth = large.instructions / small.instructions
-    goal = row.goal() if callable(row.goal) else row.goal
+    memory_missed = bool(large.job.memory_limit and large.peak_bytes > large.job.memory_limit)
+    return Figures(cost, large.instructions / small.instructions, large.seconds, large.peak_bytes,
+                   memory_missed)
 
+
+def evaluate(row):
+    """The row's lines of the table, and whether it meets its goals. A row of several shapes has
+    a line for each, then its own, of the worst cost, growth, wall time and peak among them."""
+    goal = row.goal() if callable(row.goal) else row.goal
+    if not row.shapes:
+        return line_of(row.name, row, goal, figures_of(row))
+    shaped = [(shape, figures_of(row, shape)) for shape in row.shapes]
+    lines = [line_of(harness.shape_label(row.name, shape), row, goal, figures)[0]
+             for shape, figures in shaped]
+    worst = Figures(*(max(getattr(figures, field) for _, figures in shaped)
+                      for field in ("cost", "growth", "seconds", "peak_bytes", "memory_missed")))
+    line, met = line_of(row.name, row, goal, worst)
+    return "\n".join([*lines, line]), met
+
+
+def line_of(name, row, goal, figures):
     misses = []
-    if goal and cost > goal:
+    if goal and figures.cost > goal:
         misses.append("cost")
-    if growth > GROWTH_LIMIT:
+    if figures.growth > GROWTH_LIMIT:
         misses.append("growth")
-    if large.job.memory_limit and large.peak_bytes > large.job.memory_limit:
+    if figures.memory_missed:
         misses.append("memory")
-    line = columns(row.name, row.unit, f"{cost:,.0f}", f"{goal:,}" if goal else "-",
-                   f"{growth:.2f}" if row.scales else "-", f"{large.seconds:.3f} s",
-                   f"{large.peak_bytes / MEGABYTE:.1f} MB")
+    line = columns(name, row.unit, f"{figures.cost:,.0f}", f"{goal:,}" if goal else "-",
+                   f"{figures.growth:.2f}" if row.scales else "-", f"{figures.seconds:.3f} s",
+                   f"{figures.peak_bytes / MEGABYTE:.1f} MB")
     return line + (f"  MISSED: {', '.join(misses)}" if misses else ""), not misses
 
 
@@ -89,7 +116,8 @@ def main(build, *texts):
     chosen = lambda rows: [row for row in rows if not texts or any(text in row.name for text in texts)]
     rows, peer_rows = chosen(harness.ROWS), chosen(harness.PEER_ROWS)
     global NAME_WIDTH
-    NAME_WIDTH = max([NAME_WIDTH, *(len(row.name) for row in rows)])
+    NAME_WIDTH = max([NAME_WIDTH, *(len(harness.shape_label(row.name, shape))
+                                    for row in rows for shape in (row.shapes or [""]))])
 
     all_met = True
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:

@@ -2,11 +2,16 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <sys/resource.h>
+#include <sys/uio.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -19,6 +24,10 @@ void (*out_of_memory_action)(size_t) = nullptr;
 constinit std::vector<std::function<void()>> exit_actions;
 
 const char *program_break() { return static_cast<const char *>(sbrk(0)); }
+
+/// Set on the threads the program starts, and around starting them: there a failed allocation
+/// throws, for the thread to hand back, since only the main thread may end the program.
+thread_local unsigned allocation_throws = 0;
 
 }  // namespace
 
@@ -33,10 +42,34 @@ size_t heap_growth() {
   return program_break() - (first_break ? first_break : reinterpret_cast<const char *>(&environ));
 }
 
+/// The message is put together without the standard streams, whose formatting takes more stack
+/// than a process that has used all its address space may be able to grow.
+void report_out_of_memory(size_t size) {
+  char requested[std::numeric_limits<size_t>::digits10 + 2];
+  char total[std::numeric_limits<size_t>::digits10 + 2];
+  const char *requested_end = std::to_chars(std::begin(requested), std::end(requested), size).ptr;
+  const char *total_end = std::to_chars(std::begin(total), std::end(total), heap_growth()).ptr;
+  const auto piece = [](const char *begin, const char *end) {
+    return iovec{const_cast<char *>(begin), static_cast<size_t>(end - begin)};
+  };
+  const auto text = [&](const char *string) { return piece(string, string + std::strlen(string)); };
+  std::fflush(stderr);
+  const iovec pieces[] = {text("\n"),
+                          text(program_name),
+                          text(*program_name ? ": " : ""),
+                          text("out of memory allocating "),
+                          piece(requested, requested_end),
+                          text(" bytes after a total of "),
+                          piece(total, total_end),
+                          text(" bytes\n")};
+  while (writev(STDERR_FILENO, pieces, std::size(pieces)) < 0 && errno == EINTR) {
+  }
+}
+
 void xmalloc_failed(size_t size) {
+  if (allocation_throws != 0) throw std::bad_alloc();
   if (out_of_memory_action) out_of_memory_action(size);
-  std::fprintf(stderr, "\n%s%sout of memory allocating %lu bytes after a total of %lu bytes\n",
-               program_name, *program_name ? ": " : "", size, heap_growth());
+  report_out_of_memory(size);
   xexit(1);
 }
 
@@ -58,9 +91,16 @@ std::vector<std::thread> start_threads_holding_signals(size_t count,
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &before);
   std::vector<std::thread> threads;
+  const scoped_failing_allocation failing;
   try {
-    for (size_t i = 0; i < count; ++i) threads.emplace_back(work, i);
+    threads.reserve(count);
+    const auto run = [work](size_t index) {
+      ++allocation_throws;
+      work(index);
+    };
+    for (size_t i = 0; i < count; ++i) threads.emplace_back(run, i);
   } catch (const std::system_error &) {
+  } catch (const std::bad_alloc &) {
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return threads;
@@ -88,6 +128,28 @@ void *operator new(size_t size) {
 void *operator new(size_t size, const std::nothrow_t &) noexcept {
   return std::malloc(size != 0 ? size : 1);
 }
+
+void *operator new(size_t size, std::align_val_t alignment) {
+  const auto align = static_cast<size_t>(alignment);
+  // The size of an aligned block is a multiple of its alignment.
+  const size_t rounded = (std::max<size_t>(size, 1) + align - 1) / align * align;
+  if (rounded >= size) {
+    if (void *block = std::aligned_alloc(align, rounded)) return block;
+  }
+  xmalloc_failed(size);
+}
+
+void *operator new(size_t size, std::align_val_t alignment, const std::nothrow_t &) noexcept {
+  const auto align = static_cast<size_t>(alignment);
+  const size_t rounded = (std::max<size_t>(size, 1) + align - 1) / align * align;
+  return rounded >= size ? std::aligned_alloc(align, rounded) : nullptr;
+}
+
+void operator delete(void *block, std::align_val_t) noexcept { std::free(block); }
+void operator delete(void *block, size_t, std::align_val_t) noexcept { std::free(block); }
+
+scoped_failing_allocation::scoped_failing_allocation() { ++allocation_throws; }
+scoped_failing_allocation::~scoped_failing_allocation() { --allocation_throws; }
 
 void operator delete(void *block) noexcept { std::free(block); }
 void operator delete(void *block, size_t) noexcept { std::free(block); }

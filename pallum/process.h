@@ -16,8 +16,19 @@ void xmalloc_set_program_name(const char *program_name);
 /// Replaces the out-of-memory action.  It must not return, but may throw.
 void set_out_of_memory_action(void (*action)(size_t size));
 
-/// Reports that `size` bytes cannot be had.
+/// Reports that `size` bytes cannot be had: the one message, and the end of the program through
+/// `xexit`. On a thread the program started, and within a `scoped_failing_allocation`, it throws
+/// `std::bad_alloc` instead, for the code that asked to fail or go on without.
 [[noreturn]] void xmalloc_failed(size_t size);
+
+/// While one lives, a failed allocation on this thread throws `std::bad_alloc`.
+class scoped_failing_allocation {
+public:
+  scoped_failing_allocation();
+  ~scoped_failing_allocation();
+  scoped_failing_allocation(const scoped_failing_allocation &) = delete;
+  scoped_failing_allocation &operator=(const scoped_failing_allocation &) = delete;
+};
 
 /// Registers an action for `xexit`, which runs the newest first.
 void xatexit(std::function<void()> action);
@@ -25,7 +36,8 @@ void xatexit(std::function<void()> action);
 
 /// Up to `count` threads, the `i`th of them running `work(i)`, with every signal held: a signal
 /// (one that removes unfinished files, say) stays the business of the threads that take it now.
-/// Fewer, or none, when the system has no more to give.
+/// Fewer, or none, when the system has no more to give. On the threads a failed allocation throws
+/// `std::bad_alloc`; `work` hands what it meets to the main thread, and lets nothing escape.
 std::vector<std::thread> start_threads_holding_signals(size_t count,
                                                        const std::function<void(size_t)> &work);
 

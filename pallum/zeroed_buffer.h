@@ -24,6 +24,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "pallum/process.h"
+
 template <class T>
 class zeroed_buffer {
   static_assert(std::is_trivially_copyable_v<T>, "the bytes of a new record are its value");
@@ -104,16 +106,16 @@ private:
 
   static T *allocate(size_t count) {
     if (count == 0) return nullptr;
-    if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    if (count > SIZE_MAX / sizeof(T)) xmalloc_failed(SIZE_MAX);
     if (mapped(count)) {
       const size_t length = mapping_length(count);
       void *memory = mmap(nullptr, length, PROT_READ | PROT_WRITE,
                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-      if (memory == MAP_FAILED) throw std::bad_alloc();
+      if (memory == MAP_FAILED) xmalloc_failed(length);
       return static_cast<T *>(memory);
     }
     void *memory = std::calloc(count, sizeof(T));
-    if (memory == nullptr) throw std::bad_alloc();
+    if (memory == nullptr) xmalloc_failed(count * sizeof(T));
     return static_cast<T *>(memory);
   }
 
@@ -133,7 +135,7 @@ private:
       const size_t old_length = mapping_length(capacity_);
       const size_t new_length = mapping_length(capacity);
       void *moved = mremap(data_, old_length, new_length, MREMAP_MAYMOVE);
-      if (moved == MAP_FAILED) throw std::bad_alloc();
+      if (moved == MAP_FAILED) xmalloc_failed(new_length);
       populate(static_cast<char *>(moved) + old_length, new_length - old_length);
       data_ = static_cast<T *>(moved);
       capacity_ = capacity;

@@ -34,13 +34,13 @@ COMPILED = """\
 COMPILED_LINES = COMPILED.count("\n")
 
 
-def compiled_source(size):
+def compiled_source(size, shape):
     text = ['\t.file\t1 "program.c"\n\t.text\n']
     for index in range(size):
-        name = workload.name_of(index)
+        name = workload.name_of(index, shape)
         text.append(COMPILED.format(name=name, line=3 * index + 1, next_line=3 * index + 2,
-                                    called=workload.name_of((index + 1) % size),
-                                    addressed=workload.name_of((index * 7 + 3) % size)))
+                                    called=workload.name_of((index + 1) % size, shape),
+                                    addressed=workload.name_of((index * 7 + 3) % size, shape)))
     return "".join(text)
 
 
@@ -50,13 +50,13 @@ def assemble(folder, name, text, lines, *options):
                memory_limit=memory_for(folder, [name], 10))
 
 
-@row("as: the standard workload", unit="line", goal=2500, size=10_000)
-def standard(folder, size):
-    return assemble(folder, "all.s", workload.source(range(size), size), size * workload.LINES,
-                    "-n32")
+@row("as: the standard workload", unit="line", goal=2500, size=10_000, shapes=workload.SHAPES)
+def standard(folder, size, shape):
+    text = workload.source(range(size), size, shape=shape)
+    return assemble(folder, "all.s", text, text.count("\n"), "-n32")
 
 
-@row("as: compiler output, -g", unit="line", size=5000)
-def compiled(folder, size):
-    return assemble(folder, "compiled.s", compiled_source(size), size * COMPILED_LINES, "-n32",
-                    "-g")
+@row("as: compiler output, -g", unit="line", size=5000, shapes=workload.SHAPES)
+def compiled(folder, size, shape):
+    return assemble(folder, "compiled.s", compiled_source(size, shape), size * COMPILED_LINES,
+                    "-n32", "-g")

@@ -15,10 +15,11 @@ def text_of(path):
     return path.read_text()
 
 
-@peer_row("as / llvm-mc: assemble 40,000 lines of n32", [f"{LLVM}/llvm-mc"], goal=0.2)
-def assemble(folder):
+@peer_row("as / llvm-mc: assemble 40,000 lines of n32", [f"{LLVM}/llvm-mc"], goal=0.2,
+          shapes=workload.SHAPES)
+def assemble(folder, shape):
     functions = 40_000 // workload.LINES
-    (folder / "all.s").write_text(workload.source(range(functions), functions))
+    (folder / "all.s").write_text(workload.source(range(functions), functions, shape=shape))
     (folder / "one.s").write_text(workload.source(range(1), 1))
 
     def check(folder):
@@ -59,14 +60,15 @@ LINKED_FUNCTIONS = 20_000
 TEXT_ADDRESS = "0x10000090"  # Where ours puts .text by default; the peer is told the same.
 
 
-@peer_row("jov / ld.lld: link 200 objects of 100 functions", [f"{LLVM}/ld.lld"], goal=0.8)
-def link(folder):
-    objects = workload.objects(folder, LINKED_FUNCTIONS)
+@peer_row("jov / ld.lld: link 200 objects of 100 functions", [f"{LLVM}/ld.lld"], goal=0.8,
+          shapes=workload.SHAPES)
+def link(folder, shape):
+    objects = workload.objects(folder, LINKED_FUNCTIONS, shape=shape)
     one = workload.assemble(folder, "one", workload.source(range(1), 1))
 
     def check(folder):
         ours, peer = elf_view.read(folder / "ours"), elf_view.read(folder / "peer")
-        names = {workload.name_of(index) for index in range(LINKED_FUNCTIONS)}
+        names = {workload.name_of(index, shape) for index in range(LINKED_FUNCTIONS)}
         return (differing_bytes(ours, peer, ".text")
                 or differing_symbols(defined_symbols(ours), defined_symbols(peer), names))
 
@@ -90,10 +92,11 @@ def words_as_text(elf, path):
     return text
 
 
-@peer_row("kodrim -d / llvm-mc --disassemble: 128,000 instructions", [f"{LLVM}/llvm-mc"], goal=0.2)
-def disassemble(folder):
+@peer_row("kodrim -d / llvm-mc --disassemble: 128,000 instructions", [f"{LLVM}/llvm-mc"], goal=0.2,
+          shapes=workload.SHAPES)
+def disassemble(folder, shape):
     big = workload.assemble(folder, "all", workload.source(range(DISASSEMBLED_FUNCTIONS),
-                                                           DISASSEMBLED_FUNCTIONS))
+                                                           DISASSEMBLED_FUNCTIONS, shape=shape))
     one = workload.assemble(folder, "one", workload.source(range(1), 1))
     text = words_as_text(elf_view.read(folder / big), folder / "all.words")
     words_as_text(elf_view.read(folder / one), folder / "one.words")
@@ -116,7 +119,7 @@ def disassemble(folder):
 
 
 LISTED_MEMBERS = 324
-LISTED_SYMBOLS = 64_956
+LISTED_SYMBOLS = {"bench": 64_956, "wide": 193_868}  # Defined and undefined, as both list them.
 NM_LINE = re.compile(r"^([0-9a-f]{8}| {8}) (\S) (\S+)$")
 
 
@@ -133,16 +136,17 @@ def listed_symbols(text):
     return found
 
 
-@peer_row("vyn / llvm-nm: list 64,956 symbols of an archive", [f"{LLVM}/llvm-nm"], goal=0.2)
-def list_archive(folder):
-    run(folder, "pek", "rcs", "big.a", *workload.objects(folder, LISTED_MEMBERS * 100))
+@peer_row("vyn / llvm-nm: list the symbols of an archive of 324 members", [f"{LLVM}/llvm-nm"],
+          goal=0.2, shapes=workload.SHAPES)
+def list_archive(folder, shape):
+    run(folder, "pek", "rcs", "big.a", *workload.objects(folder, LISTED_MEMBERS * 100, shape=shape))
     run(folder, "pek", "rcs", "one.a", workload.assemble(folder, "one", workload.source(range(1), 1)))
 
     def check(folder):
         ours = listed_symbols(text_of(folder / "ours.out"))
         peer = listed_symbols(text_of(folder / "peer.out"))
-        if len(ours) != LISTED_SYMBOLS:
-            return f"{len(ours):,} symbols listed, not {LISTED_SYMBOLS:,}"
+        if len(ours) != LISTED_SYMBOLS[shape]:
+            return f"{len(ours):,} symbols listed, not {LISTED_SYMBOLS[shape]:,}"
         return None if ours == peer else "the listings differ"
 
     return Comparison(Side("ours", ["vyn", "big.a"], ["vyn", "one.a"]),
@@ -150,9 +154,10 @@ def list_archive(folder):
                       check)
 
 
-@peer_row("pek rcs / llvm-ar rcs: archive 200 members", [f"{LLVM}/llvm-ar"], goal=0.6)
-def make_archive(folder):
-    objects = workload.objects(folder, 200 * workload.FUNCTIONS_PER_FILE)
+@peer_row("pek rcs / llvm-ar rcs: archive 200 members", [f"{LLVM}/llvm-ar"], goal=0.4,
+          shapes=workload.SHAPES)
+def make_archive(folder, shape):
+    objects = workload.objects(folder, 200 * workload.FUNCTIONS_PER_FILE, shape=shape)
     one = workload.assemble(folder, "one", workload.source(range(1), 1))
 
     def check(folder):

@@ -11,9 +11,11 @@ def listing(text):
     return text.splitlines()
 
 
-@peer_row("pek t / llvm-ar t: list 20,000 members", [LLVM_AR], goal=0.5)
-def list_members(folder):
-    objects = workload.small_objects(folder, MEMBERS)
+@peer_row("pek t / llvm-ar t: list 20,000 members", [LLVM_AR], goal=0.5, shapes=workload.SHAPES)
+def list_members(folder, shape):
+    # The second shape's members have long names, kept in the archive's table of them.
+    objects = (workload.small_objects(folder, MEMBERS) if shape == "bench"
+               else workload.wide_objects(folder, MEMBERS))
     run(folder, "pek", "rcs", "library.a", *objects)
     run(folder, "pek", "rcs", "tenth.a", *objects[:MEMBERS // 10])
     run(folder, "pek", "rcs", "one.a", objects[0])
@@ -31,9 +33,11 @@ def list_members(folder):
                       tenth=side("tenth", "pek", "tenth.a"))
 
 
-@peer_row("pek rcs / llvm-ar rcs: opening 20,000 members", [LLVM_AR, "strace"], goal=1.0)
-def open_members(folder):
-    objects = workload.small_objects(folder, MEMBERS)
+@peer_row("pek rcs / llvm-ar rcs: opening 20,000 members", [LLVM_AR, "strace"], goal=1.0,
+          shapes=workload.SHAPES)
+def open_members(folder, shape):
+    objects = (workload.small_objects(folder, MEMBERS) if shape == "bench"
+               else workload.wide_objects(folder, MEMBERS))
     one = objects[0]
 
     def check(folder):

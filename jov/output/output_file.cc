@@ -25,6 +25,9 @@ bool delete_output_on_exit = false;
 /// The file that had the output's name. While it is open its contents can still be had.
 unique_stream replaced_file;
 std::optional<struct stat> output_status;
+/// A map named as a file, made by this link: a link that fails, or is ended by a signal, leaves
+/// no part of one behind, as it leaves no output.
+std::unique_ptr<unfinished_file> unfinished_map;
 
 std::optional<struct stat> status_if_regular(const std::string &path) {
   struct stat status;
@@ -212,6 +215,7 @@ void close_output() {
     fatal_error(_("%F%B: final close failed: %E\n"), script_commands.output_filename);
   }
   delete_output_on_exit = false;
+  if (unfinished_map) unfinished_map->keep();
 }
 
 void remove_output() {
@@ -247,11 +251,16 @@ void open_map_file() {
   if (!config.map_filename) return;
   const std::string &name = *config.map_filename;
   if (name != "-") refuse_if_named_as_input(name);
+  // A device or a pipe is written in place and stays.
+  struct stat status;
+  const bool ordinary =
+      name != "-" && (lstat(name.c_str(), &status) != 0 || S_ISREG(status.st_mode));
   config.map_file = name == "-" ? stdout : std::fopen(name.c_str(), "w");
   if (config.map_file == nullptr) {
     quv_set_error(quv_error_system_call);
     fatal_error(_("%P%F: cannot open map file %s: %E\n"), name);
   }
+  if (ordinary) unfinished_map = std::make_unique<unfinished_file>(name);
 }
 
 void close_map_file() {

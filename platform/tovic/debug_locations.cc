@@ -9,6 +9,7 @@
 #include "platform/tovic/call_clobbers.h"
 #include "platform/tovic/debug_abbreviations.h"
 #include "platform/tovic/debug_layout.h"
+#include "platform/tovic/epilogue_locations.h"
 #include "platform/tovic/function_code.h"
 #include "platform/tovic/growing_frame.h"
 #include "platform/tovic/intermediate_line.h"
@@ -42,7 +43,13 @@ public:
                    const register_mask *clobbered)
       : big_endian_(big_endian), slot_size_(slot_size), reassigned_(reassigned),
         clobbered_(clobbered), shared_code_(makes_shared_code(lines_of(code))),
-        lines_(lines_of(code)), text_lines_(lines_of(text)) {}
+        lines_(lines_of(code)), text_lines_(lines_of(text)) {
+    if (clobbered_) {
+      register_mask kept = ~*clobbered_;
+      kept.reset(0);
+      given_back_ = registers_given_back(text_lines_, kept);
+    }
+  }
 
   debugger_locations run(std::string_view text) {
     if (std::optional<unreadable_debug_line> bad = check_debug_layout(lines_))
@@ -212,7 +219,9 @@ private:
     std::optional<std::string_view> function;  ///< The label where its function begins.
     std::string_view block_length;             ///< The directive of a block's length.
     std::optional<code_range> scope;           ///< Of the entry that holds it, where known.
-    size_t header = 0;                         ///< The line of its entry's abbreviation code.
+    /// Of the nearest entry that holds it whose code is known, the subprogram at the outside.
+    std::optional<code_range> outer;
+    size_t header = 0;  ///< The line of its entry's abbreviation code.
   };
 
   void find_edits() {
@@ -326,10 +335,14 @@ private:
           const open_scope &holder = scopes[scopes.size() - 1 - own];
           if (holder.low && holder.high) scope = code_range{*holder.low, *holder.high};
         }
+        std::optional<code_range> outer = scope;
+        for (size_t up = scopes.size() - std::min(own, scopes.size()); !outer && up-- > 0;)
+          if (scopes[up].low && scopes[up].high)
+            outer = code_range{*scopes[up].low, *scopes[up].high};
         if (std::optional<std::string_view> width =
                 form ? block_length_directive(*form) : std::nullopt)
-          locations.push_back(
-              {index, unit, entry_offset, std::nullopt, function, *width, scope, header_line});
+          locations.push_back({index, unit, entry_offset, std::nullopt, function, *width, scope,
+                               outer, header_line});
         else if (line.word == ".4byte" && (form == "DW_FORM_sec_offset" || form == "DW_FORM_data4"))
           locations.push_back({index, unit, entry_offset, label_name(line.operands), function});
         else
@@ -358,6 +371,7 @@ private:
                        .function = location.function,
                        .size = size,
                        .scope = location.scope,
+                       .outer = location.outer,
                        .header = location.header});
         continue;
       }
@@ -494,6 +508,7 @@ private:
     std::optional<std::string_view> list;      ///< The label of a list entry's list.
     std::optional<size_t> previous;            ///< The size line of the list's entry before.
     std::optional<code_range> scope;  ///< Of a location that is no list: the code it holds over.
+    std::optional<code_range> outer;  ///< Code that holds that, where its own is not known.
     size_t header = 0;                ///< Of such a location: the line of its entry's code.
   };
 
@@ -539,7 +554,18 @@ private:
         context.scope ? clobbered_within(*items, *context.scope) : std::nullopt;
     if (cut && (kept ? kept->describes_anything : true) &&
         instruction_between(code_.label_lines.at(context.scope->low), cut->line) &&
-        make_list(index, *items, kept, unit, entry_offset, context, *cut))
+        make_list(index, *items, kept, unit, entry_offset, context, context.scope->low,
+                  concat(label_before(cut->line), cut->back_one_slot ? "-4" : "")))
+      return;
+    // A location in a register that an epilogue within its code gives back becomes a list of
+    // one entry over that code, which is cut where the register holds the caller's value
+    // (`epilogue_locations.h`).  Where the code of its scope is not known (a block of several
+    // ranges), the list runs over code that holds the scope: a reader looks in it only there.
+    if (const std::optional<code_range> over = context.scope ? context.scope : context.outer;
+        !cut && over && (kept ? kept->describes_anything : true) &&
+        given_back_within(*items, *over) &&
+        make_list(index, *items, kept, unit, entry_offset, context, over->low,
+                  std::string(over->high)))
       return;
     if (!kept && !cut) return;
     unsigned new_length = 0;
@@ -775,12 +801,13 @@ private:
     return end_before_call(lines_, range->first, range->second, shared_code_);
   }
 
-  /// Turns a location held in a block into a list of one entry, from the beginning of its code
-  /// to `cut`: its entry takes an abbreviation of its own, whose location is a list's offset.
+  /// Turns a location held in a block into a list of one entry, from the label `start` to the
+  /// label `end`: its entry takes an abbreviation of its own, whose location is a list's offset.
   /// False where the unit's abbreviations or base address are not known.
   bool make_list(size_t index, const std::vector<expression_item> &items,
                  const std::optional<kept_expression> &kept, size_t unit, unsigned entry_offset,
-                 const expression_context &context, call_cut cut) {
+                 const expression_context &context, std::string_view start,
+                 const std::string &end) {
     if (unit == 0 || unit > abbreviation_lines_.size() || unit > unit_bases_.size() ||
         !unit_bases_[unit - 1] || !abbreviation_lines_[unit - 1].end)
       return false;
@@ -827,10 +854,9 @@ private:
     auto offset = [&](const std::string &label) {
       return base == "0" ? std::string(label) : concat(label, "-", base);
     };
-    added_lists_ += concat(
-        list, ":\n", address, offset(std::string(context.scope->low)), "\n", address,
-        offset(concat(label_before(cut.line), cut.back_one_slot ? "-4" : "")), "\n\t.2byte\t",
-        std::to_string(length), "\t# Loc expr size\n", body, address, "0\n", address, "0\n");
+    added_lists_ += concat(list, ":\n", address, offset(std::string(start)), "\n", address,
+                           offset(end), "\n\t.2byte\t", std::to_string(length),
+                           "\t# Loc expr size\n", body, address, "0\n", address, "0\n");
     return true;
   }
 
@@ -888,6 +914,25 @@ private:
         }))
       return std::nullopt;
     return end_before_call(lines_, from->second, end, shared_code_);
+  }
+
+  /// Whether an epilogue within the code from `range.low` to `range.high` gives back a register
+  /// that the expression reads.
+  bool given_back_within(const std::vector<expression_item> &items, code_range range) const {
+    auto from = code_.label_lines.find(range.low), to = code_.label_lines.find(range.high);
+    const std::optional<register_mask> read = registers_located_by(items);
+    if (from == code_.label_lines.end() || !read) return false;
+    // A function's code ends past its `.end`, where no label belongs to it: up to there.
+    size_t end = from->second;
+    if (to != code_.label_lines.end()) {
+      end = to->second;
+    } else {
+      while (end < lines_.size() && read_assembly_line(lines_[end]).word != ".end") ++end;
+    }
+    for (auto at = given_back_.lower_bound(from->second);
+         at != given_back_.end() && at->first < end; ++at)
+      if ((at->second & *read).any()) return true;
+    return false;
   }
 
   /// Whether an instruction lies between two lines.
@@ -1028,6 +1073,8 @@ private:
   std::vector<std::map<unsigned, unsigned>> list_codes_;  ///< By unit: a block's code, its list's.
   std::vector<std::optional<std::string_view>> unit_bases_;  ///< By unit: its low pc, if a label.
   std::string added_lists_;                                  ///< For the end of the text.
+  /// By the line of each instruction where an epilogue has given back registers, those.
+  std::map<size_t, register_mask> given_back_;
   unsigned lists_added_ = 0;
   std::map<size_t, const abbreviation *> line_entries_;
 };
@@ -1041,6 +1088,12 @@ debugger_locations with_debugger_locations(std::string_view text, bool big_endia
   const std::string code = frame_accesses_by_stack(text);
   debugger_locations located =
       location_rewrite(text, code, big_endian, slot_size, reassigned, clobbered_by_calls).run(text);
-  if (!located.error) located.text = with_frame_pointer_locations(located.text);
+  if (located.error) return located;
+  located.text = with_frame_pointer_locations(located.text);
+  if (clobbered_by_calls) {
+    register_mask kept = ~*clobbered_by_calls;
+    kept.reset(0);
+    located.text = with_locations_ended_in_epilogues(located.text, kept);
+  }
   return located;
 }

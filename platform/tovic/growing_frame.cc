@@ -196,10 +196,14 @@ public:
   }
 
 private:
+  /// The labels of each function, those past its `.end` up to the next function's (where the
+  /// compiler marks the end of its code) too.
   void read_labels() {
     for (size_t f = 0; f < functions_.size(); ++f)
-      for (size_t i = functions_[f].first; i < functions_[f].last; ++i) {
+      for (size_t i = functions_[f].first; i < lines_.size(); ++i) {
         const assembly_line line = read_assembly_line(lines_[i]);
+        if (i > functions_[f].first && line.kind == line_kind::directive && line.word == ".ent")
+          break;
         if (line.kind == line_kind::label) {
           labels_at_[label_name(line.text)] = {f, i};
         } else if (line.kind == line_kind::directive && line.word == ".set") {

@@ -11,10 +11,25 @@
 #include "quv/archive/archive.h"
 #include "quv/archive/member_header.h"
 
+/// The names of an index being written, each with its NUL, in blocks that stay where they are as
+/// more are added: an archive's names run to megabytes, which one growing string would copy
+/// again at each doubling.
+class index_names {
+public:
+  void append(std::string_view name_and_nul);
+  size_t size() const { return size_; }
+  const std::vector<std::string> &blocks() const { return blocks_; }
+  std::string joined() const;
+
+private:
+  std::vector<std::string> blocks_;
+  size_t size_ = 0;
+};
+
 /// The symbols of an index being written.
 struct index_contents {
-  std::vector<ufile_ptr> offsets;      ///< Of each symbol's member, from the first member.
-  std::string names;                   ///< Each with its NUL.
+  std::vector<ufile_ptr> offsets;  ///< Of each symbol's member, from the first member.
+  index_names names;
   quv_size_type long_names_space = 0;  ///< What lies between the index and the first member.
 };
 
@@ -35,14 +50,27 @@ struct quv_archive_operations {
 /// A format with no archives of its own writes System V ones.
 const quv_archive_operations &archive_operations_of(const quv *archive);
 
+/// A System V index whose form has been checked but whose names have not been found yet: most
+/// readers of an archive list or walk its members and never look a name up.
+struct unread_index {
+  const quv_byte *positions = nullptr;  ///< `count` big-endian words of `word_size` bytes,
+  const char *names = nullptr;          ///< then at least `count` names, each ending in a NUL.
+  uint64_t count = 0;
+  size_t word_size = 0;
+};
+
 struct artdata : quv_format_data {
   ~artdata() override;
 
   file_ptr first_member_pos = archive_magic.size();
+  /// Built from `unread` when first asked for, through `quv_archive_symbol_map`.
   std::vector<armap_entry> symbol_map;
-  time_t map_timestamp = 0;               ///< The date written on a BSD index.
-  std::optional<std::string> long_names;  ///< Each name ends in a NUL.
-  string_map<quv_ptr> nested_archives;    ///< Those that a thin archive refers to, by path.
+  std::optional<unread_index> unread;
+  bool symbol_map_ready = false;
+  time_t map_timestamp = 0;  ///< The date written on a BSD index.
+  /// In the archive's pool, each name ended by a NUL, and a NUL after the table.
+  std::optional<std::string_view> long_names;
+  string_map<quv_ptr> nested_archives;  ///< Those that a thin archive refers to, by path.
   /// The cache's entries, which an archive's scan adds by the thousand and lets go only with it.
   std::pmr::monotonic_buffer_resource member_entries;
   /// Owned, by the position of the header.
@@ -59,6 +87,9 @@ void _quv_forget_archive_member(quv *member);
 
 /// Reads an index of any of the usual forms.
 bool quv_slurp_armap(quv *archive);
+
+/// Finds the names of an index that was checked but left unread, if any.
+void read_index_names(artdata &data);
 
 /// For targets whose "/" member is an old kind of BSD index, with a two-byte count.
 bool quv_slurp_bsd_armap_f2(quv *archive);

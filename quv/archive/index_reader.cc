@@ -4,6 +4,7 @@
 // the same order; "/SYM64/" is the same with eight-byte words. The BSD form has pairs of a name's
 // offset and a position, in the target's byte order.
 
+#include <algorithm>
 #include <cstring>
 
 #include "pallum/bytes.h"
@@ -16,6 +17,33 @@ namespace {
 /// The member's bytes with the NUL that follows them, so that the last name need not have its own.
 byte_span with_terminator(mutable_byte_span member) { return {member.data(), member.size() + 1}; }
 
+/// The NULs in `text`: all that checking an index's names needs. Sixteen bytes are compared at a
+/// time, each lane of the sums counting its own zeros, which are added up before a lane overflows.
+uint64_t count_terminators(std::string_view text) {
+  using lanes [[gnu::vector_size(16)]] = unsigned char;
+  constexpr size_t blocks_per_round = 255;
+  const char *next = text.data();
+  size_t blocks_left = text.size() / sizeof(lanes);
+  uint64_t total = 0;
+  while (blocks_left > 0) {
+    const size_t blocks = std::min(blocks_left, blocks_per_round);
+    lanes sums{};
+    for (const char *const end = next + blocks * sizeof(lanes); next != end;
+         next += sizeof(lanes)) {
+      lanes block;
+      std::memcpy(&block, next, sizeof block);
+      sums -= block == lanes{};  // A comparison sets every bit of a lane that holds.
+    }
+    for (size_t lane = 0; lane < sizeof(lanes); ++lane) total += sums[lane];
+    blocks_left -= blocks;
+  }
+  for (const char *const end = text.data() + text.size(); next != end; ++next) {
+    total += *next == '\0';
+  }
+  return total;
+}
+
+/// Checks the index's form; its names are found when something first looks one up.
 template <std::unsigned_integral Word>
 bool read_sysv_index(quv *archive) {
   constexpr size_t word_size = sizeof(Word);
@@ -23,26 +51,15 @@ bool read_sysv_index(quv *archive) {
   if (!member) return false;
   byte_reader in(*member, byte_order::big);
   const uint64_t count = in.unsigned_of_size(word_size);
-  const quv_byte *const positions = member->data() + word_size;
   if (in.overran() || !in.holds(count, word_size)) return quv_fail(quv_error_malformed_archive);
 
   // Each name runs to its NUL; the member's own NUL ends the last.
   const std::string_view names = text_of(with_terminator(*member)).substr((count + 1) * word_size);
-  const char *next = names.data();
-  const char *const end = names.data() + names.size();
-  bool overran = false;
-  std::vector<armap_entry> &map = archive_data_of(archive)->symbol_map;
-  map.resize(count);
-  for (uint64_t index = 0; index < count; ++index) {
-    const void *terminator = overran ? nullptr : std::memchr(next, '\0', end - next);
-    overran = terminator == nullptr;
-    const quv_byte *const position = positions + index * word_size;
-    map[index] = {overran ? "" : next,
-                  static_cast<file_ptr>(load<Word>(position, byte_order::big))};
-    if (!overran) next = static_cast<const char *>(terminator) + 1;
-  }
+  if (count_terminators(names) < count) return quv_fail(quv_error_malformed_archive);
+  archive_data_of(archive)->unread =
+      unread_index{member->data() + word_size, names.data(), count, word_size};
   archive->has_armap = true;
-  return !overran || quv_fail(quv_error_malformed_archive);
+  return true;
 }
 
 /// Some archivers follow the index with a second one, in a form of their own.
@@ -86,6 +103,20 @@ bool is_bsd_index(quv *archive, file_ptr position, const ar_hdr &header) {
 }
 
 }  // namespace
+
+void read_index_names(artdata &data) {
+  if (!data.unread) return;
+  const unread_index index = *data.unread;
+  data.unread.reset();
+  data.symbol_map.reserve(index.count);
+  const char *name = index.names;
+  for (uint64_t i = 0; i < index.count; ++i) {
+    const byte_span position{index.positions + i * index.word_size, index.word_size};
+    data.symbol_map.push_back(
+        {name, static_cast<file_ptr>(load_unsigned(position, byte_order::big))});
+    name += std::strlen(name) + 1;
+  }
+}
 
 bool quv_slurp_armap(quv *archive) {
   const file_ptr position = archive_data_of(archive)->first_member_pos;

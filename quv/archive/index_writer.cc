@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -32,7 +33,7 @@ bool add_symbols_of(quv *member, ufile_ptr offset, index_contents &index) {
     for (const quv_symbol *symbol : *symbols) {
       if (!belongs_in_index(symbol)) continue;
       index.offsets.push_back(offset);
-      index.names.append(symbol->name, std::strlen(symbol->name) + 1);  // with its NUL
+      index.names.append({symbol->name, std::strlen(symbol->name) + 1});  // with its NUL
     }
   }
   return member->xvec->_quv_free_cached_info(member);
@@ -70,8 +71,11 @@ bool write_sysv_index(quv *archive, const index_contents &index, std::string_vie
   struct stat attributes = {};
   if (!is_deterministic(archive)) attributes.st_mtime = std::time(nullptr);
   set_member_attributes(header, attributes);
-  return write_member_header(archive, header, size) && quv_write(archive, table) &&
-         quv_write(archive, index.names) && quv_write(archive, padding);
+  if (!write_member_header(archive, header, size) || !quv_write(archive, table)) return false;
+  for (const std::string &block : index.names.blocks()) {
+    if (!quv_write(archive, block)) return false;
+  }
+  return quv_write(archive, padding);
 }
 
 bool coff_write_armap(quv *archive, const index_contents &index) {
@@ -105,14 +109,15 @@ bool bsd_write_armap(quv *archive, const index_contents &index) {
   if (!first) return false;
   byte_writer out(mutable_byte_span(bytes), quv_byte_order(archive));
   out.u32(entries_size);
+  const std::string names = index.names.joined();
   size_t name = 0;
   for (const ufile_ptr offset : index.offsets) {
     out.u32(name);
     out.u32(*first + offset);
-    name = index.names.find('\0', name) + 1;
+    name = names.find('\0', name) + 1;
   }
   out.u32(names_size);
-  out.text(index.names);
+  out.text(names);
   return write_member_header(archive, bsd_index_header(archive), bytes.size()) &&
          quv_write(archive, bytes);
 }
@@ -134,6 +139,22 @@ bool _quv_archive_bsd_update_armap_timestamp(quv *archive) {
 }
 
 }  // namespace
+
+void index_names::append(std::string_view name_and_nul) {
+  constexpr size_t block_size = 64 * 1024;
+  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < name_and_nul.size()) {
+    blocks_.emplace_back().reserve(std::max(block_size, name_and_nul.size()));
+  }
+  blocks_.back().append(name_and_nul);
+  size_ += name_and_nul.size();
+}
+
+std::string index_names::joined() const {
+  std::string whole;
+  whole.reserve(size_);
+  for (const std::string &block : blocks_) whole += block;
+  return whole;
+}
 
 const quv_archive_operations quv_sysv_archive_operations = {quv_slurp_armap, coff_write_armap,
                                                             quv_true, long_name_form::sysv_table};

@@ -39,6 +39,22 @@ uint64_t size_of_field(std::string_view field) {
   return value;
 }
 
+/// `consume_number` in decimal, read in line for the few digits that a field holds; the general
+/// reader takes what has no digit or too many to be sure of.
+std::optional<uint64_t> consume_decimal(std::string_view &text) {
+  constexpr size_t digits_that_fit = 19;
+  uint64_t value = 0;
+  size_t at = 0;
+  for (; at < text.size() && at < digits_that_fit && text[at] >= '0' && text[at] <= '9'; ++at) {
+    value = value * 10 + (text[at] - '0');
+  }
+  if (at == 0 || (at < text.size() && text[at] >= '0' && text[at] <= '9')) {
+    return consume_number(text);
+  }
+  text.remove_prefix(at);
+  return value;
+}
+
 bool ran_out_of_members() {
   if (quv_get_error() != quv_error_system_call) quv_set_error(quv_error_no_more_archived_files);
   return false;
@@ -46,14 +62,14 @@ bool ran_out_of_members() {
 
 /// Resolves "/OFFSET", or in a thin archive "/OFFSET:POSITION".
 bool read_table_name(const quv *archive, std::string_view reference, archive_member_info &member) {
-  const std::string &table = *archive_data_of(archive)->long_names;
+  const std::string_view table = *archive_data_of(archive)->long_names;
   reference = trim_left(reference);
-  const uint64_t offset = consume_number(reference).value_or(0);
+  const uint64_t offset = consume_decimal(reference).value_or(0);
   if (offset >= table.size()) return quv_fail(quv_error_malformed_archive);
   if (archive->is_thin_archive && consume(reference, ':')) {
     member.nested_pos = leading_number(reference).value_or(0);
   }
-  member.name = table.c_str() + offset;
+  member.name = table.data() + offset;  // which the table's own NUL ends, if no other
   return true;
 }
 

@@ -1,5 +1,7 @@
 // Recognising an archive and opening its members.
 
+#include <cstring>
+
 #include "pallum/bytes.h"
 #include "pallum/files.h"
 #include "pallum/scope.h"
@@ -20,6 +22,20 @@ bool not_an_archive() {
   return false;
 }
 
+/// Ends each name of the table with a NUL in place of its newline, or of the '/' before that, and
+/// makes every backslash a slash. The backslashes go first: one before a newline is then the slash
+/// that the NUL replaces, as when both are done in one pass in order.
+void end_long_names(mutable_byte_span bytes) {
+  char *const begin = reinterpret_cast<char *>(bytes.data());
+  char *const end = begin + bytes.size();
+  for (char *at = begin; (at = static_cast<char *>(std::memchr(at, '\\', end - at))); ++at) {
+    *at = '/';
+  }
+  for (char *at = begin; (at = static_cast<char *>(std::memchr(at, '\n', end - at))); ++at) {
+    (at != begin && at[-1] == '/' ? at[-1] : *at) = '\0';
+  }
+}
+
 bool _quv_slurp_extended_name_table(quv *archive) {
   artdata *data = archive_data_of(archive);
   const std::optional<ar_hdr> header = peek_member_header(archive, data->first_member_pos);
@@ -30,12 +46,8 @@ bool _quv_slurp_extended_name_table(quv *archive) {
   const std::optional<mutable_byte_span> bytes = take_special_member(archive);
   if (!bytes) return false;
 
-  std::string table(text_of(*bytes));
-  for (size_t i = 0; i < table.size(); ++i) {
-    if (table[i] == '\n') table[i > 0 && table[i - 1] == '/' ? i - 1 : i] = '\0';
-    if (table[i] == '\\') table[i] = '/';
-  }
-  data->long_names = std::move(table);
+  end_long_names(*bytes);
+  data->long_names = text_of(*bytes);
   return true;
 }
 
@@ -106,6 +118,17 @@ quv_ptr open_member(quv *archive, file_ptr position, int depth) {
   return member;
 }
 
+/// A link may open every member that the index names: the cache is made large enough for them at
+/// once, rather than grown again and again as they are opened.
+void reserve_indexed_members(artdata &data) {
+  const std::vector<armap_entry> &map = data.symbol_map;
+  size_t members = 0;
+  for (size_t i = 0; i < map.size(); ++i) {
+    if (i == 0 || map[i].member_pos != map[i - 1].member_pos) ++members;
+  }
+  data.member_cache.reserve(members);
+}
+
 bool is_readable_archive(const quv *archive) {
   return (archive->format == quv_archive && archive->direction != write_direction) ||
          quv_fail(quv_error_invalid_operation);
@@ -166,14 +189,6 @@ bool _quv_load_archive(quv *archive) {
       !_quv_slurp_extended_name_table(archive)) {
     return not_an_archive();
   }
-  // A link may open every member that the index names: the cache is made large enough for them
-  // at once, rather than grown again and again as they are opened.
-  const std::vector<armap_entry> &map = archive_data_of(archive)->symbol_map;
-  size_t members = 0;
-  for (size_t i = 0; i < map.size(); ++i) {
-    if (i == 0 || map[i].member_pos != map[i - 1].member_pos) ++members;
-  }
-  archive_data_of(archive)->member_cache.reserve(members);
   return true;
 }
 
@@ -246,7 +261,13 @@ quv *quv_openr_next_archived_file(quv *archive, quv *previous) {
 
 std::span<const armap_entry> quv_archive_symbol_map(const quv *archive) {
   if (archive->format != quv_archive) return {};
-  return archive_data_of(archive)->symbol_map;
+  artdata &data = *archive_data_of(archive);
+  if (!data.symbol_map_ready) {
+    read_index_names(data);
+    reserve_indexed_members(data);
+    data.symbol_map_ready = true;
+  }
+  return data.symbol_map;
 }
 
 quv *quv_get_elt_at_index(quv *archive, symindex index) {

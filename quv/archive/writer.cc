@@ -87,6 +87,13 @@ bool write_member(quv *archive, quv *member) {
   }
   if (archive->is_thin_archive) return true;
 
+  // A member that its file's cache holds already, as one whose symbols were read for the index
+  // is, goes out from where it lies rather than through a copy.
+  if (size != 0) {
+    if (const std::optional<byte_span> held = quv_held_bytes(member, 0, size)) {
+      return quv_write(archive, *held) && write_padding(archive, size);
+    }
+  }
   quv_byte buffer[copy_block_size];
   for (quv_size_type done = 0; done < size; done += copy_block_size) {
     const mutable_byte_span block(buffer, std::min(size - done, copy_block_size));

@@ -16,6 +16,7 @@
 
 #include "pallum/bytes.h"
 #include "pallum/files.h"
+#include "pallum/process.h"
 #include "quv/core/error.h"
 #include "quv/core/handle.h"
 #include "quv/core/intl.h"
@@ -82,7 +83,7 @@ private:
       return;
     }
     auto *fresh = static_cast<chunk *>(std::malloc(offsetof(chunk, bytes) + chunk_size));
-    if (fresh == nullptr) throw std::bad_alloc();
+    if (fresh == nullptr) xmalloc_failed(offsetof(chunk, bytes) + chunk_size);
     fresh->used = 0;
     fresh->blocks = 0;
     current_ = fresh;
@@ -172,6 +173,31 @@ public:
 
 private:
   file_status status_;
+};
+
+/// Which file a name led to when it was first opened, and what it held then: a file opened again
+/// by its name must be the same, unchanged, or its bytes would mix with those read before. A file
+/// this process writes changes its size and times itself, and is known by its place alone.
+struct file_identity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  time_t modified_seconds = 0;
+  uint32_t modified_nanoseconds = 0;
+
+  static file_identity of(const file_status &status) {
+    return {.device = status.device,
+            .inode = status.inode,
+            .size = status.size,
+            .modified_seconds = status.modified_seconds,
+            .modified_nanoseconds = status.modified_nanoseconds};
+  }
+
+  bool same_file(const struct stat &now, bool written_here) const {
+    if (now.st_dev != device || now.st_ino != inode) return false;
+    return written_here || (now.st_size == size && now.st_mtim.tv_sec == modified_seconds &&
+                            static_cast<uint32_t>(now.st_mtim.tv_nsec) == modified_nanoseconds);
+  }
 };
 
 /// Ten, or half of what a process allowed few descriptors has beside its standard streams, so
@@ -456,6 +482,7 @@ public:
     write_pending();
     if (writes_) writes_->spare_buffers.clear();
     const bool kept = keep_contents(keep);
+    if (!kept && !identity_) remember_identity();
     if (::close(fd_.release()) != 0 && write_error_ == 0) write_error_ = errno;
     std::erase(open_files(), this);
     if (kept) return;
@@ -534,9 +561,33 @@ private:
       _quv_error_handler(_("reopening %s: %s\n"), path_.c_str(), quv_errmsg(quv_error_system_call));
       return false;
     }
+    // A file kept but for a gap is known by the status its contents were read with.
+    std::optional<file_identity> kept;
+    if (!identity_ && kept_whole_ && status_) kept = file_identity::of(*status_);
+    const file_identity *expected = identity_ ? identity_.get() : kept ? &*kept : nullptr;
+    if (struct stat now;
+        expected != nullptr &&
+        (fstat(fd.get(), &now) != 0 || !expected->same_file(now, direction_ != read_direction))) {
+      _quv_error_handler(_("reopening %s: %s\n"), path_.c_str(),
+                         _("file changed while it was being read"));
+      errno = ESTALE;
+      quv_set_error(quv_error_system_call);
+      return false;
+    }
     cacheable_ = true;
     take_descriptor(std::move(fd));
     return true;
+  }
+
+  /// Taken as a file first gives up its descriptor, from the first status asked for while it was
+  /// open, or from the file itself; kept only by the few files that must be opened again.
+  void remember_identity() {
+    if (read_as_ || status_) {
+      identity_ =
+          std::make_unique<file_identity>(file_identity::of(read_as_ ? *read_as_ : *status_));
+    } else if (struct stat status; fstat(fd_.get(), &status) == 0) {
+      identity_ = std::make_unique<file_identity>(file_identity::of(file_status::of(status)));
+    }
   }
 
   file_ptr read_directly(mutable_byte_span buffer, ufile_ptr offset) {
@@ -810,6 +861,7 @@ private:
   maybe_status status_;
   maybe_status read_as_;             ///< Taken just before the window at the start was read.
   uint64_t rewrites_when_read_ = 0;  ///< The process's count of rewrites at the same moment.
+  std::unique_ptr<file_identity> identity_;  ///< Of a file that gave up its descriptor.
   ufile_ptr gap_start_ = 0;
   size_t gap_size_ = 0;
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <unordered_map>
 
@@ -58,6 +59,7 @@ struct read_ahead_pool {
   bool program_waits = false;
   size_t threads_waiting = 0;
   size_t threads_reading = 0;
+  size_t threads_running = 0;  ///< Those that have not stopped, for want of work or of memory.
   std::vector<std::thread> threads;
   /// Buffers given back, for the threads to take, and those the program has been given back
   /// since it last held the lock, which are its own until then.
@@ -109,6 +111,7 @@ void read_files(read_ahead_pool &pool) {
     });
     --pool.threads_waiting;
     if (pool.stopping || pool.next >= pool.slots.size()) {
+      --pool.threads_running;
       if (pool.program_waits) pool.read_one.notify_all();
       return;
     }
@@ -121,20 +124,32 @@ void read_files(read_ahead_pool &pool) {
       pool.spare.pop_back();
     }
     lock.unlock();
-    // The program looks at the slot's file only once it is read, under the lock.
-    if (!read_small_file(next.path, pool.rewrites, step, in_hand, next.file.emplace()))
+    // The program looks at the slot's file only once it is read, under the lock. Memory that
+    // runs short here is the program's to meet, as it reads the file itself; the thread stops.
+    bool out_of_memory = false;
+    try {
+      if (!read_small_file(next.path, pool.rewrites, step, in_hand, next.file.emplace()))
+        next.file.reset();
+    } catch (const std::bad_alloc &) {
       next.file.reset();
+      in_hand = {};
+      out_of_memory = true;
+    }
     lock.lock();
     next.state = slot_state::read;
     --pool.threads_reading;
+    if (out_of_memory) --pool.threads_running;
     if (pool.program_waits) pool.read_one.notify_one();
+    if (out_of_memory) return;
   }
 }
 
 /// The threads take no signals: those that remove unfinished files are the program's to handle.
 /// With fewer threads than asked for, or none, every file is still read when it is used.
 void start_threads(read_ahead_pool &pool, size_t count) {
+  const std::lock_guard lock(pool.mutex);
   pool.threads = start_threads_holding_signals(count, [&pool](size_t) { read_files(pool); });
+  pool.threads_running = pool.threads.size();
 }
 
 /// Files are mostly asked for in the order they were named, and a name that is not the next
@@ -188,7 +203,8 @@ void quv_read_ahead::finish() {
   pool->program_waits = true;
   // Threads stopped for want of descriptors leave the rest of the files unread.
   pool->read_one.wait(lock, [&] {
-    return (pool->stopping || pool->next >= pool->slots.size()) && pool->threads_reading == 0;
+    return (pool->stopping || pool->next >= pool->slots.size() || pool->threads_running == 0) &&
+           pool->threads_reading == 0;
   });
   pool->program_waits = false;
 }

@@ -3,6 +3,7 @@
 // Gaps are never written: an output file starts out empty, so they read as zeros.
 
 #include <algorithm>
+#include <limits>
 
 #include "quv/core/intl.h"
 #include "quv/core/io.h"
@@ -407,13 +408,27 @@ bool assign_file_positions_except_relocs(quv *file, quv_link_info *info) {
   }
   header.e_shoff = align_up(elf.next_file_pos, 1u << elf_sizes(file).log_file_align);
   elf.next_file_pos = header.e_shoff + quv_size_type{header.e_shnum} * header.e_shentsize;
-  return true;
+  return quv_elf_positions_fit(file);
 }
 
-void _quv_elf_assign_file_positions_for_relocs(quv *file) {
+bool _quv_elf_assign_file_positions_for_relocs(quv *file) {
   elf_obj_tdata &elf = *elf_tdata(file);
   for (elf_internal_shdr *header : elf.elf_sect_ptr) {
     if (!elf_is_reloc_header(*header) || header->sh_offset != not_placed) continue;
     elf.next_file_pos = _quv_elf_assign_file_position_for_section(*header, elf.next_file_pos, true);
   }
+  return quv_elf_positions_fit(file);
+}
+
+ufile_ptr quv_elf_largest_field(const quv *file) {
+  return elf_sizes(file).elfclass == ELFCLASS32
+             ? ufile_ptr{UINT32_MAX}
+             : static_cast<ufile_ptr>(std::numeric_limits<file_ptr>::max());
+}
+
+bool quv_elf_positions_fit(quv *file) {
+  // Sections are placed one after another, each from where the one before ended.
+  const file_ptr end = elf_tdata(file)->next_file_pos;
+  if (end >= 0 && static_cast<ufile_ptr>(end) <= quv_elf_largest_field(file)) return true;
+  return quv_fail(quv_error_file_too_big);
 }

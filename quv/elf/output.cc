@@ -56,7 +56,8 @@ bool place_symbol_table(quv *file, const quv_strtab_hash &names) {
     if (table->sh_size == 0) continue;
     elf.next_file_pos = _quv_elf_assign_file_position_for_section(*table, elf.next_file_pos, true);
   }
-  return quv_seek(file, elf.strtab_hdr.sh_offset, SEEK_SET) == 0 && names.emit(file);
+  return quv_elf_positions_fit(file) && quv_seek(file, elf.strtab_hdr.sh_offset, SEEK_SET) == 0 &&
+         names.emit(file);
 }
 
 bool write_cached_contents(quv *file) {
@@ -141,7 +142,7 @@ bool _quv_elf_write_object_contents(quv *file) {
       return false;
     }
   }
-  _quv_elf_assign_file_positions_for_relocs(file);
+  if (!_quv_elf_assign_file_positions_for_relocs(file)) return false;
   if (!write_cached_contents(file)) return false;
   if (backend.final_write_processing) backend.final_write_processing(file, elf.linker);
   if (!backend.size_info->write_shdrs_and_ehdr(file)) return false;
@@ -162,10 +163,17 @@ bool quv_elf_write_shdrs_and_ehdr(quv *file) {
   if (header.e_shnum >= SHN_FILE_LORESERVE) first.sh_size = header.e_shnum;
   if (header.e_shstrndx >= SHN_FILE_LORESERVE) first.sh_link = header.e_shstrndx;
 
+  // A size or offset past its field, which would wrap, fails the file rather than being written.
+  ufile_ptr widest = 0;
   byte_vector table(sections.size() * sizes.sizeof_shdr);
   for (size_t i = 0; i < sections.size(); ++i) {
+    widest |= static_cast<ufile_ptr>(sections[i]->sh_offset) | sections[i]->sh_size;
     sizes.swap_shdr_out(file, *sections[i], std::span(table).subspan(i * sizes.sizeof_shdr));
   }
+  for (const elf_internal_phdr &segment : elf_tdata(file)->phdr)
+    widest |= segment.p_offset | segment.p_filesz | segment.p_memsz;
+  if (widest > quv_elf_largest_field(file)) return quv_fail(quv_error_file_too_big);
+  if (!quv_elf_positions_fit(file)) return false;
   return quv_write_at(file, 0, encode_file_header(file, header)) &&
          quv_write_at(file, header.e_shoff, table);
 }

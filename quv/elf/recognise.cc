@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "pallum/process.h"
 #include "quv/core/intl.h"
 #include "quv/core/io.h"
 #include "quv/elf/class.h"
@@ -142,7 +143,7 @@ bool read_section_headers(quv *file) {
   auto &storage = elf_tdata(file)->header_storage;
   slots.reserve(count);
   storage.reset(static_cast<elf_internal_shdr *>(std::malloc(count * sizeof(elf_internal_shdr))));
-  if (storage == nullptr) throw std::bad_alloc();
+  if (storage == nullptr) xmalloc_failed(count * sizeof(elf_internal_shdr));
   const std::span headers(storage.get(), count);
   // Every vector's size record is one of the two classes' or a copy of one.
   if (sizes.elfclass == ELFCLASS64) {

@@ -19,11 +19,21 @@ file_ptr _quv_elf_assign_file_position_for_section(elf_internal_shdr &header, fi
                                                    bool align);
 
 /// Places everything but the relocation sections and the symbol tables, and writes the program
-/// headers.
+/// headers. False, with the error "File too big", when a position or size does not fit its field.
 bool assign_file_positions_except_relocs(quv *file, quv_link_info *info);
 
-/// Places the relocation sections from `next_file_pos` on.
-void _quv_elf_assign_file_positions_for_relocs(quv *file);
+/// Places the relocation sections from `next_file_pos` on. False, with the error "File too big",
+/// when a position or size, these or those placed before, does not fit its field.
+bool _quv_elf_assign_file_positions_for_relocs(quv *file);
+
+/// The largest offset or size the file's fields hold: 32 bits in a 32-bit file, and in a 64-bit
+/// one what a file's offsets reach.
+ufile_ptr quv_elf_largest_field(const quv *file);
+
+/// Whether the file, as far as it is placed, ends within reach of its offsets; else the error
+/// "File too big". A layout past them is refused before anything is written at it, since its
+/// offsets would wrap.
+bool quv_elf_positions_fit(quv *file);
 
 /// Whether the section's bytes and addresses lie within the segment's.
 bool elf_section_in_segment(const elf_internal_shdr &section, const elf_internal_phdr &segment);

@@ -144,11 +144,36 @@ flagword flags_of_type(const elf_internal_sym &sym) {
   }
 }
 
+/// The symbols' names, found in their string table once the first name that needs it has read
+/// it; until then, and for what it cannot answer, the general way.
+class symbol_names {
+public:
+  symbol_names(quv *file, const elf_internal_shdr &symtab) : file_(file), symtab_(symtab) {}
+
+  const char *name_of(const elf_internal_sym &sym) {
+    if (sym.st_name != 0 && sym.st_name < strings_.size()) return strings_.data() + sym.st_name;
+    const char *name = quv_elf_sym_name(file_, symtab_, sym, nullptr);
+    if (strings_.empty() && sym.st_name != 0 && symtab_.sh_link < elf_numsections(file_)) {
+      // A name read from it has loaded the table, for good.
+      const elf_internal_shdr &table = *elf_tdata(file_)->elf_sect_ptr[symtab_.sh_link];
+      if (table.contents != nullptr) {
+        strings_ = {reinterpret_cast<const char *>(table.contents), size_t(table.sh_size)};
+      }
+    }
+    return name;
+  }
+
+private:
+  quv *file_;
+  const elf_internal_shdr &symtab_;
+  std::string_view strings_;
+};
+
 /// Fills in the library's view of the ELF symbol that `symbol.elf_sym` holds.
-void fill_symbol(quv *file, const elf_internal_shdr &symtab, elf_symbol_type &symbol) {
+void fill_symbol(quv *file, symbol_names &names, elf_symbol_type &symbol) {
   const elf_internal_sym &sym = symbol.elf_sym;
   symbol.the_quv = file;
-  symbol.name = quv_elf_sym_name(file, symtab, sym, nullptr);
+  symbol.name = names.name_of(sym);
   symbol.section = section_of_index(file, sym.st_shndx);
   // ELF keeps a common symbol's alignment in its value, where the library keeps its size.
   symbol.value = sym.st_shndx == SHN_COMMON ? sym.st_size : sym.st_value;
@@ -347,10 +372,11 @@ std::optional<quv_symbol_table> quv_elf_slurp_symbol_table(quv *file, bool dynam
   const auto versions = dynamic ? read_versions(file, entries) : entry_bytes();
   if (!versions) return std::nullopt;
 
+  symbol_names names(file, symtab);
   for (size_t index = 1; index < entries; ++index) {
     elf_symbol_type &symbol = records[index - 1];
     table[index - 1] = &symbol;
-    fill_symbol(file, symtab, symbol);
+    fill_symbol(file, names, symbol);
     if (dynamic) symbol.flags |= QSF_DYNAMIC;
     if (!versions->bytes().empty())
       symbol.version = quv_get_16(file, &versions->bytes()[index * ELF_VERSYM_SIZE]);

@@ -1,10 +1,10 @@
 A mergeable string section whose damaged header claims an alignment of 2 GB makes the merged
-section that large: the link fails when its output outgrows the file size limit, without holding
-the padding in memory, and the message that looks for the line of an undefined reference does
-not read the padded section either.
+section that large: in a 64-bit link the link fails when its output outgrows the file size limit,
+without holding the padding in memory, and the message that looks for the line of an undefined
+reference does not read the padded section either.
 
   $ printf 'void missing(void);\nvoid __start(void) { missing(); }\n' > c.c
-  $ yrc -g -c c.c
+  $ yrc -mabi=64 -g -c c.c
   $ python3 -m elf_patch header c.o .debug_str align 0x96f5dda6
   $ limited() {
   >   if [[ $( (ulimit -v 400000; jov -v && echo fits) 2>/dev/null | tail -n 1) == fits ]]; then
@@ -13,9 +13,20 @@ not read the padded section either.
   >   ulimit -f 65536
   >   trap '' XFSZ
   > }
-  $ (limited; jov c.o -o out; echo "status $?") 2>&1
+  $ (limited; jov -m elf64btsmip c.o -o out; echo "status $?") 2>&1
   c.o:*/c.c:2: undefined reference to `missing' (glob)
   jov: final link failed: File too large
+  status 1
+  $ test -e out
+  [1]
+
+In a 32-bit link the section would end past what the file's offsets reach, and the link is refused
+as it is laid out, before anything is written:
+
+  $ yrc -g -c c.c
+  $ python3 -m elf_patch header c.o .debug_str align 0x96f5dda6
+  $ (limited; jov c.o -o out; echo "status $?") 2>&1
+  jov: final link failed: File too big
   status 1
   $ test -e out
   [1]

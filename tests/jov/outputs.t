@@ -125,6 +125,31 @@ program that was there before whole.
   -o missing/x: 1 jov: cannot open output file missing/x: No such file or directory
   -o x -Map /dev/full: 1 jov: Error writing file `/dev/full'
   -o x -Map missing/m: 1 jov: cannot open map file missing/m: No such file or directory
+
+Nor does it leave a map, part-written or whole, unless the map is a device:
+
+  $ for options in "-o /dev/full -Map m" "-o missing/x -Map m" "-o x -Map m -e nowhere"; do
+  >   echo old > m
+  >   jov -e __start $options w.o > log 2>&1
+  >   echo "$options: $? $(ls m x 2>&1 | tr '\n' ' ')"
+  > done
+  -o /dev/full -Map m: 1 ls: cannot access 'm': No such file or directory ls: cannot access 'x': No such file or directory 
+  -o missing/x -Map m: 1 ls: cannot access 'm': No such file or directory ls: cannot access 'x': No such file or directory 
+  -o x -Map m -e nowhere: 0 m x 
+  $ rm x; jov -e __start -o /dev/full -Map /dev/null w.o 2>&1; ls /dev/null
+  jov: final link failed: No space left on device
+  /dev/null
+  $ echo 'SECTIONS { .text : { *(.text) } .big 0x100000 : { FILL(0x55); . += 0x2000; } }' > big.ld
+  $ sh -c "trap '' XFSZ; ulimit -f 4; jov -e __start -T big.ld -Map m -o x w.o" 2>&1; ls m x
+  jov: final link failed: File too large
+  ls: cannot access 'm': No such file or directory
+  ls: cannot access 'x': No such file or directory
+  [2]
+  $ sh -c 'ulimit -f 4; jov -e __start -T big.ld -Map m -o x w.o; echo $?' 2>/dev/null; ls m x
+  153
+  ls: cannot access 'm': No such file or directory
+  ls: cannot access 'x': No such file or directory
+  [2]
   $ sh -c "trap '' XFSZ; ulimit -f 4; jov -e __start -o x w.o"
   jov: final link failed: File too large
   [1]

@@ -112,6 +112,33 @@ TEST_F(host, running_out_of_memory_runs_the_exit_actions_newest_first) {
               "tool: out of memory allocating 4611686018427387904 bytes .*\nnewer older");
 }
 
+TEST_F(host, memory_that_runs_out_on_a_started_thread_is_handed_back_by_the_thread) {
+  // Only the main thread ends the program; a thread that met an exit would race it. Every kind
+  // of request fails the same way: plain, aligned, and a block of the library's own.
+  auto exhaust = [] {
+    xmalloc_set_program_name("tool");
+    std::vector<int> failed(3);
+    const auto attempt = [&](size_t kind) {
+      try {
+        if (kind == 0) operator delete(operator new (size_t{1} << 62));
+        if (kind == 1)
+          operator delete (operator new (size_t{1} << 62, std::align_val_t{64}),
+                           std::align_val_t{64});
+        if (kind == 2) xmalloc_failed(100);
+      } catch (const std::bad_alloc &) {
+        failed[kind] = 1;
+      }
+    };
+    for (std::thread &thread : start_threads_holding_signals(3, attempt)) thread.join();
+    std::fprintf(stderr, "handed back %d %d %d\n", failed[0], failed[1], failed[2]);
+    // The main thread ends the program, with the one message, for an aligned request too.
+    operator delete (operator new (size_t{1} << 62, std::align_val_t{64}), std::align_val_t{64});
+  };
+  EXPECT_EXIT(exhaust(), testing::ExitedWithCode(1),
+              "^handed back 1 1 1\n\ntool: out of memory allocating 4611686018427387904 bytes "
+              "after a total of [0-9]+ bytes\n$");
+}
+
 TEST_F(host, buffered_fields_match_printf) {
   const std::string large(20000, 'x');
   {

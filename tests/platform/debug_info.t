@@ -1,5 +1,6 @@
 Every function's frame base is an address, the register plus nothing, so that a tracepoint can
-collect a frame's locals; the expression grows by a byte, and the references behind it follow.
+collect a frame's locals; the expression grows by a byte, and the references behind it follow
+(as they do the byte by which x's location grows, a list's offset, since the epilogue ends it).
 
   $ printf 'int f(int x) { return x + 1; }\nint main(void) { return f(-1); }\n' > fb.c
   $ entries() {
@@ -8,13 +9,13 @@ collect a frame's locals; the expression grows by a byte, and the references beh
   $ yrc -g -O0 -c fb.c && entries fb.o
       Die: DW_TAG_subprogram (offset 0x26)
           DW_AT_frame_base (DW_FORM_block1) block: size 2
-          DW_AT_type (DW_FORM_ref4) constant ref: 0x65 (adjusted)
+          DW_AT_type (DW_FORM_ref4) constant ref: 0x66 (adjusted)
           Die: DW_TAG_formal_parameter (offset 0x3e)
-              DW_AT_type (DW_FORM_ref4) constant ref: 0x65 (adjusted)
-      Die: DW_TAG_subprogram (offset 0x4d)
+              DW_AT_type (DW_FORM_ref4) constant ref: 0x66 (adjusted)
+      Die: DW_TAG_subprogram (offset 0x4e)
           DW_AT_frame_base (DW_FORM_block1) block: size 2
-          DW_AT_type (DW_FORM_ref4) constant ref: 0x65 (adjusted)
-      Die: DW_TAG_base_type (offset 0x65)
+          DW_AT_type (DW_FORM_ref4) constant ref: 0x66 (adjusted)
+      Die: DW_TAG_base_type (offset 0x66)
   $ yrc -S -g -O0 fb.c && grep -A2 '^	.byte	2	# DW_AT_frame_base' fb.s | head -3
   	.byte	2	# DW_AT_frame_base
   	.byte	142

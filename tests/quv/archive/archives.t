@@ -68,6 +68,35 @@ than it has room for is no index at all.
   vyn: count.a: File format not recognized
   [1]
 
+The index's names are checked when the archive is opened, whoever opens it: one whose names run
+short of its count is refused alike by a listing, which never looks a name up, and by a link.
+
+  $ python3 - <<'END'
+  > lines = "".join(f"\t.globl symbol_with_a_long_name_{i}\nsymbol_with_a_long_name_{i}:\n"
+  >                 for i in range(300))
+  > open("many.s", "w").write(lines + "\tjr $31\n\tnop\n")
+  > END
+  $ as -n32 many.s -o many.o && pek rcD many.a many.o
+  $ printf '\t.globl __start\n__start:\tjal symbol_with_a_long_name_299\n\tnop\n' | as -n32 -o start.o
+  $ jov start.o many.a -o linked && vyn linked | grep _299
+  100000a0 T symbol_with_a_long_name_299
+  $ python3 - <<'END'
+  > data = bytearray(open("many.a", "rb").read())
+  > size, count = int(data[56:66]), int.from_bytes(data[68:72], "big")
+  > ends = [at for at in range(72 + 4 * count, 68 + size) if data[at] == 0]
+  > for at in ends[-4:-1]:
+  >     data[at] = ord("x")
+  > open("joined.a", "wb").write(data)
+  > END
+  $ pek t joined.a
+  pek: joined.a: File format not recognized
+  [1]
+  $ vyn -s joined.a
+  vyn: joined.a: File format not recognized
+  [1]
+  $ jov start.o joined.a -o linked 2>&1 | head -1
+  jov:joined.a: file format not recognized; treating as linker script
+
 A size is read from its digits after any blanks, and a field that does not start with digits is
 a size of nothing, whether the members are opened or only listed.
 

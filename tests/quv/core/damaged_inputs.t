@@ -32,7 +32,10 @@ signal, a sanitizer's finding or a hang.
   >         except subprocess.TimeoutExpired:
   >             print("hang:", trial, *command)
   >             continue
-  >         if result.returncode not in (0, 1) or b"internal error" in result.stderr:
+  >         # A relocation of a type that the linker cannot compute fails the link with its own
+  >         # warning, worded as an internal error; any other such text is a fault.
+  >         stderr = result.stderr.replace(b"internal error: unsupported relocation error", b"")
+  >         if result.returncode not in (0, 1) or b"internal error" in stderr:
   >             print("fault:", trial, result.returncode, *command, result.stderr[-200:])
   > END
   $ python3 mutate.py

@@ -68,6 +68,59 @@ TEST_F(files, small_inputs_that_give_up_their_descriptors_are_not_opened_again) 
   EXPECT_EQ(read_text(large.get(), 3), "");
 }
 
+TEST_F(files, a_large_file_opened_again_by_name_must_be_the_file_first_opened) {
+  // Each large file gives up its descriptor to the thirty small ones opened after it; then one is
+  // left alone, one is replaced by another file under its name, one rewritten in place to another
+  // size, and one touched to another time.
+  struct change {
+    const char *name;
+    void (*make)(const std::string &path);
+    bool readable;
+  };
+  const std::string large(40'000, 'x');
+  const change changes[] = {
+      {"kept", [](const std::string &) {}, true},
+      {"renamed",
+       [](const std::string &path) {
+         put_file("other", std::string(40'000, 'y'));
+         std::filesystem::rename("other", path);
+       },
+       false},
+      {"rewritten", [](const std::string &path) { put_file(path, std::string(39'000, 'z')); },
+       false},
+      {"touched",
+       [](const std::string &path) {
+         const timespec times[2] = {{.tv_sec = 1'000'000}, {.tv_sec = 1'000'000}};
+         utimensat(AT_FDCWD, path.c_str(), times, 0);
+       },
+       false},
+  };
+  std::vector<quv_ptr> handles;
+  for (const change &each : changes) {
+    put_file(each.name, large);
+    handles.emplace_back(quv_openr(each.name, nullptr));
+    EXPECT_EQ(read_text(handles.back().get(), 2), "xx");
+  }
+  std::vector<quv_ptr> inputs;
+  for (int i = 10; i < 40; ++i) {
+    put_file(std::to_string(i), "ab" + std::to_string(i));
+    inputs.emplace_back(quv_openr(std::to_string(i), nullptr));
+    EXPECT_EQ(read_text(inputs.back().get(), 1), "a");
+  }
+  for (size_t i = 0; i < std::size(changes); ++i) {
+    changes[i].make(changes[i].name);
+    ASSERT_EQ(quv_seek(handles[i].get(), 39'998, SEEK_SET), 0);
+    char read[2] = {};
+    const quv_size_type count = quv_bread(read, 2, handles[i].get());
+    if (changes[i].readable) {
+      EXPECT_EQ(std::string(read, count), "xx");
+    } else {
+      EXPECT_EQ(count, 0u) << changes[i].name;
+      EXPECT_EQ(quv_get_error(), quv_error_system_call);
+    }
+  }
+}
+
 TEST_F(files, a_small_file_kept_without_its_descriptor_reports_the_status_it_was_read_with) {
   // Kept after it was read, and read ahead by a thread: its place, size, mode, owners and times
   // are those of the file as it was read.

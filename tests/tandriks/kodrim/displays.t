@@ -137,7 +137,7 @@ replaces its first directories, or in the directories of -I by the file's own na
     0 .text         00000050  00001000  00001000  00000040  2**4
                     CONTENTS, ALLOC, LOAD, READONLY, CODE
   --
-    7 .debug_info   00000063  00000000  00000000  0000010d  2**0
+    7 .debug_info   00000065  00000000  00000000  0000011c  2**0
                     CONTENTS, RELOC, READONLY, DEBUGGING
 
 A compressed DWARF section is inflated before it is shown.

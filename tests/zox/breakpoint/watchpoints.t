@@ -119,7 +119,7 @@ it after every step.
   
   Old value = (void *) ADDR
   New value = (void *) ADDR
-  ADDR in bump (n=0) at w.c:7
+  ADDR in bump (n=<value optimized out>) at w.c:7
   7\t  return local; (esc)
 
 The argument is an expression, an optional "thread N" and an optional condition.

@@ -45,13 +45,13 @@ expressions); at -O2, where only the locations differ, the parameters live in re
       Die: DW_TAG_subprogram
           DW_AT_name (DW_FORM_strp) string: "add"
           Die: DW_TAG_formal_parameter
-              DW_AT_location (DW_FORM_block1) block: size 2
+              DW_AT_location (DW_FORM_data4) constant: 0
               DW_AT_name (DW_FORM_strp) string: "x"
           Die: DW_TAG_formal_parameter
-              DW_AT_location (DW_FORM_block1) block: size 2
+              DW_AT_location (DW_FORM_data4) constant: 20
               DW_AT_name (DW_FORM_strp) string: "y"
           Die: DW_TAG_variable
-              DW_AT_location (DW_FORM_block1) block: size 2
+              DW_AT_location (DW_FORM_data4) constant: 40
               DW_AT_name (DW_FORM_strp) string: "sum"
       Die: DW_TAG_subprogram
           DW_AT_name (DW_FORM_strp) string: "main"
@@ -67,15 +67,15 @@ expressions); at -O2, where only the locations differ, the parameters live in re
   $ unit prog2 > o2
   $ unit prog0 | diff - o2 | sed -e 's/^</-/' -e 's/^>/+/'
   32c32
-  -             DW_AT_location (DW_FORM_block1) block: size 2
+  -             DW_AT_location (DW_FORM_data4) constant: 0
   ---
   +             DW_AT_location (DW_FORM_block1) block: size 1
   35c35
-  -             DW_AT_location (DW_FORM_block1) block: size 2
+  -             DW_AT_location (DW_FORM_data4) constant: 20
   ---
   +             DW_AT_location (DW_FORM_block1) block: size 1
   38c38
-  -             DW_AT_location (DW_FORM_block1) block: size 2
+  -             DW_AT_location (DW_FORM_data4) constant: 40
   ---
   +             DW_AT_location (DW_FORM_data4) constant: 0
 

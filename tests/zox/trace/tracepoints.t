@@ -150,8 +150,8 @@ Without a run, "$NAME" of a trace state variable reads its initial value, which 
 
   $ zox -nx -batch -ex 'file a' -ex 'info scope f' -ex 'info scope main' -ex 'info scope' 2>&1
   Scope for f:
-  Symbol n is a variable with complex or multiple locations (DWARF2), length 4.
-  Symbol local is a variable with complex or multiple locations (DWARF2), length 4.
+  Symbol n is a variable with multiple locations, length 4.
+  Symbol local is a variable with multiple locations, length 4.
   Scope for main contains no locals or arguments.
   requires an argument (function, line or *addr) to define a scope
 

@@ -60,8 +60,7 @@ bool lay_out_file(elf_final_link_state &state, bool has_symbols) {
   for (quv_section *section : quv_sections(output)) {
     _quv_elf_link_size_reloc_section(output, section);
   }
-  _quv_elf_assign_file_positions_for_relocs(output);
-  return true;
+  return _quv_elf_assign_file_positions_for_relocs(output);
 }
 
 void measure_tls_segment(elf_link_hash_table &table) {

@@ -1,0 +1,403 @@
+#include "platform/tovic/epilogue_locations.h"
+
+#include "pallum/text.h"
+#include "platform/tovic/assembly_line.h"
+#include "platform/tovic/intermediate_line.h"
+
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr unsigned stack_pointer = 29, frame_pointer = 30, return_address = 31, call_register = 25;
+
+bool is_load(std::string_view mnemonic) {
+  return mnemonic == "lw" || mnemonic == "ld" || mnemonic == "lwc1" || mnemonic == "ldc1";
+}
+
+bool is_store(std::string_view mnemonic) {
+  return mnemonic == "sw" || mnemonic == "sd" || mnemonic == "swc1" || mnemonic == "sdc1";
+}
+
+/// A memory access `REG, OFFSET(BASE)` through $sp or $fp: the register and the offset.
+std::optional<std::pair<unsigned, long>> frame_access(const assembly_line &line) {
+  const std::vector<std::string_view> operands = split_operands(line.operands);
+  if (operands.size() != 2) return std::nullopt;
+  const std::string_view memory = operands[1];
+  const size_t open = memory.find('(');
+  if (open == std::string_view::npos || !memory.ends_with(')')) return std::nullopt;
+  const std::optional<unsigned> base =
+      register_operand(memory.substr(open + 1, memory.size() - open - 2));
+  const std::optional<long> offset =
+      open == 0 ? std::optional(0L) : signed_number(memory.substr(0, open));
+  const std::optional<unsigned> value = register_operand(operands[0]);
+  if (!base || (*base != stack_pointer && *base != frame_pointer) || !offset || !value)
+    return std::nullopt;
+  return std::pair(*value, *offset);
+}
+
+/// Whether the instruction moves $sp up: `addiu $sp,$sp,N` with N above 0, or an `addu` of
+/// $sp and another register (the size of a frame too large for an immediate).
+bool moves_stack_up(const assembly_line &line) {
+  const std::vector<std::string_view> operands = split_operands(line.operands);
+  if (operands.size() != 3 || register_operand(operands[0]) != stack_pointer) return false;
+  if (line.word == "addiu" || line.word == "daddiu") {
+    const std::optional<long> by = signed_number(operands[2]);
+    return register_operand(operands[1]) == stack_pointer && by && *by > 0;
+  }
+  if (line.word == "addu" || line.word == "daddu")
+    return register_operand(operands[1]) == stack_pointer ||
+           register_operand(operands[2]) == stack_pointer;
+  return false;
+}
+
+/// The last operand of a branch or jump: its target, where that is a label.
+std::string_view branch_target(const assembly_line &line) {
+  const std::vector<std::string_view> operands = split_operands(line.operands);
+  return operands.empty() ? std::string_view() : label_name(operands.back());
+}
+
+bool is_unconditional(std::string_view mnemonic) {
+  return mnemonic == "j" || mnemonic == "b" || mnemonic == "jr" || mnemonic == "jr.hb";
+}
+
+/// One function's instructions, and where each may run with registers already given back.
+class function_flow {
+public:
+  function_flow(std::span<const std::string_view> lines, size_t first, const register_mask &kept,
+                const std::set<std::string_view> &data_labels)
+      : lines_(lines), kept_(kept) {
+    read_code(first, data_labels);
+    find_restores();
+    follow();
+  }
+
+  /// Each label of the function (those past its `.end` up to the next function's too): the
+  /// index of the instruction it marks, the number of instructions where it marks none.
+  std::map<std::string_view, size_t> labels;
+  /// The line of each instruction.
+  std::vector<size_t> instructions;
+  /// Where each instruction begins, the registers given back; where the assembler may move
+  /// the instruction past a branch, those it gives back itself too.
+  std::vector<register_mask> given_back;
+  register_mask any_given_back;
+  size_t end_of_labels = 0;  ///< The line where the next function's labels begin.
+
+private:
+  void read_code(size_t first, const std::set<std::string_view> &data_labels) {
+    name_ = trim(read_assembly_line(lines_[first]).operands);
+    bool noreorder = false, ended = false;
+    std::vector<std::string_view> pending;
+    size_t i = first + 1;
+    for (; i < lines_.size(); ++i) {
+      const assembly_line line = read_assembly_line(lines_[i]);
+      if (line.kind == line_kind::directive && line.word == ".ent") break;
+      if (line.kind == line_kind::directive && line.word == ".end") ended = true;
+      if (line.kind == line_kind::directive && line.word == ".set") {
+        const std::string_view mode = trim(line.operands);
+        if (mode == "noreorder" || mode == "reorder") noreorder = mode == "noreorder";
+        // `.set NAME, LABEL` names the place that LABEL marks.
+        const std::vector<std::string_view> operands = split_operands(line.operands);
+        if (operands.size() == 2)
+          if (auto known = labels.find(label_name(operands[1])); known != labels.end())
+            labels[operands[0]] = known->second;
+      } else if (line.kind == line_kind::label) {
+        const std::string_view label = label_name(line.text);
+        labels[label] = instructions.size();
+        if (!ended && data_labels.contains(label)) table_targets_.push_back(instructions.size());
+        if (!ended && is_branch_target(label, name_)) targets_.insert(instructions.size());
+      } else if (line.kind == line_kind::instruction && !ended) {
+        instructions.push_back(i);
+        noreorder_.push_back(noreorder);
+      }
+    }
+    end_of_labels = i;
+    // A jump through a register that no data names a label for may reach every label.
+    if (table_targets_.empty()) table_targets_.assign(targets_.begin(), targets_.end());
+  }
+
+  assembly_line at(size_t k) const { return read_assembly_line(lines_[instructions[k]]); }
+
+  bool leaves_function(const assembly_line &line) const {
+    if (line.word == "jr" || line.word == "jr.hb") {
+      const std::optional<unsigned> to = register_operand(line.operands);
+      return to == return_address || to == call_register;
+    }
+    return line.word == "j" && !labels.contains(branch_target(line));
+  }
+
+  /// Whether the instruction lies in the delay slot that the text fills after a branch.
+  bool in_delay_slot(size_t k) const {
+    return k > 0 && noreorder_[k] && is_branch_or_jump(at(k - 1).word);
+  }
+
+  /// The straight code before each way out of the function, its delay slot included.
+  std::vector<bool> before_exits() const {
+    std::vector<bool> before(instructions.size());
+    for (size_t k = 0; k < instructions.size(); ++k) {
+      if (!leaves_function(at(k))) continue;
+      if (k + 1 < instructions.size() && noreorder_[k]) before[k + 1] = true;
+      for (size_t j = k + 1; j-- > 0;) {
+        before[j] = true;
+        if (targets_.contains(j) || j == 0 || is_branch_or_jump(at(j - 1).word)) break;
+      }
+    }
+    return before;
+  }
+
+  void find_restores() {
+    // The save slots: where the straight code from the entry stores registers that calls keep.
+    std::map<unsigned, long> saved;
+    for (size_t k = 0; k < instructions.size(); ++k) {
+      if (k > 0 && targets_.contains(k)) break;
+      const assembly_line line = at(k);
+      if (is_branch_or_jump(line.word)) break;
+      if (!is_store(line.word)) continue;
+      if (const auto access = frame_access(line); access && access->first < kept_.size() &&
+                                                  kept_.test(access->first) &&
+                                                  access->first != stack_pointer)
+        saved.try_emplace(access->first, access->second);
+    }
+    const std::vector<bool> before = before_exits();
+    restores_.assign(instructions.size(), {});
+    for (size_t k = 0; k < instructions.size(); ++k) {
+      const assembly_line line = at(k);
+      if (is_load(line.word)) {
+        const auto access = frame_access(line);
+        if (!access || access->first >= kept_.size() || !kept_.test(access->first) ||
+            access->first == stack_pointer)
+          continue;
+        auto slot = saved.find(access->first);
+        if (before[k] || (slot != saved.end() && slot->second == access->second))
+          restores_[k].set(access->first);
+      } else if (moves_stack_up(line)) {
+        const bool just_before_exit = k + 1 < instructions.size() && leaves_function(at(k + 1));
+        const bool in_exit_slot = in_delay_slot(k) && leaves_function(at(k - 1));
+        if (just_before_exit || in_exit_slot) restores_[k].set(stack_pointer);
+      }
+    }
+  }
+
+  /// The instructions that may run next.
+  void successors(size_t k, std::vector<size_t> &next) const {
+    next.clear();
+    const size_t count = instructions.size();
+    auto after_branch = [&](size_t branch, size_t fall) {
+      const assembly_line line = at(branch);
+      if (leaves_function(line)) return;
+      if (line.word == "jr" || line.word == "jr.hb") {
+        next.insert(next.end(), table_targets_.begin(), table_targets_.end());
+        return;
+      }
+      if (!is_linking(line.word))
+        if (auto to = labels.find(branch_target(line)); to != labels.end())
+          next.push_back(to->second);
+      if ((!is_unconditional(line.word) || is_linking(line.word)) && fall < count)
+        next.push_back(fall);
+    };
+    if (in_delay_slot(k)) return after_branch(k - 1, k + 1);
+    if (is_branch_or_jump(at(k).word) && !noreorder_[k]) return after_branch(k, k + 1);
+    if (k + 1 < count) next.push_back(k + 1);
+  }
+
+  void follow() {
+    const size_t count = instructions.size();
+    std::vector<register_mask> in(count);
+    std::vector<size_t> work, next;
+    for (size_t k = 0; k < count; ++k)
+      if (restores_[k].any()) {
+        work.push_back(k);
+        any_given_back |= restores_[k];
+      }
+    while (!work.empty()) {
+      const size_t k = work.back();
+      work.pop_back();
+      const register_mask out = in[k] | restores_[k];
+      successors(k, next);
+      for (size_t n : next)
+        if ((in[n] | out) != in[n]) {
+          in[n] |= out;
+          work.push_back(n);
+        }
+    }
+    given_back.resize(count);
+    for (size_t k = 0; k < count; ++k) given_back[k] = noreorder_[k] ? in[k] : in[k] | restores_[k];
+  }
+
+  std::span<const std::string_view> lines_;
+  register_mask kept_;
+  std::string_view name_;
+  std::vector<bool> noreorder_;
+  std::set<size_t> targets_;           ///< Instructions that labels a branch may reach mark.
+  std::vector<size_t> table_targets_;  ///< Those that a jump through a register may reach.
+  std::vector<register_mask> restores_;
+};
+
+/// The labels that data outside the debugging sections names: the targets of jump tables.
+std::set<std::string_view> labels_named_by_data(std::span<const std::string_view> lines) {
+  std::set<std::string_view> named;
+  bool debugging = false;
+  for (std::string_view text : lines) {
+    const assembly_line line = read_assembly_line(text);
+    if (line.kind == line_kind::directive && line.word == ".section")
+      debugging = line.operands.starts_with(".debug_");
+    else if (line.kind == line_kind::directive &&
+             (line.word == ".text" || line.word == ".data" || line.word == ".rdata"))
+      debugging = false;
+    if (debugging || line.kind != line_kind::directive ||
+        (line.word != ".4byte" && line.word != ".8byte" && line.word != ".gpword" &&
+         line.word != ".gpdword" && line.word != ".word" && line.word != ".dword"))
+      continue;
+    for (std::string_view operand : split_operands(line.operands))
+      named.insert(label_name(operand.substr(0, operand.find_first_of("-+"))));
+  }
+  return named;
+}
+
+std::vector<std::pair<size_t, function_flow>> read_flows(std::span<const std::string_view> lines,
+                                                         const register_mask &kept) {
+  std::vector<std::pair<size_t, function_flow>> flows;
+  const std::set<std::string_view> data_labels = labels_named_by_data(lines);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const assembly_line line = read_assembly_line(lines[i]);
+    if (line.kind == line_kind::directive && line.word == ".ent")
+      flows.emplace_back(i, function_flow(lines, i, kept, data_labels));
+  }
+  return flows;
+}
+
+class list_cuts {
+public:
+  list_cuts(std::string_view text, const register_mask &kept) : lines_(lines_of(text)) {
+    flows_ = read_flows(lines_, kept);
+    for (size_t f = 0; f < flows_.size(); ++f)
+      if (flows_[f].second.any_given_back.any())
+        for (const auto &[label, instruction] : flows_[f].second.labels)
+          labels_.try_emplace(label, f, instruction);
+  }
+
+  std::string run(std::string_view text) {
+    if (labels_.empty()) return std::string(text);
+    std::string_view section;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      const assembly_line line = read_assembly_line(lines_[i]);
+      if (line.kind == line_kind::directive &&
+          (line.word == ".section" || line.word == ".text" || line.word == ".data")) {
+        const std::vector<std::string_view> operands = split_operands(line.operands);
+        section = line.word == ".section" && !operands.empty() ? operands[0] : line.word;
+        continue;
+      }
+      if (section == ".debug_loc" && comment_of(line.text) == "Loc expr size") list_entry(i, line);
+    }
+    if (edits_.empty()) return std::string(text);
+    std::string out;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      if (auto label = labels_before_.find(i); label != labels_before_.end())
+        out += concat(label->second, ":\n");
+      if (auto edit = edits_.find(i); edit != edits_.end()) {
+        out += edit->second.second;
+        i += edit->second.first - 1;
+        continue;
+      }
+      out += concat(lines_[i], "\n");
+    }
+    return out;
+  }
+
+private:
+  /// A list entry, cut out of the code where a register that it reads is given back.
+  void list_entry(size_t index, const assembly_line &line) {
+    if (index < 2) return;
+    const assembly_line start = read_assembly_line(lines_[index - 2]);
+    const assembly_line end = read_assembly_line(lines_[index - 1]);
+    auto is_address = [](const assembly_line &l) {
+      return l.word == ".4byte" || l.word == ".8byte";
+    };
+    const std::optional<unsigned> length = number_in(line.operands);
+    if (!is_address(start) || !is_address(end) || !length || *length == 0) return;
+    auto from = labels_.find(label_name(start.operands.substr(0, start.operands.find('-'))));
+    auto to = labels_.find(label_name(end.operands.substr(0, end.operands.find('-'))));
+    if (from == labels_.end() || to == labels_.end() || from->second.first != to->second.first)
+      return;
+    const std::optional<std::vector<expression_item>> items =
+        expression_items(lines_, index, *length);
+    if (!items) return;
+    const std::optional<register_mask> read = registers_located_by(*items);
+    const function_flow &flow = flows_[from->second.first].second;
+    if (!read || (*read & flow.any_given_back).none()) return;
+    // The runs of the range's instructions where none of those registers is given back.
+    std::vector<std::pair<size_t, size_t>> runs;
+    bool all = true;
+    for (size_t k = from->second.second; k < to->second.second; ++k) {
+      if ((flow.given_back[k] & *read).any()) {
+        all = false;
+        continue;
+      }
+      if (!runs.empty() && runs.back().second == k)
+        ++runs.back().second;
+      else
+        runs.emplace_back(k, k + 1);
+    }
+    if (all) return;
+    auto with_label = [](const assembly_line &address, std::string_view label) {
+      const size_t minus = address.operands.find('-');
+      return concat("\t", address.word, "\t", label,
+                    minus == std::string_view::npos ? "" : address.operands.substr(minus), "\n");
+    };
+    std::string body;
+    for (size_t i = index; i <= items->back().line; ++i) body += concat(lines_[i], "\n");
+    std::string text;
+    for (const auto &[first, last] : runs) {
+      text += first == from->second.second
+                  ? concat(lines_[index - 2], "\n")
+                  : with_label(start, label_before(flow.instructions[first]));
+      text += last == to->second.second ? concat(lines_[index - 1], "\n")
+                                        : with_label(end, label_before(flow.instructions[last]));
+      text += body;
+    }
+    edits_[index - 2] = {items->back().line - index + 3, text};
+  }
+
+  std::string label_before(size_t line) {
+    auto [at, added] =
+        labels_before_.try_emplace(line, concat(".Lepilogue_cut", std::to_string(line)));
+    return at->second;
+  }
+
+  std::vector<std::string_view> lines_;
+  std::vector<std::pair<size_t, function_flow>> flows_;
+  /// Each label of a function with an epilogue that gives back a register: the function, and
+  /// the instruction it marks.
+  std::map<std::string_view, std::pair<size_t, size_t>> labels_;
+  std::map<size_t, std::pair<size_t, std::string>> edits_;  ///< Lines replaced, and by what.
+  std::map<size_t, std::string> labels_before_;             ///< Put before lines of code.
+};
+
+}  // namespace
+
+std::optional<register_mask> registers_located_by(const std::vector<expression_item> &items) {
+  const std::optional<std::vector<unsigned>> registers = registers_read(items);
+  if (!registers) return std::nullopt;
+  register_mask read;
+  for (unsigned n : *registers)
+    if (n < read.size()) read.set(n);
+  if (const std::optional<decoded_expression> decoded = operation_reader(items).read())
+    for (const operation &op : decoded->operations)
+      if (op.code == op_fbreg) read.set(stack_pointer).set(frame_pointer);
+  return read;
+}
+
+std::map<size_t, register_mask> registers_given_back(std::span<const std::string_view> lines,
+                                                     const register_mask &kept) {
+  std::map<size_t, register_mask> given;
+  for (const auto &[first, flow] : read_flows(lines, kept))
+    for (size_t k = 0; k < flow.instructions.size(); ++k)
+      if (flow.given_back[k].any()) given[flow.instructions[k]] = flow.given_back[k];
+  return given;
+}
+
+std::string with_locations_ended_in_epilogues(std::string_view text, const register_mask &kept) {
+  return list_cuts(text, kept).run(text);
+}

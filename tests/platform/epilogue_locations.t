@@ -1,0 +1,52 @@
+A value that the compiler describes by $sp or $fp reads right up to where the epilogue moves the
+register, and has no value from there to the return: it never shows the words above the freed
+frame.  Stepping each instruction of g from its breakpoint to its caller shows p as itself, then
+as optimized out over the end of the epilogue, in every ABI, byte order and floating point.
+
+  $ cat > e.c <<'SRC'
+  > int data[4] = {5, 0, 0, 0};
+  > int more[4] = {6, 1, 0, 0};
+  > int g(int *p) {
+  >   int rc = 0;
+  >   p[2] = 7;
+  >   if (p[1]) goto fail;
+  > done:
+  >   return rc;
+  > fail:
+  >   rc = -1;
+  >   goto done;
+  > }
+  > int main(void) { return g(data) + g(more) == -1 ? 0 : 1; }
+  > SRC
+  $ steps() {
+  >   local commands=(-ex 'break g' -ex 'target sim' -ex load -ex run)
+  >   for i in $(seq 20); do commands+=(-ex stepi -ex 'print p == data'); done
+  >   zox -nx -batch "${commands[@]}" e 2>&1 | sed -n '/^Breakpoint 1,/,/ in main ()/p' |
+  >     grep '^\$\|optimized' | sed 's/^\$[0-9]* = //' | uniq -c | tr '\n' ' ' | sed 's/  */ /g'
+  >   echo
+  > }
+  $ for abi in 32 n32 64; do
+  >   for order in -EB -EL; do
+  >     for float in -mhard-float -msoft-float; do
+  >       yrc -g -O0 -mabi=$abi $order $float -T sim.lds e.c -o e && steps
+  >     done
+  >   done
+  > done | sort | uniq -c
+       12  12 1 1 value has been optimized out 
+
+The epilogue lies in the middle of g: the code after its return, which the body branches to,
+reads p again.  A watchpoint on what p points at never reports a value that nothing wrote: where
+p has no value, in the epilogue, the expression can no longer be evaluated.
+
+  $ yrc -g -O0 -T sim.lds e.c -o e
+  $ zox -nx -batch -ex 'break 10' -ex 'target sim' -ex load -ex run -ex 'print p == more' \
+  >   -ex 'watch p[0]' -ex continue e 2>&1 | sed -n '/^Breakpoint 1,/,$p' | sed 's/0x[0-9a-f]*/ADDR/g'
+  Breakpoint 1, g (p=ADDR) at e.c:10
+  10\t  rc = -1; (esc)
+  $1 = 1
+  Watchpoint 2: p[0]
+  Error evaluating expression for watchpoint 2
+  value has been optimized out
+  Watchpoint 2 deleted.
+  ADDR in g (p=<value optimized out>) at e.c:8
+  8\t  return rc; (esc)
