@@ -92,6 +92,9 @@ unsigned sim_run_number(SIM_DESC sd);
 /// Safe in a signal handler.
 bool sim_stop_run(SIM_DESC sd, unsigned run);
 
+/// Whether the run in progress has been asked to stop and has not yet taken the request up.
+bool sim_stop_pending(SIM_DESC sd);
+
 /// How the last run ended.
 sim_stop_status sim_stop_reason(SIM_DESC sd);
 

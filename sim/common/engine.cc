@@ -149,6 +149,8 @@ bool sim_stop_run(SIM_DESC sd, unsigned run) {
   return true;
 }
 
+bool sim_stop_pending(SIM_DESC sd) { return sd->engine.stop_requested_for == sd->engine.run_nr; }
+
 sim_stop_status sim_stop_reason(SIM_DESC sd) {
   const sim_engine &engine = sd->engine;
   const bool has_signal = engine.reason == sim_stopped || engine.reason == sim_signalled;

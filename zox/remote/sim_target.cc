@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <poll.h>
 #include <vector>
 
 #include "pallum/text.h"
@@ -35,6 +36,8 @@
 
 namespace {
 
+bool wait_for_stdin();
+
 /// A canonical terminal hands over at most this much of a line in one read.
 constexpr std::size_t terminal_line_limit = 4096;
 
@@ -59,6 +62,10 @@ private:
     return host_callback::read(fd, buffer);
   }
   int read_stdin(std::span<char> buffer) override {
+    if (held_next_ == held_input_.size() && !buffer.empty() && !wait_for_stdin()) {
+      last_errno = EINTR;
+      return -1;
+    }
     if (held_next_ == held_input_.size()) {
       if (buffer.empty() || !::isatty(STDIN_FILENO)) return host_callback::read_stdin(buffer);
       held_input_.resize(terminal_line_limit);
@@ -150,6 +157,20 @@ void zoxsim_stop(ptid) {
 std::atomic<unsigned> waited_run;
 
 void zoxsim_cntrl_c(int) { sim_stop_run(zoxsim_desc, waited_run); }
+
+/// Waits until standard input has something to read; false if a signal came first. The interrupt
+/// is held back while the request to stop is looked at and let through only within the wait, so
+/// that one which comes between the two still ends the wait rather than waiting for a line.
+bool wait_for_stdin() {
+  sigset_t interrupt, previous;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  sigprocmask(SIG_BLOCK, &interrupt, &previous);
+  pollfd input{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
+  const bool ready = !sim_stop_pending(zoxsim_desc) && ppoll(&input, 1, nullptr, &previous) >= 0;
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return ready;
+}
 
 void zoxsim_close(bool) {
   program_loaded = false;

@@ -94,7 +94,9 @@ the debugger, even when it stops between them.
   Program exited normally.
 
 Control-C in a read stops the program there, and after continue the read waits for its line as
-if nothing had happened, with read and with getchar. End of file typed at a read is the program's.
+if nothing had happened, with read and with getchar; an interrupt that comes while the prompt is
+still being written stops the program in the write, and the read after it is the same. End of
+file typed at a read is the program's.
 
   $ cat > say.c <<'END'
   > #include <stdio.h>
@@ -123,7 +125,7 @@ if nothing had happened, with read and with getchar. End of file typed at a read
   > zox.expect("say: ")
   > for answer, prompt in ("hello", "name? "), ("Bob", "more: "):
   >     zox.send(control("c"))
-  >     print(zox.expect(PROMPT).splitlines()[-2])
+  >     print(next(l for l in zox.expect(PROMPT).splitlines() if l.startswith("Program received")))
   >     zox.command("continue", "Continuing.\n")
   >     zox.send(answer + "\n")
   >     print(zox.expect(prompt).split("\n", 1)[1].strip())
