@@ -100,3 +100,41 @@ breakpoint is there.
   12\t    a += leaf(a + i); (esc)
   Stack level 0, frame at SP:
    pc = ADDR in middle (loop.c:12); saved pc ADDR
+
+Where the compiler gives the head of an inlined loop to the caller's line, the program leaves the
+inlined function there, between two turns of the loop. "finish" stops as soon as it does, in the
+middle of the caller's line, rather than going on to where the next turn enters the function
+again.
+
+  $ cat > tab.c <<'END'
+  > static unsigned tab[16];
+  > 
+  > static void fill(void)
+  > {
+  >   for (unsigned i = 0; i < 16; i++) {
+  >     unsigned v = i;
+  >     for (int j = 0; j < 8; j++)
+  >       v = (v & 1) ? (v >> 1) ^ 0xedb88320u : v >> 1;
+  >     tab[i] = v;
+  >   }
+  > }
+  > 
+  > int main(void)
+  > {
+  >   fill();
+  >   return tab[5] & 1;
+  > }
+  > END
+  $ yrc -g -Os -T sim.lds tab.c -o tab
+  $ zox -nx -batch -ex 'tbreak main' -ex 'target sim' -ex load -ex run -ex step -ex finish \
+  >   -ex bt -ex 'info line *$pc' tab 2>&1 |
+  >   grep -vE '^(Loading section|Start address|Transfer rate|Connected to|$)'
+  Temporary breakpoint 1 at 0x80010120: file tab.c, line 15.
+  Temporary breakpoint 1, main () at tab.c:15
+  15\t  fill(); (esc)
+  fill () at tab.c:8
+  8\t      v = (v & 1) ? (v >> 1) ^ 0xedb88320u : v >> 1; (esc)
+  0x80010118\t14\t{ (esc)
+  #0  0x80010118 in main () at tab.c:14
+  Line 14 of "tab.c" starts at address 0x80010100 <main>
+     and ends at 0x80010120 <main+32>.
