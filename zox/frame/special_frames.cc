@@ -210,13 +210,25 @@ inline_state *find_inline_frame_state(const ptid &thread) {
   return nullptr;
 }
 
+/// Whether the code at addr belongs to the block `of` or to a block inside it.
+bool code_of_block(CORE_ADDR addr, const block *of) {
+  const block *found = block_for_pc(addr);
+  return found != nullptr && (found == of || contained_in(found, of));
+}
+
 /// Whether pc enters the block there, rather than continuing code that runs before it.
 bool block_starting_point_at(CORE_ADDR pc, const block *of) {
   blockvector *vector = blockvector_for_pc(pc, nullptr);
   if (vector == nullptr || vector->map == nullptr) return false;
-  auto *before = static_cast<const block *>(addrmap_find(vector->map, pc - 1));
-  if (before == nullptr) return true;
-  return !(before == of || contained_in(before, of));
+  return !code_of_block(pc - 1, of);
+}
+
+/// Whether the stop at pc enters the inlined block `of`. The addresses decide, unless the
+/// instruction that ran last is known and was the block's own: a loop that branches back to the
+/// block's first instruction is still in it.
+bool block_entered_at(CORE_ADDR pc, const block *of, std::optional<CORE_ADDR> came_from) {
+  if (came_from && code_of_block(*came_from, of)) return false;
+  return of->start == pc || block_starting_point_at(pc, of);
 }
 
 bool inline_frame_sniffer(const frame_unwind *, frame_info *this_frame, void **) {
@@ -267,13 +279,13 @@ const frame_unwind inline_frame_unwind = {
     .prev_arch = nullptr,
 };
 
-void skip_inline_frames(const ptid &thread) {
+void skip_inline_frames(const ptid &thread, std::optional<CORE_ADDR> came_from) {
   CORE_ADDR pc = get_frame_pc(get_current_frame());
   std::vector<symbol *> skipped;
   for (const block *b = block_for_pc(pc); b != nullptr && b->superblock != nullptr;
        b = b->superblock) {
     if (!block_inlined_p(b)) continue;
-    if (b->start == pc || block_starting_point_at(pc, b)) {
+    if (block_entered_at(pc, b, came_from)) {
       skipped.push_back(b->function);
     } else {
       break;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "zox/frame/frame_unwind.h"
 #include "zox/run/infrun.h"
@@ -26,8 +27,10 @@ bool deprecated_pc_in_call_dummy(zoxarch *arch, CORE_ADDR pc);
 // Inlined functions.
 
 extern const frame_unwind inline_frame_unwind;
-/// Hides the inlined functions that begin exactly at the thread's stop pc.
-void skip_inline_frames(const ptid &thread);
+/// Hides the inlined functions that begin exactly at the thread's stop pc. CAME_FROM is the pc
+/// of the one instruction run since the thread was resumed, when it was stepped: a function whose
+/// code that was is not entered here, however the addresses lie.
+void skip_inline_frames(const ptid &thread, std::optional<CORE_ADDR> came_from);
 void step_into_inline_frame(const ptid &thread);
 int inline_skipped_frames(const ptid &thread);
 symbol *inline_skipped_symbol(const ptid &thread);

@@ -149,6 +149,7 @@ void resume(bool step, target_signal sig) {
   ptid resume_ptid = minus_one_ptid;
   if (!sched_multi && target_supports_multi_process()) resume_ptid = pid_to_ptid(inferior_ptid.pid);
   const bool stepping = step || singlestep_breakpoints_inserted_p;
+  tp->stepped_from = stepping ? std::optional(pc) : std::nullopt;
   if ((singlestep_breakpoints_inserted_p && stepping_past_singlestep_breakpoint) ||
       (stepping && tp->trap_expected) || non_stop || schedlock_applies(stepping)) {
     resume_ptid = inferior_ptid;

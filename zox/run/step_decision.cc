@@ -290,6 +290,15 @@ void process_stepping(event_context &ecs) {
     return;
   }
 
+  // `finish` out of an inlined function steps with an empty range in its caller's frame, and is
+  // over as soon as that frame runs code of its own, even in the middle of a line: running on to
+  // the next line could take it back into the function it finished.
+  if (tp->step_range_start == tp->step_range_end &&
+      frame_id_eq(get_frame_id(frame), tp->step_frame_id)) {
+    infrun_log("infrun: stepped out of inlined function\n");
+    finish_step(ecs);
+    return;
+  }
   if (stop_pc == sal.pc && (tp->current_line != sal.line || tp->current_symtab != sal.symtab)) {
     infrun_log("infrun: stepped to a different line\n");
     finish_step(ecs);

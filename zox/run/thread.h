@@ -8,6 +8,8 @@
 
 #pragma once
 
+#include <optional>
+
 #include "zox/base/continuations.h"
 #include "zox/base/defs.h"
 #include "zox/breakpoint/bpstat.h"
@@ -35,6 +37,8 @@ struct thread_info {
   int current_line = 0;
   symtab *current_symtab = nullptr;
   CORE_ADDR prev_pc = 0;
+  /// The pc the thread was last resumed from, when it was resumed for one instruction.
+  std::optional<CORE_ADDR> stepped_from;
   bool trap_expected = false;
   bool stepping_over_breakpoint = false;
   bool step_after_step_resume_breakpoint = false;
