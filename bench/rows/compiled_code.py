@@ -5,7 +5,7 @@ whole program and of the program's own objects.
 
 The compiler's own code leaves the hazards of HI and LO to the assembler, and the simulator stops
 a run at one.  Where its program stops, the simulated figure is ours beside our run less the nops
-that pad hazards (those in no delay slot), each as often as the run passes it.
+that our compilation adds to the compiler's code, each as often as the run passes it.
 """
 import re
 import subprocess
@@ -20,10 +20,15 @@ CLANG_TARGETS = {
 }
 # Directives of a newer assembler that mean nothing to the code.
 FOREIGN_DIRECTIVE = re.compile(r"^\s*\.(nan|module|addrsig|addrsig_sym)\b|^\s*\.set\s+nomicromips\b")
-INSTRUCTION = re.compile(r"^([0-9a-f]+):\t[0-9a-f]{8} \t(\S+)", re.M)
-FUNCTION = re.compile(r"^[0-9a-f]+ <([^>]+)>:$", re.M)
+INSTRUCTION = re.compile(r"^ *([0-9a-f]+):\t[0-9a-f]{8} \t(\S+)", re.M)
 TRACED = re.compile(r"^insn: +\S+ +0x([0-9a-f]+) ", re.M)
 BRANCH = re.compile(r"^(b|j)")
+HI_LO_WRITE = re.compile(r"^(d?multu?|d?divu?|mthi|mtlo)$")
+COPROCESSOR_MOVES = {"mtc1", "mfc1", "dmtc1", "dmfc1", "ctc1", "cfc1"}
+# What the compiler itself keeps one instruction from a use.
+DELAYED_WRITES = COPROCESSOR_MOVES | {"c.f.s", "c.un.s", "c.eq.s", "c.ueq.s", "c.olt.s", "c.ult.s",
+                                      "c.ole.s", "c.ule.s", "c.f.d", "c.un.d", "c.eq.d", "c.ueq.d",
+                                      "c.olt.d", "c.ult.d", "c.ole.d", "c.ule.d"}
 TEXT_SIZE = re.compile(r"^ +\d+ \.text +([0-9a-f]+) ", re.M)
 
 
@@ -91,6 +96,8 @@ def build_compilers_own(folder, stem, sources, abi, order, level):
     includes = run_text(folder, "yrc", f"-mabi={abi}", "-print-file-name=include").strip()
     resource = run_text(folder, "clang", "-print-resource-dir").strip()
     target = CLANG_TARGETS[abi]
+    # The text names no ISA of its own, and the assembler's default for o32 is older.
+    march = target[1]
     if order == "EL":
         target = [target[0].replace("mips64", "mips64el").replace("mips-", "mipsel-"), *target[1:]]
     objects = []
@@ -102,9 +109,10 @@ def build_compilers_own(folder, stem, sources, abi, order, level):
                        if not FOREIGN_DIRECTIVE.match(line))
         (folder / f"{stem}.{name}.s").write_text(kept)
         objects.append(f"{stem}.{name}.o")
-        run_text(folder, "yrc", f"-mabi={abi}", f"-{order}", "-c", f"{stem}.{name}.s", "-o",
-                 objects[-1])
-    run_text(folder, "yrc", f"-mabi={abi}", f"-{order}", "-T", "sim.lds", *objects, "-o", stem)
+        run_text(folder, "yrc", f"-mabi={abi}", f"-{order}", march, "-c", f"{stem}.{name}.s",
+                 "-o", objects[-1])
+    run_text(folder, "yrc", f"-mabi={abi}", f"-{order}", march, "-T", "sim.lds", *objects, "-o",
+             stem)
     return objects
 
 
@@ -122,15 +130,35 @@ def simulate(folder, program):
     return done.stdout.split("Summary profiling")[0], int(count[1].replace(",", ""))
 
 
-def hazard_nops(folder, program):
-    """The addresses of the nops that lie in no delay slot: the compiler fills or leaves a nop only
-    in a slot, so any other is padding for a hazard (or fill between functions, never run)."""
-    listing = run_text(folder, "kodrim", "-d", program)
-    padding, after_branch = set(), False
-    for address, mnemonic in INSTRUCTION.findall(listing):
-        if mnemonic == "nop" and not after_branch:
-            padding.add(int(address, 16))
-        after_branch = not after_branch and BRANCH.match(mnemonic) is not None
+def padding_nops(folder, program):
+    """The nops that our compilation adds to the compiler's code, by kind: before a write of HI or
+    LO, or before the branch whose delay slot writes them; and in the delay slot of a call, return
+    or jump out of the function whose move to or from the floating-point unit went back before it.
+    The compiler's own nops stand after such moves, and in slots it could not fill."""
+    # Runs of nops are zeros, which the listing skips unless asked.
+    listing = run_text(folder, "kodrim", "-d", "-z", program)
+    code = [(int(address, 16), mnemonic) for address, mnemonic in INSTRUCTION.findall(listing)]
+    padding = {"HI/LO": set(), "slot": set()}
+    in_slot = [False] * len(code)
+    for index in range(1, len(code)):
+        in_slot[index] = not in_slot[index - 1] and BRANCH.match(code[index - 1][1]) is not None
+    for index, (address, mnemonic) in enumerate(code):
+        if mnemonic != "nop":
+            continue
+        if in_slot[index]:
+            if index >= 2 and code[index - 2][1] in COPROCESSOR_MOVES:
+                padding["slot"].add(address)
+            continue
+        end = index
+        while end < len(code) and code[end][1] == "nop" and not in_slot[end]:
+            end += 1
+        writes = end < len(code) and (HI_LO_WRITE.match(code[end][1]) or (
+            BRANCH.match(code[end][1]) and end + 1 < len(code) and
+            HI_LO_WRITE.match(code[end + 1][1])))
+        first = index == 0 or code[index - 1][1] != "nop" or in_slot[index - 1]
+        own = first and index > 0 and code[index - 1][1] in DELAYED_WRITES
+        if writes and not own:
+            padding["HI/LO"].add(address)
     return padding
 
 
@@ -153,16 +181,16 @@ def shape_figures(folder, shape, abi="n32", order="EB", level="-O2"):
     ours, own = f"ours_{shape}", f"own_{shape}"
     printed, our_count = simulate(folder, ours)
     own_printed, own_count = simulate(folder, own)
-    padding = hazard_nops(folder, ours)
+    padding = padding_nops(folder, ours)
     stopped = own_count is None
     if stopped:
-        own_count = our_count - passes_over(folder, ours, padding)
+        own_count = our_count - passes_over(folder, ours, set().union(*padding.values()))
     elif own_printed != printed:
         raise RuntimeError(f"{shape}: {printed!r} beside {own_printed!r}")
     texts = [(text_bytes(folder, ours), text_bytes(folder, own)),
              (sum(text_bytes(folder, name) for name in ours_objects),
               sum(text_bytes(folder, name) for name in own_objects))]
-    return our_count, own_count, texts, len(padding), stopped
+    return our_count, own_count, texts, {kind: len(nops) for kind, nops in padding.items()}, stopped
 
 
 def line(name, ours, peer, goal):
@@ -173,12 +201,13 @@ def line(name, ours, peer, goal):
 def compiled_code(folder):
     def figures(folder):
         lines, worst = [], 0
-        for shape in SHAPES:
-            our_count, own_count, texts, padding, stopped = shape_figures(folder, shape)
-            beside = " (theirs stops at a hazard: ours less its nops)" if stopped else ""
-            rows = [(f"  {shape}: simulated instructions{beside}", our_count, own_count),
-                    (f"  {shape}: .text, whole program ({padding} nops of hazards)", *texts[0]),
-                    (f"  {shape}: .text, its own objects", *texts[1])]
+        for shape, abi in ((shape, abi) for abi in CLANG_TARGETS for shape in SHAPES):
+            our_count, own_count, texts, padding, stopped = shape_figures(folder, shape, abi)
+            beside = " (theirs: ours less padding)" if stopped else ""
+            nops = ", ".join(f"{count} {kind}" for kind, count in padding.items())
+            rows = [(f"  {abi} {shape}: simulated{beside}", our_count, own_count),
+                    (f"  {abi} {shape}: .text, whole ({nops} padding)", *texts[0]),
+                    (f"  {abi} {shape}: .text, own objects", *texts[1])]
             for name, ours, peer in rows:
                 text, figure = line(name, ours, peer, GOAL)
                 lines.append(text)

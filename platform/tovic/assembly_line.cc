@@ -55,6 +55,9 @@ constexpr std::array<std::string_view, 18> hi_lo_writers = {
     "mult", "multu", "dmult", "dmultu", "div",   "divu", "ddiv", "ddivu", "mthi",
     "mtlo", "madd",  "maddu", "msub",   "msubu", "mul",  "dmul", "mulu",  "dmulu"};
 
+constexpr std::array<std::string_view, 8> coprocessor_moves = {"mtc1", "mfc1", "dmtc1", "dmfc1",
+                                                               "ctc1", "cfc1", "mthc1", "mfhc1"};
+
 }  // namespace
 
 assembly_line read_assembly_line(std::string_view text) {
@@ -173,6 +176,10 @@ bool is_branch_or_jump(std::string_view mnemonic) {
 bool reads_hi_or_lo(std::string_view mnemonic) { return mnemonic == "mfhi" || mnemonic == "mflo"; }
 
 bool writes_hi_or_lo(std::string_view mnemonic) { return is_one_of(mnemonic, hi_lo_writers); }
+
+bool is_coprocessor_move(std::string_view mnemonic) {
+  return is_one_of(mnemonic, coprocessor_moves);
+}
 
 std::optional<std::vector<unsigned>> string_bytes(std::string_view operand) {
   if (operand.size() < 2 || operand.front() != '"' || operand.back() != '"') return std::nullopt;

@@ -59,5 +59,7 @@ bool is_branch_or_jump(std::string_view mnemonic);
 /// A jump or branch that links: a call.
 bool is_linking(std::string_view mnemonic);
 bool reads_hi_or_lo(std::string_view mnemonic);
+/// A move between a general register and one of the floating-point unit's.
+bool is_coprocessor_move(std::string_view mnemonic);
 /// A multiply, divide or move to HI or LO: it must come two instructions after a read of them.
 bool writes_hi_or_lo(std::string_view mnemonic);

@@ -5,6 +5,7 @@
 #include "platform/tovic/assembly_line.h"
 #include "platform/tovic/unit_labels.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -162,7 +163,9 @@ slot_read_targets find_slot_read_targets(std::string_view text, size_t unit, boo
 
 class rewriter {
 public:
-  explicit rewriter(delay_slots slots) : slots_filled_(slots == delay_slots::filled) {}
+  rewriter(delay_slots slots, coprocessor_moves moves)
+      : slots_filled_(slots == delay_slots::filled),
+        moves_delayed_(moves == coprocessor_moves::delayed) {}
 
   rewrite_result run(std::span<const assembly_unit> units, bool dollar_labels) {
     for (unit_ = 0; unit_ < units.size(); ++unit_) {
@@ -229,6 +232,14 @@ private:
   void take_instruction(const assembly_line &line) {
     const bool in_delay_slot = last_was_branch_;
     if (writes_hi_or_lo(line.word) && since_hi_lo_read_ < 2) pad_hi_lo_read(in_delay_slot);
+    if (in_delay_slot && moves_delayed_ && is_coprocessor_move(line.word)) {
+      const std::string_view text = result_.text;
+      const std::string_view branch_text =
+          text.substr(last_branch_start_, text.find('\n', last_branch_start_) - last_branch_start_);
+      const assembly_line branch = read_assembly_line(branch_text);
+      if (leaves_function(branch) && !shares_registers(line, branch))
+        return move_before_branch(line);
+    }
     const size_t start = result_.text.size();
     emit(line.text);
     since_hi_lo_read_ = reads_hi_or_lo(line.word) ? 0 : std::min(since_hi_lo_read_ + 1, 2);
@@ -241,6 +252,42 @@ private:
     } else {
       flush_held_locations();
     }
+  }
+
+  /// The slot is the last instruction before the callee's first or the caller's next, whose
+  /// needs the compiler does not know, so it is left a nop.
+  void move_before_branch(const assembly_line &move) {
+    result_.text.insert(last_branch_start_, concat(move.text, "\n"));
+    emit("\tnop");
+    since_hi_lo_read_ = std::min(since_hi_lo_read_ + 2, 2);
+    if (last_branch_links_) since_hi_lo_read_ = 0;
+    last_was_branch_ = false;
+    last_branch_links_ = false;
+    flush_held_locations();
+  }
+
+  /// A call, a return, or a jump to anything but one of the function's own blocks.
+  static bool leaves_function(const assembly_line &branch) {
+    if (is_linking(branch.word) || branch.word == "jr" || branch.word == "jr.hb") return true;
+    if (branch.word != "j" && branch.word != "b") return false;
+    const std::vector<std::string_view> operands = split_operands(branch.operands);
+    const std::string_view target = operands.empty() ? "" : label_name(operands.back());
+    return !target.starts_with("$BB") && !target.starts_with(".LBB");
+  }
+
+  /// Whether the slot's instruction names a register that its branch reads or writes, so that it
+  /// cannot run before the branch.
+  static bool shares_registers(const assembly_line &slot, const assembly_line &branch) {
+    std::vector<unsigned> branch_registers;
+    if (is_linking(branch.word)) branch_registers.push_back(return_address_register);
+    for (std::string_view operand : split_operands(branch.operands))
+      if (std::optional<unsigned> number = register_operand(operand))
+        branch_registers.push_back(*number);
+    for (std::string_view operand : split_operands(slot.operands))
+      if (std::optional<unsigned> number = register_operand(operand);
+          number && std::ranges::find(branch_registers, *number) != branch_registers.end())
+        return true;
+    return false;
   }
 
   /// Two instructions must lie between a read of HI or LO and the next write of either.  The nops
@@ -382,6 +429,7 @@ private:
   bool last_was_branch_ = false;
   bool last_branch_links_ = false;
   bool slots_filled_;
+  bool moves_delayed_;
   slot_read_targets slot_reads_;
   std::string function_;          ///< The name of the function whose code this is.
   size_t last_branch_start_ = 0;  ///< Where the branch whose delay slot is next begins.
@@ -393,14 +441,14 @@ private:
 
 }  // namespace
 
-rewrite_result rewrite_assembly(std::string_view text, delay_slots slots) {
+rewrite_result rewrite_assembly(std::string_view text, delay_slots slots, coprocessor_moves moves) {
   const assembly_unit unit{.text = text};
-  return rewriter(slots).run({&unit, 1}, false);
+  return rewriter(slots, moves).run({&unit, 1}, false);
 }
 
 rewrite_result rewrite_units(std::span<const assembly_unit> units, bool dollar_labels,
-                             delay_slots slots) {
-  return rewriter(slots).run(units, dollar_labels);
+                             delay_slots slots, coprocessor_moves moves) {
+  return rewriter(slots, moves).run(units, dollar_labels);
 }
 
 std::string final_instructions(std::string_view text) {

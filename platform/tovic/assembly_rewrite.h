@@ -29,12 +29,18 @@ struct assembly_unit {
 /// branch, so the first two instructions at each of those are kept from writing HI or LO.
 enum class delay_slots { nops, filled };
 
-rewrite_result rewrite_assembly(std::string_view text, delay_slots slots = delay_slots::nops);
+/// Where a move to or from the floating-point unit leaves its register unready for the next
+/// instruction, the compiler keeps a use of it one instruction away, but only within a function: a
+/// move in the delay slot of a call, a return or a jump out of the function goes back before it.
+enum class coprocessor_moves { interlocked, delayed };
+
+rewrite_result rewrite_assembly(std::string_view text, delay_slots slots = delay_slots::nops,
+                                coprocessor_moves moves = coprocessor_moves::interlocked);
 
 /// Several compilations as one file: they share the file numbers, and the private labels of each
 /// unit after the first are renamed.  o32 code has private labels that begin with "$".
 rewrite_result rewrite_units(std::span<const assembly_unit> units, bool dollar_labels,
-                             delay_slots slots);
+                             delay_slots slots, coprocessor_moves moves);
 
 /// The instruction lines of the text, one a line without comments or line directives: what a
 /// compilation with other debugging options must repeat exactly.

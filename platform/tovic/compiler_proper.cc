@@ -134,6 +134,16 @@ std::optional<isa_level> isa_level_of(std::string_view cpu) {
   return std::nullopt;
 }
 
+}  // namespace
+
+bool has_coprocessor_move_delays(const compile_request &request) {
+  const std::string cpu = request.cpu.value_or(request.abi == target_abi::o32 ? "mips2" : "mips3");
+  const std::optional<isa_level> isa = isa_level_of(cpu);
+  return isa && !isa->has_revision && isa->level < "4";
+}
+
+namespace {
+
 /// The compiler proper predefines what its own driver would have it predefine, but for the
 /// names of the instruction set, which it gives by the width of the ABI's registers.
 void add_predefined_macros(argument_list &command, const compile_request &request) {

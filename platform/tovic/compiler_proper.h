@@ -24,6 +24,11 @@ inline constexpr std::string_view written_for_version = "14";
 /// slots and starts the locations that a slot sets up after it.
 inline constexpr bool compiler_fills_delay_slots = true;
 
+/// Whether the request's instruction set leaves a register that a move to or from the
+/// floating-point unit writes unready for the next instruction: MIPS I to III, where the compiler
+/// itself keeps a use of it one instruction away.
+bool has_coprocessor_move_delays(const compile_request &request);
+
 /// Whether the compiler is of the version this program was written for.
 bool is_written_for(const compiler_location &compiler);
 

@@ -412,7 +412,9 @@ int tovic_main(int argc, char **argv, source_language language) {
 
   rewrite_result rewritten =
       rewrite_units(units, request.abi == target_abi::o32,
-                    compiler_fills_delay_slots ? delay_slots::filled : delay_slots::nops);
+                    compiler_fills_delay_slots ? delay_slots::filled : delay_slots::nops,
+                    has_coprocessor_move_delays(request) ? coprocessor_moves::delayed
+                                                         : coprocessor_moves::interlocked);
   if (!rewritten.errors.empty()) {
     for (const std::string &error : rewritten.errors)
       std::fprintf(stderr, "%s: error: %s\n", program_name, error.c_str());

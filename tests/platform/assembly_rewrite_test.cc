@@ -1,5 +1,7 @@
 #include "platform/tovic/assembly_rewrite.h"
 
+#include "pallum/text.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,6 +149,53 @@ TEST_P(filled_slot_test, keeps_writes_of_hi_and_lo_from_slots_that_read_them) {
 }
 
 INSTANTIATE_TEST_SUITE_P(filled, filled_slot_test, testing::ValuesIn(filled_slot_cases),
+                         [](const testing::TestParamInfo<rewrite_case> &info) {
+                           std::string name;
+                           for (const char *c = info.param.name; *c; ++c)
+                             name += isalnum(*c) ? *c : '_';
+                           return name;
+                         });
+
+// A move to or from the floating-point unit in the slot of a call, a return or a jump out of the
+// function leaves its register unready at the first instruction of code the compiler did not see.
+const rewrite_case coprocessor_move_cases[] = {
+    {"a return's slot", "\ttrunc.w.d\t$f0, $f12\n\tjr\t$ra\n\tmfc1\t$2, $f0\n",
+     "\ttrunc.w.d\t$f0, $f12\n\tmfc1\t$2, $f0\n\tjr\t$ra\n\tnop\n"},
+    {"a call's slot, after a block's label",
+     "$BB0_2:\n\tjal\tf\n\tdmtc1\t$4, $f12\n\tmove\t$3, $2\n",
+     "$BB0_2:\n\tdmtc1\t$4, $f12\n\tjal\tf\n\tnop\n\tmove\t$3, $2\n"},
+    {"a jump to another function", "\tj\tg\n\tmtc1\t$zero, $f0\n",
+     "\tmtc1\t$zero, $f0\n\tj\tg\n\tnop\n"},
+    {"a branch within the function", "\tbnez\t$4, $BB0_2\n\tmtc1\t$5, $f0\n",
+     "\tbnez\t$4, $BB0_2\n\tmtc1\t$5, $f0\n"},
+    {"a move that names the call's register", "\tjalr\t$25\n\tmfc1\t$25, $f0\n",
+     "\tjalr\t$25\n\tmfc1\t$25, $f0\n"},
+    {"another instruction", "\tjr\t$ra\n\tmov.s\t$f0, $f13\n", "\tjr\t$ra\n\tmov.s\t$f0, $f13\n"},
+    {"a moved call still counts its callee's return",
+     "\tjal\tf\n\tmtc1\t$4, $f12\n\tmult\t$2, $3\n",
+     "\tmtc1\t$4, $f12\n\tjal\tf\n\tnop\n\tnop\n\tnop\n\tmult\t$2, $3\n"},
+};
+
+class coprocessor_move_test : public testing::TestWithParam<rewrite_case> {};
+
+TEST_P(coprocessor_move_test, keeps_moves_out_of_slots_that_leave_the_function) {
+  rewrite_result delayed =
+      rewrite_assembly(GetParam().input, delay_slots::filled, coprocessor_moves::delayed);
+  EXPECT_TRUE(delayed.errors.empty()) << delayed.errors.front();
+  EXPECT_EQ(delayed.text, GetParam().expected);
+  // Where the moves interlock, every instruction stays where the compiler put it.
+  const auto without_nops = [](std::string_view text) {
+    const std::string instructions = final_instructions(text);
+    std::string kept;
+    for (std::string_view line : split(instructions, '\n'))
+      if (!line.empty() && line != "nop ") kept += concat(line, "\n");
+    return kept;
+  };
+  EXPECT_EQ(without_nops(rewrite_assembly(GetParam().input, delay_slots::filled).text),
+            without_nops(GetParam().input));
+}
+
+INSTANTIATE_TEST_SUITE_P(delayed, coprocessor_move_test, testing::ValuesIn(coprocessor_move_cases),
                          [](const testing::TestParamInfo<rewrite_case> &info) {
                            std::string name;
                            for (const char *c = info.param.name; *c; ++c)

@@ -33,3 +33,23 @@ lie between each read and the next write, in every ABI, byte order and level.
   >     done
   >   done
   > done
+
+A move from the floating-point unit leaves its register unready for one instruction up to MIPS III,
+and a move into it the same: none stays in the delay slot of a return or a call, whose next
+instruction the compiler does not see.  Where the moves interlock, the slots keep them.
+
+  $ cat > moves.c <<'EOF'
+  > extern float scale(float);
+  > int truncated(double a) { return (int)a; }
+  > float chosen(int a, float b) { return a ? b : 0.0f; }
+  > float scaled(int a) { return scale((float)a) + 1; }
+  > EOF
+  $ for abi in 32 n32; do
+  >   yrc -mabi=$abi -O2 -c moves.c -o moves.o
+  >   mnemonics moves.o | grep -A1 '^j' | grep -v '^j\|^--' | tr '\n' ';'; echo
+  > done
+  nop;nop;nop;cvt.s.w $f12,$f12;addiu sp,sp,24;
+  sll v0,at,0x0;mov.s $f0,$f13;nop;cvt.s.w $f12,$f12;addiu sp,sp,16;
+  $ yrc -mabi=32 -march=mips32 -O2 -c moves.c -o moves.o
+  $ mnemonics moves.o | grep -A1 '^jr' | grep 'c1 '
+  mfc1 v0,$f0
