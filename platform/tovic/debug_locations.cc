@@ -844,9 +844,11 @@ private:
     if (kept) {
       body = kept_lines(items, *kept, length);
     } else {
-      for (const expression_item &item : items) {
-        body += concat(lines_[item.line], "\n");
-        length += item.size;
+      // A line of several bytes (`.ascii`, say) gives an item for each, and is copied once.
+      for (size_t k = 0; k < items.size(); ++k) {
+        if (k == 0 || items[k].line != items[k - 1].line)
+          body += concat(lines_[items[k].line], "\n");
+        length += items[k].size;
       }
     }
     const std::string_view base = *unit_bases_[unit - 1];

@@ -50,3 +50,29 @@ p has no value, in the epilogue, the expression can no longer be evaluated.
   Watchpoint 2 deleted.
   ADDR in g (p=<value optimized out>) at e.c:8
   8\t  return rc; (esc)
+
+A location held in a block becomes a list where the epilogue ends it, and its bytes are copied
+once each, however many a line gives: buf's offset takes two bytes, and every list still reads
+as its entries and its end, in every ABI and byte order.
+
+  $ cat > big.c <<'SRC'
+  > int use(char *);
+  > int f(int k) {
+  >   char buf[200];
+  >   int late = k;
+  >   use(buf);
+  >   return buf[late];
+  > }
+  > SRC
+  $ for abi in 32 n32 64; do
+  >   for order in -EB -EL; do
+  >     yrc -g -O0 -mabi=$abi $order -c big.c -o big.o &&
+  >       kodrim --dwarf=loc big.o 2>&1 | grep -E 'Warning|start > end|DW_OP' | sed 's/^ *[0-9a-f]* [0-9a-f]* [0-9a-f]* //'
+  >   done
+  > done | sort | uniq -c
+        4 (DW_OP_breg29: 16)
+        4 (DW_OP_breg29: 20)
+        4 (DW_OP_breg29: 220)
+        2 (DW_OP_breg29: 228)
+        2 (DW_OP_breg29: 24)
+        2 (DW_OP_breg29: 28)
