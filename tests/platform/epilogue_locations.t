@@ -35,21 +35,28 @@ as optimized out over the end of the epilogue, in every ABI, byte order and floa
        12  12 1 1 value has been optimized out 
 
 The epilogue lies in the middle of g: the code after its return, which the body branches to,
-reads p again.  A watchpoint on what p points at never reports a value that nothing wrote: where
-p has no value, in the epilogue, the expression can no longer be evaluated.
+reads p again.  A watchpoint on what p points at never stops where nothing wrote it: the debugger
+knows the epilogue for one wherever it lies, and the program goes on under the watchpoint until
+g returns, in every ABI, byte order and floating point, and at every level.
 
-  $ yrc -g -O0 -T sim.lds e.c -o e
-  $ zox -nx -batch -ex 'break 10' -ex 'target sim' -ex load -ex run -ex 'print p == more' \
-  >   -ex 'watch p[0]' -ex continue e 2>&1 | sed -n '/^Breakpoint 1,/,$p' | sed 's/0x[0-9a-f]*/ADDR/g'
-  Breakpoint 1, g (p=ADDR) at e.c:10
-  10\t  rc = -1; (esc)
-  $1 = 1
-  Watchpoint 2: p[0]
-  Error evaluating expression for watchpoint 2
-  value has been optimized out
-  Watchpoint 2 deleted.
-  ADDR in g (p=<value optimized out>) at e.c:8
-  8\t  return rc; (esc)
+  $ sed 's/^int g(/__attribute__((noinline)) int g(/' e.c > n.c
+  $ watched() {
+  >   zox -nx -batch -ex 'break g' -ex 'target sim' -ex load -ex run -ex 'watch p[0]' \
+  >     -ex continue -ex continue -ex continue n 2>&1 | sed -n '/^Breakpoint 1,/,$p' |
+  >     grep -v '^Breakpoint 1,\|^[0-9]' | tr '\n' ' ' | sed 's/  */ /g'
+  >   echo
+  > }
+  $ for abi in 32 n32 64; do
+  >   for order in -EB -EL; do
+  >     for float in -mhard-float -msoft-float; do
+  >       yrc -g -O0 -mabi=$abi $order $float -T sim.lds n.c -o n && watched
+  >     done
+  >   done
+  >   for level in -O1 -O2 -Os; do
+  >     yrc -g $level -mabi=$abi -T sim.lds n.c -o n && watched
+  >   done
+  > done | sort | uniq -c
+       21 Watchpoint 2: p[0] Watchpoint 2 deleted because the program has left the block in which its expression is valid. Program exited normally. 
 
 A location held in a block becomes a list where the epilogue ends it, and its bytes are copied
 once each, however many a line gives: buf's offset takes two bytes, and every list still reads
