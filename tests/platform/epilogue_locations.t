@@ -34,6 +34,25 @@ as optimized out over the end of the epilogue, in every ABI, byte order and floa
   > done | sort | uniq -c
        12  12 1 1 value has been optimized out 
 
+From g's first instruction the prologue has not yet moved $sp nor stored p in its home: p has no
+value there, and reads right from where the prologue has put it in place, never as a stale word.
+
+  $ entered() {
+  >   local commands=(-ex 'break *g' -ex 'target sim' -ex load -ex run -ex 'print p == data')
+  >   for i in $(seq 10); do commands+=(-ex stepi -ex 'print p == data'); done
+  >   zox -nx -batch "${commands[@]}" e 2>&1 | sed -n '/^Breakpoint 1,/,$p' |
+  >     grep '^\$\|^value' | sed 's/^\$[0-9]* = //' | uniq | tr '\n' ' '
+  >   echo
+  > }
+  $ for abi in 32 n32 64; do
+  >   for order in -EB -EL; do
+  >     for float in -mhard-float -msoft-float; do
+  >       yrc -g -O0 -mabi=$abi $order $float -T sim.lds e.c -o e && entered
+  >     done
+  >   done
+  > done | sort | uniq -c
+       12 value has been optimized out 1 
+
 The epilogue lies in the middle of g: the code after its return, which the body branches to,
 reads p again.  A watchpoint on what p points at never stops where nothing wrote it: the debugger
 knows the epilogue for one wherever it lies, and the program goes on under the watchpoint until
