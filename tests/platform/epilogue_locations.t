@@ -77,6 +77,20 @@ g returns, in every ABI, byte order and floating point, and at every level.
   > done | sort | uniq -c
        21 Watchpoint 2: p[0] Watchpoint 2 deleted because the program has left the block in which its expression is valid. Program exited normally. 
 
+Where g returns into the epilogue of its caller, the watchpoint's scope ends there, in main.
+
+  $ sed 's/^int main(void).*/int main(void) { return g(data); }/' e.c > r.c
+  $ for abi in 32 n32 64; do
+  >   for order in -EB -EL; do
+  >     for float in -mhard-float -msoft-float; do
+  >       yrc -g -O0 -mabi=$abi $order $float -T sim.lds r.c -o r &&
+  >         zox -nx -batch -ex 'break g' -ex 'target sim' -ex load -ex run -ex 'watch p[0]' \
+  >           -ex continue r 2>&1 | tail -2 | head -1 | sed 's/^0x[0-9a-f]* //'
+  >     done
+  >   done
+  > done | sort | uniq -c
+       12 in main () at r.c:13
+
 A location held in a block becomes a list where the epilogue ends it, and its bytes are copied
 once each, however many a line gives: buf's offset takes two bytes, and every list still reads
 as its entries and its end, in every ABI and byte order.
