@@ -82,7 +82,8 @@ bool moves_stack_down(const assembly_line &line) {
 bool copies_stack_to_frame_pointer(const assembly_line &line) {
   const std::vector<std::string_view> operands = split_operands(line.operands);
   if (operands.empty() || register_operand(operands[0]) != frame_pointer) return false;
-  if (line.word == "move") return operands.size() == 2 && register_operand(operands[1]) == 29;
+  if (line.word == "move")
+    return operands.size() == 2 && register_operand(operands[1]) == stack_pointer;
   return (line.word == "addu" || line.word == "daddu" || line.word == "or") &&
          operands.size() == 3 && register_operand(operands[1]) == stack_pointer &&
          register_operand(operands[2]) == 0u;
@@ -196,6 +197,7 @@ private:
     return before;
   }
 
+  /// The prologue, as the straight code from the entry up to its first branch has it.
   void find_setups() {
     const size_t count = instructions.size();
     not_set_up.assign(count, {});
