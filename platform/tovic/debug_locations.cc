@@ -47,7 +47,7 @@ public:
     if (clobbered_) {
       register_mask kept = ~*clobbered_;
       kept.reset(0);
-      given_back_ = registers_given_back(text_lines_, kept);
+      unset_ = registers_unset(text_lines_, kept);
     }
   }
 
@@ -557,13 +557,13 @@ private:
         make_list(index, *items, kept, unit, entry_offset, context, context.scope->low,
                   concat(label_before(cut->line), cut->back_one_slot ? "-4" : "")))
       return;
-    // A location in a register that an epilogue within its code gives back becomes a list of
-    // one entry over that code, which is cut where the register holds the caller's value
-    // (`epilogue_locations.h`).  Where the code of its scope is not known (a block of several
-    // ranges), the list runs over code that holds the scope: a reader looks in it only there.
+    // A location in a register that the prologue sets up or an epilogue gives back within its
+    // code becomes a list of one entry over that code, which is cut where the register holds
+    // the caller's value (`epilogue_locations.h`).  Where the code of its scope is not known (a
+    // block of several ranges), the list runs over code that holds the scope: a reader looks in it
+    // only there.
     if (const std::optional<code_range> over = context.scope ? context.scope : context.outer;
-        !cut && over && (kept ? kept->describes_anything : true) &&
-        given_back_within(*items, *over) &&
+        !cut && over && (kept ? kept->describes_anything : true) && unset_within(*items, *over) &&
         make_list(index, *items, kept, unit, entry_offset, context, over->low,
                   std::string(over->high)))
       return;
@@ -844,9 +844,11 @@ private:
     if (kept) {
       body = kept_lines(items, *kept, length);
     } else {
-      for (const expression_item &item : items) {
-        body += concat(lines_[item.line], "\n");
-        length += item.size;
+      // A line of several bytes (`.ascii`, say) gives an item for each, and is copied once.
+      for (size_t k = 0; k < items.size(); ++k) {
+        if (k == 0 || items[k].line != items[k - 1].line)
+          body += concat(lines_[items[k].line], "\n");
+        length += items[k].size;
       }
     }
     const std::string_view base = *unit_bases_[unit - 1];
@@ -916,9 +918,9 @@ private:
     return end_before_call(lines_, from->second, end, shared_code_);
   }
 
-  /// Whether an epilogue within the code from `range.low` to `range.high` gives back a register
-  /// that the expression reads.
-  bool given_back_within(const std::vector<expression_item> &items, code_range range) const {
+  /// Whether, within the code from `range.low` to `range.high`, a register that the expression
+  /// reads is not yet set up by the prologue or given back by an epilogue.
+  bool unset_within(const std::vector<expression_item> &items, code_range range) const {
     auto from = code_.label_lines.find(range.low), to = code_.label_lines.find(range.high);
     const std::optional<register_mask> read = registers_located_by(items);
     if (from == code_.label_lines.end() || !read) return false;
@@ -929,8 +931,7 @@ private:
     } else {
       while (end < lines_.size() && read_assembly_line(lines_[end]).word != ".end") ++end;
     }
-    for (auto at = given_back_.lower_bound(from->second);
-         at != given_back_.end() && at->first < end; ++at)
+    for (auto at = unset_.lower_bound(from->second); at != unset_.end() && at->first < end; ++at)
       if ((at->second & *read).any()) return true;
     return false;
   }
@@ -1074,7 +1075,7 @@ private:
   std::vector<std::optional<std::string_view>> unit_bases_;  ///< By unit: its low pc, if a label.
   std::string added_lists_;                                  ///< For the end of the text.
   /// By the line of each instruction where an epilogue has given back registers, those.
-  std::map<size_t, register_mask> given_back_;
+  std::map<size_t, register_mask> unset_;
   unsigned lists_added_ = 0;
   std::map<size_t, const abbreviation *> line_entries_;
 };

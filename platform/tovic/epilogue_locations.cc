@@ -21,8 +21,18 @@ bool is_store(std::string_view mnemonic) {
   return mnemonic == "sw" || mnemonic == "sd" || mnemonic == "swc1" || mnemonic == "sdc1";
 }
 
-/// A memory access `REG, OFFSET(BASE)` through $sp or $fp: the register and the offset.
-std::optional<std::pair<unsigned, long>> frame_access(const assembly_line &line) {
+/// A store of any width: one that may put an incoming value in its home.
+bool writes_memory(std::string_view mnemonic) {
+  return is_store(mnemonic) || mnemonic == "sb" || mnemonic == "sh";
+}
+
+struct frame_slot {
+  unsigned value, base;
+  long offset;
+};
+
+/// A memory access `REG, OFFSET(BASE)` through $sp or $fp.
+std::optional<frame_slot> frame_access(const assembly_line &line) {
   const std::vector<std::string_view> operands = split_operands(line.operands);
   if (operands.size() != 2) return std::nullopt;
   const std::string_view memory = operands[1];
@@ -35,7 +45,7 @@ std::optional<std::pair<unsigned, long>> frame_access(const assembly_line &line)
   const std::optional<unsigned> value = register_operand(operands[0]);
   if (!base || (*base != stack_pointer && *base != frame_pointer) || !offset || !value)
     return std::nullopt;
-  return std::pair(*value, *offset);
+  return frame_slot{.value = *value, .base = *base, .offset = *offset};
 }
 
 /// Whether the instruction moves $sp up: `addiu $sp,$sp,N` with N above 0, or an `addu` of
@@ -51,6 +61,32 @@ bool moves_stack_up(const assembly_line &line) {
     return register_operand(operands[1]) == stack_pointer ||
            register_operand(operands[2]) == stack_pointer;
   return false;
+}
+
+/// Whether the instruction moves $sp down: `addiu $sp,$sp,N` with N below 0, or a `subu` from
+/// $sp (the size of a frame too large for an immediate).
+bool moves_stack_down(const assembly_line &line) {
+  const std::vector<std::string_view> operands = split_operands(line.operands);
+  if (operands.size() != 3 || register_operand(operands[0]) != stack_pointer ||
+      register_operand(operands[1]) != stack_pointer)
+    return false;
+  if (line.word == "addiu" || line.word == "daddiu") {
+    const std::optional<long> by = signed_number(operands[2]);
+    return by && *by < 0;
+  }
+  return line.word == "subu" || line.word == "dsubu";
+}
+
+/// Whether the instruction sets $fp to $sp: `move $fp,$sp` or its spelling as an `addu` or `or`
+/// with $zero.
+bool copies_stack_to_frame_pointer(const assembly_line &line) {
+  const std::vector<std::string_view> operands = split_operands(line.operands);
+  if (operands.empty() || register_operand(operands[0]) != frame_pointer) return false;
+  if (line.word == "move")
+    return operands.size() == 2 && register_operand(operands[1]) == stack_pointer;
+  return (line.word == "addu" || line.word == "daddu" || line.word == "or") &&
+         operands.size() == 3 && register_operand(operands[1]) == stack_pointer &&
+         register_operand(operands[2]) == 0u;
 }
 
 /// The last operand of a branch or jump: its target, where that is a label.
@@ -70,9 +106,14 @@ public:
                 const std::set<std::string_view> &data_labels)
       : lines_(lines), kept_(kept) {
     read_code(first, data_labels);
+    find_setups();
     find_restores();
     follow();
   }
+
+  /// The registers that the function's own code has not set up where instruction `k` begins, or
+  /// has given back to the caller there.
+  register_mask unset(size_t k) const { return not_set_up[k] | given_back[k]; }
 
   /// Each label of the function (those past its `.end` up to the next function's too): the
   /// index of the instruction it marks, the number of instructions where it marks none.
@@ -82,8 +123,14 @@ public:
   /// Where each instruction begins, the registers given back; where the assembler may move
   /// the instruction past a branch, those it gives back itself too.
   std::vector<register_mask> given_back;
-  register_mask any_given_back;
-  size_t end_of_labels = 0;  ///< The line where the next function's labels begin.
+  /// Where each instruction begins, the registers that the prologue has not set up yet: $sp up
+  /// to where the straight code from the entry moves it down, $fp up to where it copies $sp in.
+  std::vector<register_mask> not_set_up;
+  /// By the offset of a slot of the frame that the prologue stores in: the first instruction
+  /// where the stored value is in its home (the prologue's end, where it has one).
+  std::map<long, size_t> homes;
+  register_mask any_given_back;  ///< Or not set up.
+  size_t end_of_labels = 0;      ///< The line where the next function's labels begin.
 
 private:
   void read_code(size_t first, const std::set<std::string_view> &data_labels) {
@@ -111,6 +158,9 @@ private:
       } else if (line.kind == line_kind::instruction && !ended) {
         instructions.push_back(i);
         noreorder_.push_back(noreorder);
+      } else if (line.kind == line_kind::directive && line.word == ".loc" && !ended &&
+                 !prologue_end_ && line.operands.find("prologue_end") != std::string_view::npos) {
+        prologue_end_ = instructions.size();
       }
     }
     end_of_labels = i;
@@ -147,6 +197,38 @@ private:
     return before;
   }
 
+  /// The prologue, as the straight code from the entry up to its first branch has it.
+  void find_setups() {
+    const size_t count = instructions.size();
+    not_set_up.assign(count, {});
+    bool stack_set = false, frame_set = false;
+    for (size_t k = 0; k < count; ++k) {
+      if (k > 0 && targets_.contains(k)) break;
+      const assembly_line line = at(k);
+      // Where the assembler may move the instruction into the slot of a branch after it, it has
+      // not run at the branch either.
+      const size_t last =
+          !noreorder_[k] && k + 1 < count && is_branch_or_jump(at(k + 1).word) ? k + 1 : k;
+      auto not_yet = [&](unsigned reg) {
+        for (size_t j = 0; j <= last; ++j) not_set_up[j].set(reg);
+        any_given_back.set(reg);
+      };
+      if (!stack_set && moves_stack_down(line)) {
+        not_yet(stack_pointer);
+        stack_set = true;
+      } else if (stack_set && !frame_set && copies_stack_to_frame_pointer(line)) {
+        not_yet(frame_pointer);
+        frame_set = true;
+      } else if (stack_set && k < prologue_end_.value_or(count) && writes_memory(line.word)) {
+        // $fp equals $sp from where it is copied; before that it is the caller's.
+        if (const auto access = frame_access(line);
+            access && (access->base == stack_pointer || frame_set))
+          homes[access->offset] = std::max(last + 1, prologue_end_.value_or(0));
+      }
+      if (is_branch_or_jump(line.word)) break;
+    }
+  }
+
   void find_restores() {
     // The save slots: where the straight code from the entry stores registers that calls keep.
     std::map<unsigned, long> saved;
@@ -155,10 +237,10 @@ private:
       const assembly_line line = at(k);
       if (is_branch_or_jump(line.word)) break;
       if (!is_store(line.word)) continue;
-      if (const auto access = frame_access(line); access && access->first < kept_.size() &&
-                                                  kept_.test(access->first) &&
-                                                  access->first != stack_pointer)
-        saved.try_emplace(access->first, access->second);
+      if (const auto access = frame_access(line); access && access->value < kept_.size() &&
+                                                  kept_.test(access->value) &&
+                                                  access->value != stack_pointer)
+        saved.try_emplace(access->value, access->offset);
     }
     const std::vector<bool> before = before_exits();
     restores_.assign(instructions.size(), {});
@@ -166,12 +248,12 @@ private:
       const assembly_line line = at(k);
       if (is_load(line.word)) {
         const auto access = frame_access(line);
-        if (!access || access->first >= kept_.size() || !kept_.test(access->first) ||
-            access->first == stack_pointer)
+        if (!access || access->value >= kept_.size() || !kept_.test(access->value) ||
+            access->value == stack_pointer)
           continue;
-        auto slot = saved.find(access->first);
-        if (before[k] || (slot != saved.end() && slot->second == access->second))
-          restores_[k].set(access->first);
+        auto slot = saved.find(access->value);
+        if (before[k] || (slot != saved.end() && slot->second == access->offset))
+          restores_[k].set(access->value);
       } else if (moves_stack_up(line)) {
         const bool just_before_exit = k + 1 < instructions.size() && leaves_function(at(k + 1));
         const bool in_exit_slot = in_delay_slot(k) && leaves_function(at(k - 1));
@@ -230,8 +312,9 @@ private:
   register_mask kept_;
   std::string_view name_;
   std::vector<bool> noreorder_;
-  std::set<size_t> targets_;           ///< Instructions that labels a branch may reach mark.
-  std::vector<size_t> table_targets_;  ///< Those that a jump through a register may reach.
+  std::optional<size_t> prologue_end_;  ///< The first instruction past the prologue.
+  std::set<size_t> targets_;            ///< Instructions that labels a branch may reach mark.
+  std::vector<size_t> table_targets_;   ///< Those that a jump through a register may reach.
   std::vector<register_mask> restores_;
 };
 
@@ -327,11 +410,13 @@ private:
     const std::optional<register_mask> read = registers_located_by(*items);
     const function_flow &flow = flows_[from->second.first].second;
     if (!read || (*read & flow.any_given_back).none()) return;
-    // The runs of the range's instructions where none of those registers is given back.
+    const size_t home = home_of(flow, *items);
+    // The runs of the range's instructions where all of those registers are the function's own,
+    // and a value that the prologue stores is in its home.
     std::vector<std::pair<size_t, size_t>> runs;
     bool all = true;
     for (size_t k = from->second.second; k < to->second.second; ++k) {
-      if ((flow.given_back[k] & *read).any()) {
+      if (k < home || (flow.unset(k) & *read).any()) {
         all = false;
         continue;
       }
@@ -358,6 +443,19 @@ private:
       text += body;
     }
     edits_[index - 2] = {items->back().line - index + 3, text};
+  }
+
+  /// Where the value of a frame slot that the prologue stores in is in its home; 0 for other
+  /// locations.
+  static size_t home_of(const function_flow &flow, const std::vector<expression_item> &items) {
+    const std::optional<decoded_expression> decoded = operation_reader(items).read();
+    if (!decoded || decoded->beyond || decoded->operations.size() != 1) return 0;
+    const operation &op = decoded->operations[0];
+    if (op.code != op_fbreg && op.code != op_breg0 + stack_pointer &&
+        op.code != op_breg0 + frame_pointer)
+      return 0;
+    const auto stored = flow.homes.find(leb_operand(items, op, true));
+    return stored == flow.homes.end() ? 0 : stored->second;
   }
 
   std::string label_before(size_t line) {
@@ -389,12 +487,12 @@ std::optional<register_mask> registers_located_by(const std::vector<expression_i
   return read;
 }
 
-std::map<size_t, register_mask> registers_given_back(std::span<const std::string_view> lines,
-                                                     const register_mask &kept) {
+std::map<size_t, register_mask> registers_unset(std::span<const std::string_view> lines,
+                                                const register_mask &kept) {
   std::map<size_t, register_mask> given;
   for (const auto &[first, flow] : read_flows(lines, kept))
     for (size_t k = 0; k < flow.instructions.size(); ++k)
-      if (flow.given_back[k].any()) given[flow.instructions[k]] = flow.given_back[k];
+      if (flow.unset(k).any()) given[flow.instructions[k]] = flow.unset(k);
   return given;
 }
 

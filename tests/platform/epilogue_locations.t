@@ -34,19 +34,85 @@ as optimized out over the end of the epilogue, in every ABI, byte order and floa
   > done | sort | uniq -c
        12  12 1 1 value has been optimized out 
 
-The epilogue lies in the middle of g: the code after its return, which the body branches to,
-reads p again.  A watchpoint on what p points at never reports a value that nothing wrote: where
-p has no value, in the epilogue, the expression can no longer be evaluated.
+From g's first instruction the prologue has not yet moved $sp nor stored p in its home: p has no
+value there, and reads right from where the prologue has put it in place, never as a stale word.
 
-  $ yrc -g -O0 -T sim.lds e.c -o e
-  $ zox -nx -batch -ex 'break 10' -ex 'target sim' -ex load -ex run -ex 'print p == more' \
-  >   -ex 'watch p[0]' -ex continue e 2>&1 | sed -n '/^Breakpoint 1,/,$p' | sed 's/0x[0-9a-f]*/ADDR/g'
-  Breakpoint 1, g (p=ADDR) at e.c:10
-  10\t  rc = -1; (esc)
-  $1 = 1
-  Watchpoint 2: p[0]
-  Error evaluating expression for watchpoint 2
-  value has been optimized out
-  Watchpoint 2 deleted.
-  ADDR in g (p=<value optimized out>) at e.c:8
-  8\t  return rc; (esc)
+  $ entered() {
+  >   local commands=(-ex 'break *g' -ex 'target sim' -ex load -ex run -ex 'print p == data')
+  >   for i in $(seq 10); do commands+=(-ex stepi -ex 'print p == data'); done
+  >   zox -nx -batch "${commands[@]}" e 2>&1 | sed -n '/^Breakpoint 1,/,$p' |
+  >     grep '^\$\|^value' | sed 's/^\$[0-9]* = //' | uniq | tr '\n' ' '
+  >   echo
+  > }
+  $ for abi in 32 n32 64; do
+  >   for order in -EB -EL; do
+  >     for float in -mhard-float -msoft-float; do
+  >       yrc -g -O0 -mabi=$abi $order $float -T sim.lds e.c -o e && entered
+  >     done
+  >   done
+  > done | sort | uniq -c
+       12 value has been optimized out 1 
+
+The epilogue lies in the middle of g: the code after its return, which the body branches to,
+reads p again.  A watchpoint on what p points at never stops where nothing wrote it: the debugger
+knows the epilogue for one wherever it lies, and the program goes on under the watchpoint until
+g returns, in every ABI, byte order and floating point, and at every level.
+
+  $ sed 's/^int g(/__attribute__((noinline)) int g(/' e.c > n.c
+  $ watched() {
+  >   zox -nx -batch -ex 'break g' -ex 'target sim' -ex load -ex run -ex 'watch p[0]' \
+  >     -ex continue -ex continue -ex continue n 2>&1 | sed -n '/^Breakpoint 1,/,$p' |
+  >     grep -v '^Breakpoint 1,\|^[0-9]' | tr '\n' ' ' | sed 's/  */ /g'
+  >   echo
+  > }
+  $ for abi in 32 n32 64; do
+  >   for order in -EB -EL; do
+  >     for float in -mhard-float -msoft-float; do
+  >       yrc -g -O0 -mabi=$abi $order $float -T sim.lds n.c -o n && watched
+  >     done
+  >   done
+  >   for level in -O1 -O2 -Os; do
+  >     yrc -g $level -mabi=$abi -T sim.lds n.c -o n && watched
+  >   done
+  > done | sort | uniq -c
+       21 Watchpoint 2: p[0] Watchpoint 2 deleted because the program has left the block in which its expression is valid. Program exited normally. 
+
+Where g returns into the epilogue of its caller, the watchpoint's scope ends there, in main.
+
+  $ sed 's/^int main(void).*/int main(void) { return g(data); }/' e.c > r.c
+  $ for abi in 32 n32 64; do
+  >   for order in -EB -EL; do
+  >     for float in -mhard-float -msoft-float; do
+  >       yrc -g -O0 -mabi=$abi $order $float -T sim.lds r.c -o r &&
+  >         zox -nx -batch -ex 'break g' -ex 'target sim' -ex load -ex run -ex 'watch p[0]' \
+  >           -ex continue r 2>&1 | tail -2 | head -1 | sed 's/^0x[0-9a-f]* //'
+  >     done
+  >   done
+  > done | sort | uniq -c
+       12 in main () at r.c:13
+
+A location held in a block becomes a list where the epilogue ends it, and its bytes are copied
+once each, however many a line gives: buf's offset takes two bytes, and every list still reads
+as its entries and its end, in every ABI and byte order.
+
+  $ cat > big.c <<'SRC'
+  > int use(char *);
+  > int f(int k) {
+  >   char buf[200];
+  >   int late = k;
+  >   use(buf);
+  >   return buf[late];
+  > }
+  > SRC
+  $ for abi in 32 n32 64; do
+  >   for order in -EB -EL; do
+  >     yrc -g -O0 -mabi=$abi $order -c big.c -o big.o &&
+  >       kodrim --dwarf=loc big.o 2>&1 | grep -E 'Warning|start > end|DW_OP' | sed 's/^ *[0-9a-f]* [0-9a-f]* [0-9a-f]* //'
+  >   done
+  > done | sort | uniq -c
+        4 (DW_OP_breg29: 16)
+        4 (DW_OP_breg29: 20)
+        4 (DW_OP_breg29: 220)
+        2 (DW_OP_breg29: 228)
+        2 (DW_OP_breg29: 24)
+        2 (DW_OP_breg29: 28)

@@ -58,23 +58,36 @@ std::vector<std::string> bounds_in(const std::string &text) {
 const std::vector<unsigned> sp_plus_8 = {0x70 + 29, 8}, fp_plus_8 = {0x70 + 30, 8},
                             in_s0 = {0x50 + 16}, in_a0 = {0x50 + 4};
 
+const std::vector<std::string> unoptimized_function = {"\t.set\tnoreorder",
+                                                       "\taddiu\t$sp, $sp, -16",
+                                                       "\tsw\t$fp, 12($sp)",
+                                                       "\tmove\t$fp, $sp",
+                                                       "\tsw\t$4, 8($fp)",
+                                                       "\tsw\t$5, 4($fp)",
+                                                       "\t.loc\t1 3 7 prologue_end",
+                                                       "\tlw\t$2, 8($fp)",
+                                                       "\tmove\t$sp, $fp",
+                                                       "\tlw\t$fp, 12($sp)",
+                                                       "\tjr\t$ra",
+                                                       "\taddiu\t$sp, $sp, 16"};
+
 const std::vector<epilogue_case> cases = {
     {"the frame freed before the return, code past it reached by a branch",
      {"\t.set\tnoreorder", "\taddiu\t$sp, $sp, -16", "\tbnez\t$4, .LBB0_2", "\tnop",
       "\taddiu\t$sp, $sp, 16", "\tjr\t$ra", "\tnop", ".LBB0_2:", "\tsw\t$4, 8($sp)", "\tjr\t$ra",
       "\tnop"},
      sp_plus_8,
-     {".Lfunc_begin0", "\tjr\t$ra", "\tsw\t$4, 8($sp)", ".Lfunc_end0"}},
-    {"the frame freed in the return's delay slot",
+     {"\tbnez\t$4, .LBB0_2", "\tjr\t$ra", "\tsw\t$4, 8($sp)", ".Lfunc_end0"}},
+    {"the frame freed in the return's delay slot, a value stored in its home before",
      {"\t.set\tnoreorder", "\taddiu\t$sp, $sp, -16", "\tsw\t$4, 8($sp)", "\tjr\t$ra",
       "\taddiu\t$sp, $sp, 16"},
      sp_plus_8,
-     {".Lfunc_begin0", ".Lfunc_end0"}},
+     {"\tjr\t$ra", ".Lfunc_end0"}},
     {"the assembler may move the freeing into the slot: the entry ends before it",
      {"\t.set\treorder", "\taddiu\t$sp, $sp, -16", "\tsw\t$4, 8($sp)", "\taddiu\t$sp, $sp, 16",
       "\tjr\t$ra", ".LBB0_2:", "\tsw\t$4, 8($sp)", "\tb\t.LBB0_2"},
      sp_plus_8,
-     {".Lfunc_begin0", "\taddiu\t$sp, $sp, 16", "\tsw\t$4, 8($sp)", ".Lfunc_end0"}},
+     {"\tsw\t$4, 8($sp)", ".Lfunc_end0"}},
     {"$fp reloaded from its save slot, then a branch to a shared return",
      {"\t.set\tnoreorder", "\taddiu\t$sp, $sp, -16", "\tsd\t$fp, 8($sp)", "\tmove\t$fp, $sp",
       "\tbeqz\t$4, .LBB0_3", "\tnop", "\tmove\t$sp, $fp", "\tld\t$fp, 8($sp)", "\tb\t.LBB0_4",
@@ -82,7 +95,7 @@ const std::vector<epilogue_case> cases = {
      fp_plus_8,
      // The shared return is reached from the body too, where $fp still holds the frame, but
      // nothing tells the paths apart there.
-     {".Lfunc_begin0", "\tb\t.LBB0_4", "\tsw\t$4, 0($fp)", "\tjr\t$ra"}},
+     {"\tbeqz\t$4, .LBB0_3", "\tb\t.LBB0_4", "\tsw\t$4, 0($fp)", "\tjr\t$ra"}},
     {"a saved register reloaded before the return",
      {"\t.set\tnoreorder", "\taddiu\t$sp, $sp, -16", "\tsw\t$16, 8($sp)", "\tmove\t$16, $4",
       "\tlw\t$16, 8($sp)", "\tjr\t$ra", "\taddiu\t$sp, $sp, 16"},
@@ -99,10 +112,27 @@ const std::vector<epilogue_case> cases = {
       ".LBB0_2:", "\tsw\t$4, 8($sp)", "\tj\t.LBB0_1", "\tnop", "\t.rdata",
       ".LJTI0_0:", "\t.4byte\t.LBB0_1", "\t.4byte\t.LBB0_2", "\t.text"},
      sp_plus_8,
-     {".Lfunc_begin0", "\tjr\t$ra", "\tsw\t$4, 8($sp)", ".Lfunc_end0"}},
+     {"\tlw\t$1, %lo(.LJTI0_0)($1)", "\tjr\t$ra", "\tsw\t$4, 8($sp)", ".Lfunc_end0"}},
+    // The prologue of a function that keeps its frame in $fp, as unoptimized code has it.
+    {"a parameter stored in its home holds from the prologue's end",
+     unoptimized_function,
+     sp_plus_8,
+     {"\tlw\t$2, 8($fp)", ".Lfunc_end0"}},
+    {"by the frame base, until the epilogue reloads $fp",
+     unoptimized_function,
+     {0x91, 8},
+     {"\tlw\t$2, 8($fp)", "\tjr\t$ra"}},
+    {"a local that the prologue does not store holds from where $sp is moved",
+     unoptimized_function,
+     {0x70 + 29, 0},
+     {"\tsw\t$fp, 12($sp)", ".Lfunc_end0"}},
+    {"by $fp, from where $sp is copied into it",
+     unoptimized_function,
+     {0x70 + 30, 0},
+     {"\tsw\t$4, 8($fp)", "\tjr\t$ra"}},
 };
 
-TEST(epilogue_locations, entries_end_where_the_epilogue_gives_the_register_back) {
+TEST(epilogue_locations, entries_hold_where_the_function_has_set_up_the_register) {
   register_mask kept = ~registers_calls_clobber(target_abi::n32);
   kept.reset(0);
   for (const epilogue_case &c : cases)

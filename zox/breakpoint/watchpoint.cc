@@ -208,10 +208,15 @@ watch_clauses take_clauses(std::string_view &rest, const block *scope, int threa
 /// frame is no longer found by its id, but the scope breakpoint at its return address has not
 /// been reached and the innermost frame runs the same function. Epilogues that an architecture
 /// does not recognise restore the frame's registers before the return.
-bool still_leaving_frame(const breakpoint *b, frame_info *current) {
-  if (!b->related_breakpoint || b->watchpoint_triggered_state == watch_triggered_yes) return false;
+/// Whether the innermost frame runs the function that the watchpoint's expression belongs to.
+bool runs_watched_function(const breakpoint *b, frame_info *current) {
   symbol *function = get_frame_function(current);
   return function && contained_in(b->exp_block, function->ginfo.value.block);
+}
+
+bool still_leaving_frame(const breakpoint *b, frame_info *current) {
+  if (!b->related_breakpoint || b->watchpoint_triggered_state == watch_triggered_yes) return false;
+  return runs_watched_function(b, current);
 }
 
 }  // namespace
@@ -406,9 +411,12 @@ watch_check_result watchpoint_check(bpstat_link &link) {
   if (!watchpoint_in_thread_scope(b)) return wp_value_not_changed;
   bool within_scope = true;
   if (b->exp_block) {
-    // In an epilogue the frame is half taken down and cannot be found by its id.
+    // In its function's epilogue the frame is half taken down and cannot be found by its id.
+    // The epilogue of a caller that the function has returned into is no such place: there the
+    // scope has ended.
     frame_info *current = get_current_frame();
-    if (zoxarch_in_function_epilogue_p(get_frame_arch(current), get_frame_pc(current))) {
+    if (zoxarch_in_function_epilogue_p(get_frame_arch(current), get_frame_pc(current)) &&
+        runs_watched_function(b, current)) {
       return wp_value_not_changed;
     }
     frame_info *frame = frame_find_by_id(b->watchpoint_frame);

@@ -267,7 +267,7 @@ const frame_base *mips_insn32_frame_base_sniffer(frame_info *this_frame) {
 
 /// Whether a 32-bit instruction belongs to a frame's teardown: the stack pointer put back from the
 /// frame pointer, saved registers reloaded from the stack, the frame popped, the return and its
-/// delay slot. A function is in its epilogue when nothing else is left before its end.
+/// delay slot. A function is in its epilogue when nothing else is left before its return.
 bool is_frame_teardown(std::uint32_t inst) {
   struct pattern {
     std::uint32_t mask, match;
@@ -363,10 +363,18 @@ int mips_in_function_epilogue_p(zoxarch *arch, CORE_ADDR pc) {
     }
     return 1;
   }
+  // An epilogue need not end the function: code that the body branches to may follow its
+  // return.  The pc is in one where every instruction from it up to a `jr ra` tears the frame
+  // down; the return's delay slot belongs to it, whatever the slot holds.
+  constexpr std::uint32_t return_to_caller = 0x03e00008;  // jr ra
+  const auto at = [&](CORE_ADDR addr) {
+    return static_cast<std::uint32_t>(mips_fetch_instruction(arch, addr));
+  };
+  if (pc >= function.start + 8 && at(pc - 4) == return_to_caller) return 1;
   for (CORE_ADDR addr = pc; addr < function.end; addr += 4) {
-    if (!is_frame_teardown(static_cast<std::uint32_t>(mips_fetch_instruction(arch, addr)))) {
-      return 0;
-    }
+    const std::uint32_t inst = at(addr);
+    if (inst == return_to_caller) return 1;
+    if (!is_frame_teardown(inst)) return 0;
   }
   return 1;
 }
