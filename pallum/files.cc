@@ -17,7 +17,9 @@
 namespace {
 
 /// A signal handler may walk it at any moment, so it changes only while those signals are held.
-std::vector<const unfinished_file *> unfinished_files;
+/// Never destroyed: a file that another static object holds may be let go of after this one's
+/// destructor would have run.
+std::vector<const unfinished_file *> &unfinished_files = *new std::vector<const unfinished_file *>;
 
 /// A file that outgrows the limit on file sizes, or whose program loses the reader of its
 /// messages, is as unfinished as an interrupted one.

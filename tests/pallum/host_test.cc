@@ -134,9 +134,11 @@ TEST_F(host, memory_that_runs_out_on_a_started_thread_is_handed_back_by_the_thre
     // The main thread ends the program, with the one message, for an aligned request too.
     operator delete (operator new (size_t{1} << 62, std::align_val_t{64}), std::align_val_t{64});
   };
+  // A sanitizer's allocator warns of each request it refuses, on lines of its own.
   EXPECT_EXIT(exhaust(), testing::ExitedWithCode(1),
-              "^handed back 1 1 1\n\ntool: out of memory allocating 4611686018427387904 bytes "
-              "after a total of [0-9]+ bytes\n$");
+              "^(==[0-9]+==WARNING[^\n]*\n)*handed back 1 1 1\n(==[0-9]+==WARNING[^\n]*\n)*\n"
+              "tool: out of memory allocating 4611686018427387904 bytes after a total of [0-9]+ "
+              "bytes\n$");
 }
 
 TEST_F(host, buffered_fields_match_printf) {

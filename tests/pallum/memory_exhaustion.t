@@ -5,5 +5,10 @@ enough succeeds with the same outputs as one without a limit. Each program is ru
 hundred inputs under a handful of limits from ten megabytes up; the long sweep is
 scripts/memory-check.
 
+A sanitizer's shadow memory needs more address space than any of these limits, so a sanitized
+build is not measured.
+
+  $ ASAN_OPTIONS=help=1 as --version 2>&1 | grep -q AddressSanitizer && exit 80
+  [1]
   $ python3 "$SUPPORT/../../scripts/memory-check" --brief --build "$BUILD"
   112 runs, 0 findings
