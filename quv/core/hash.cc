@@ -99,9 +99,45 @@ quv_hash_table::~quv_hash_table() = default;
 
 quv_hash_entry *quv_hash_table::new_entry() { return memory.make<quv_hash_entry>(); }
 
+/// `hash_text`, taken up after the rounds that `name` shares with the last name hashed. A round's
+/// hash depends only on the bytes before it, so the values are the same.
+unsigned long quv_hash_table::hash_resuming(std::string_view name) {
+  hash_memory &last = last_hashed_;
+  const auto *c = reinterpret_cast<const unsigned char *>(name.data());
+  const size_t name_rounds = name.size() / 4;
+  const size_t comparable = std::min(name_rounds, last.kept);
+  size_t round = 0;
+  while (round + 2 <= comparable &&
+         load<uint64_t>(last.start + 4 * round) == load<uint64_t>(name.data() + 4 * round)) {
+    round += 2;
+  }
+  if (round < comparable &&
+      load<uint32_t>(last.start + 4 * round) == load<uint32_t>(name.data() + 4 * round)) {
+    ++round;
+  }
+  unsigned long hash = round != 0 ? last.after[round - 1] : 0;
+  const size_t remembered = std::min(name_rounds, hash_memory::rounds);
+  for (; round < remembered; ++round) {
+    const unsigned char *bytes = c + 4 * round;
+    hash = mix_byte(mix_byte(mix_byte(mix_byte(hash, bytes[0]), bytes[1]), bytes[2]), bytes[3]);
+    last.after[round] = hash;
+    std::memcpy(last.start + 4 * round, bytes, 4);
+  }
+  last.kept = remembered;
+  for (c += 4 * round; round < name_rounds; ++round, c += 4) {
+    hash = mix_byte(mix_byte(mix_byte(mix_byte(hash, c[0]), c[1]), c[2]), c[3]);
+  }
+  switch (name.size() % 4) {
+  case 3: hash = mix_byte(hash, *c++); [[fallthrough]];
+  case 2: hash = mix_byte(hash, *c++); [[fallthrough]];
+  case 1: hash = mix_byte(hash, *c); break;
+  }
+  return mix(hash, static_cast<uint32_t>(name.size()));
+}
+
 quv_hash_entry *quv_hash_table::lookup(std::string_view name, bool create, bool copy) {
   if (name.empty()) name = "";
-  const unsigned long hash = hash_text(name);
+  const unsigned long hash = hash_resuming(name);
   for (quv_hash_entry *entry = chain(hash); entry != nullptr; entry = entry->next) {
     if (entry->hash == hash && has_key(entry, name)) return entry;
   }

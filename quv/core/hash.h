@@ -88,7 +88,19 @@ private:
     quv_hash_table &owner;
   };
 
+  /// The last name that `lookup` hashed and the hash after each four of its first bytes: names
+  /// entered one after another mostly share a long start, over which the next one resumes.
+  struct hash_memory {
+    static constexpr size_t rounds = 16;
+    unsigned long after[rounds];
+    char start[4 * rounds];
+    size_t kept = 0;  ///< Rounds of `start` and `after` that hold the last name's.
+  };
+
+  unsigned long hash_resuming(std::string_view name);
   void grow();
+
+  hash_memory last_hashed_;
 };
 
 template <class Entry>
