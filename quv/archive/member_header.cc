@@ -60,16 +60,32 @@ bool ran_out_of_members() {
   return false;
 }
 
-/// Resolves "/OFFSET", or in a thin archive "/OFFSET:POSITION".
+/// A number of a long-name reference: blanks, an optional sign and decimal digits, where no digit
+/// is 0. Empty where the number is beyond what a file position holds either way.
+std::optional<int64_t> signed_reference(std::string_view &text) {
+  text = trim_left(text);
+  const bool negative = consume(text, '-');
+  if (!negative) consume(text, '+');
+  if (text.empty() || text[0] < '0' || text[0] > '9') return 0;
+  const std::optional<uint64_t> magnitude = consume_decimal(text);
+  if (!magnitude || *magnitude > uint64_t{INT64_MAX}) return std::nullopt;
+  return negative ? -static_cast<int64_t>(*magnitude) : static_cast<int64_t>(*magnitude);
+}
+
+/// Resolves "/OFFSET", or in a thin archive "/OFFSET:POSITION". An offset that is negative, too
+/// large to read or past the table names nothing in it.
 bool read_table_name(const quv *archive, std::string_view reference, archive_member_info &member) {
   const std::string_view table = *archive_data_of(archive)->long_names;
-  reference = trim_left(reference);
-  const uint64_t offset = consume_decimal(reference).value_or(0);
-  if (offset >= table.size()) return quv_fail(quv_error_malformed_archive);
-  if (archive->is_thin_archive && consume(reference, ':')) {
-    member.nested_pos = leading_number(reference).value_or(0);
+  const std::optional<int64_t> offset = signed_reference(reference);
+  if (!offset || *offset < 0 || static_cast<uint64_t>(*offset) >= table.size()) {
+    return quv_fail(quv_error_malformed_archive);
   }
-  member.name = table.data() + offset;  // which the table's own NUL ends, if no other
+  if (archive->is_thin_archive && consume(reference, ':')) {
+    const std::optional<int64_t> position = signed_reference(reference);
+    if (!position) return quv_fail(quv_error_malformed_archive);
+    member.nested_pos = std::max<int64_t>(*position, 0);  // none before the start is nested
+  }
+  member.name = table.data() + *offset;  // which the table's own NUL ends, if no other
   return true;
 }
 

@@ -198,10 +198,11 @@ quv *quv_fopen(std::string_view filename, const char *target, std::string_view m
   const quv_direction direction = direction_of_mode(mode);
   std::unique_ptr<quv> file = new_handle(filename, target, direction);
   if (!file) return nullptr;
-  const std::string path(filename);
-  return with_stream(std::move(file),
-                     given ? quv_adopt_file_stream(path, std::move(given), direction)
-                           : quv_open_file_stream(path, open_flags_of_mode(mode), direction));
+  const std::string &path = file->filename_storage;
+  std::shared_ptr<quv_iovec> stream =
+      given ? quv_adopt_file_stream(path, std::move(given), direction)
+            : quv_open_file_stream(path, open_flags_of_mode(mode), direction);
+  return with_stream(std::move(file), std::move(stream));
 }
 
 quv *quv_openr(std::string_view filename, const char *target) {

@@ -44,7 +44,7 @@ Word load(const char *bytes) {
 
 /// Whether `size` bytes at `a` and `b` are equal. Keys are mostly short names, for which words
 /// compared in line, the last of them overlapping the one before, cost less than a call.
-bool same_bytes(const char *a, const char *b, size_t size) {
+[[gnu::always_inline]] inline bool same_bytes(const char *a, const char *b, size_t size) {
   if (size >= 8) {
     for (size_t at = 0; at < size - 8; at += 8) {
       if (load<uint64_t>(a + at) != load<uint64_t>(b + at)) return false;
@@ -61,7 +61,7 @@ bool same_bytes(const char *a, const char *b, size_t size) {
   return true;
 }
 
-bool has_key(const quv_hash_entry *entry, std::string_view name) {
+[[gnu::always_inline]] inline bool has_key(const quv_hash_entry *entry, std::string_view name) {
   return entry->length == name.size() && same_bytes(entry->string, name.data(), name.size());
 }
 
@@ -99,14 +99,58 @@ quv_hash_table::~quv_hash_table() = default;
 
 quv_hash_entry *quv_hash_table::new_entry() { return memory.make<quv_hash_entry>(); }
 
-quv_hash_entry *quv_hash_table::lookup(std::string_view name, bool create, bool copy) {
-  if (name.empty()) name = "";
-  const unsigned long hash = hash_text(name);
+/// `hash_text`, taken up after the rounds that `name` shares with the last name hashed. A round's
+/// hash depends only on the bytes before it, so the values are the same.
+[[gnu::always_inline]] inline unsigned long quv_hash_table::hash_resuming(std::string_view name) {
+  hash_memory &last = last_hashed_;
+  const auto *c = reinterpret_cast<const unsigned char *>(name.data());
+  const size_t name_rounds = name.size() / 4;
+  const size_t comparable = std::min(name_rounds, last.kept);
+  size_t round = 0;
+  while (round + 2 <= comparable &&
+         load<uint64_t>(last.start + 4 * round) == load<uint64_t>(name.data() + 4 * round)) {
+    round += 2;
+  }
+  if (round < comparable &&
+      load<uint32_t>(last.start + 4 * round) == load<uint32_t>(name.data() + 4 * round)) {
+    ++round;
+  }
+  unsigned long hash = round != 0 ? last.after[round - 1] : 0;
+  const size_t remembered = std::min(name_rounds, hash_memory::rounds);
+  for (; round < remembered; ++round) {
+    const unsigned char *bytes = c + 4 * round;
+    hash = mix_byte(mix_byte(mix_byte(mix_byte(hash, bytes[0]), bytes[1]), bytes[2]), bytes[3]);
+    last.after[round] = hash;
+    std::memcpy(last.start + 4 * round, bytes, 4);
+  }
+  last.kept = remembered;
+  for (c += 4 * round; round < name_rounds; ++round, c += 4) {
+    hash = mix_byte(mix_byte(mix_byte(mix_byte(hash, c[0]), c[1]), c[2]), c[3]);
+  }
+  switch (name.size() % 4) {
+  case 3: hash = mix_byte(hash, *c++); [[fallthrough]];
+  case 2: hash = mix_byte(hash, *c++); [[fallthrough]];
+  case 1: hash = mix_byte(hash, *c); break;
+  }
+  return mix(hash, static_cast<uint32_t>(name.size()));
+}
+
+[[gnu::always_inline]] inline quv_hash_entry *
+quv_hash_table::find_or_add(std::string_view name, unsigned long hash, bool create, bool copy) {
   for (quv_hash_entry *entry = chain(hash); entry != nullptr; entry = entry->next) {
     if (entry->hash == hash && has_key(entry, name)) return entry;
   }
   if (!create) return nullptr;
   return insert(copy ? std::string_view(memory.copy_string(name), name.size()) : name, hash);
+}
+
+quv_hash_entry *quv_hash_table::lookup_short(std::string_view name, bool create, bool copy) {
+  if (name.empty()) name = "";
+  return find_or_add(name, hash_text(name), create, copy);
+}
+
+quv_hash_entry *quv_hash_table::lookup_long(std::string_view name, bool create, bool copy) {
+  return find_or_add(name, hash_resuming(name), create, copy);
 }
 
 quv_hash_entry *quv_hash_table::insert(const char *string, unsigned long hash) {

@@ -46,7 +46,11 @@ struct quv_hash_table {
 
   /// The entry for `name`; when there is none, null or with `create` a new one. A new entry keeps
   /// `name.data()` as its key unless `copy`, so that must be NUL-terminated and outlive the table.
-  quv_hash_entry *lookup(std::string_view name, bool create = false, bool copy = false);
+  quv_hash_entry *lookup(std::string_view name, bool create = false, bool copy = false) {
+    // A short name costs less to hash than to compare; it leaves the last long one remembered.
+    return name.size() < shortest_remembered ? lookup_short(name, create, copy)
+                                             : lookup_long(name, create, copy);
+  }
 
   /// Adds an entry without looking for an equal one, for callers that hash their own keys.
   /// `string` must be NUL-terminated.
@@ -88,7 +92,25 @@ private:
     quv_hash_table &owner;
   };
 
+  /// The last name that `lookup` hashed and the hash after each four of its first bytes: names
+  /// entered one after another mostly share a long start, over which the next one resumes.
+  struct hash_memory {
+    static constexpr size_t rounds = 16;
+    unsigned long after[rounds];
+    char start[4 * rounds];
+    size_t kept = 0;  ///< Rounds of `start` and `after` that hold the last name's.
+  };
+
+  /// The shortest name whose hash is remembered for the next to resume from.
+  static constexpr size_t shortest_remembered = 16;
+
+  quv_hash_entry *lookup_short(std::string_view name, bool create, bool copy);
+  quv_hash_entry *lookup_long(std::string_view name, bool create, bool copy);
+  quv_hash_entry *find_or_add(std::string_view name, unsigned long hash, bool create, bool copy);
+  unsigned long hash_resuming(std::string_view name);
   void grow();
+
+  hash_memory last_hashed_;
 };
 
 template <class Entry>

@@ -97,6 +97,35 @@ short of its count is refused alike by a listing, which never looks a name up, a
   $ jov start.o joined.a -o linked 2>&1 | head -1
   jov:joined.a: file format not recognized; treating as linker script
 
+A long name's offset is read with its sign: one before the table's start is malformed for every
+reader, not the table's first name, as is one past its end, and "+" counts from the start.
+
+  $ python3 - <<'END'
+  > def header(name, size):
+  >     return f"{name:<16}{0:<12}{0:<6}{0:<6}{644:<8}{size:<10}`\n".encode()
+  > names = b"first_long_member_name.o/\nsecond_long_member_names.o/\n"
+  > body = open("u.o", "rb").read()
+  > for stem, offset in [("before", "/-26"), ("past", "/999999999999999"), ("second", "/+26")]:
+  >     archive = b"!<arch>\n" + header("//", len(names)) + names + header(offset, len(body)) + body
+  >     open(f"{stem}.a", "wb").write(archive)
+  > END
+  $ pek t second.a
+  second_long_member_names.o
+  $ for stem in before past; do pek t $stem.a; pek x $stem.a; vyn $stem.a; done
+  pek: before.a: Malformed archive
+  pek: before.a: Malformed archive
+  vyn: before.a: Malformed archive
+  pek: past.a: Malformed archive
+  pek: past.a: Malformed archive
+  vyn: past.a: Malformed archive
+  [1]
+  $ jov -r start.o before.a -o linked
+  before.a: could not read symbols: Malformed archive
+  [1]
+  $ ls first_long_member_name.o
+  ls: cannot access 'first_long_member_name.o': No such file or directory
+  [2]
+
 A size is read from its digits after any blanks, and a field that does not start with digits is
 a size of nothing, whether the members are opened or only listed.
 

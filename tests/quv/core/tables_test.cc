@@ -80,6 +80,30 @@ TEST(hash_table, finds_a_key_only_by_all_its_bytes_and_its_length) {
   EXPECT_EQ(table.lookup("added"), added);
 }
 
+TEST(hash_table, hashes_names_that_share_a_start_as_the_function_does) {
+  // Each name shares a start of some length with the one before it, shorter and longer than the
+  // rounds the table remembers, and ends or differs at every place within a round.
+  quv_hash_table table(251);
+  std::deque<std::string> names;
+  const std::string stem(80, 's');
+  for (size_t shared = 0; shared <= 72; ++shared) {
+    for (size_t length = shared; length <= shared + 9; ++length) {
+      std::string &name = names.emplace_back(stem.substr(0, shared));
+      while (name.size() < length) name += static_cast<char>('a' + (length + name.size()) % 26);
+      const quv_hash_entry *entry = table.lookup(name, true, false);
+      ASSERT_EQ(entry->hash, quv_hash_string(name)) << shared << " " << length;
+      EXPECT_EQ(entry->key(), name);
+    }
+  }
+  for (const std::string &name : names) EXPECT_EQ(table.lookup(name)->key(), name);
+  // Each name a start of the one before, the bytes after it the same as that one's.
+  const std::string text = "library_component_1234_entry_point_5678_and_some_more_of_it_to_pass";
+  for (size_t length = text.size() + 1; length-- > 0;) {
+    const std::string_view name = std::string_view(text).substr(0, length);
+    EXPECT_EQ(table.lookup(name, true, true)->hash, quv_hash_string(name)) << length;
+  }
+}
+
 TEST(hash_table, tells_apart_keys_of_one_hash_and_length_by_any_byte) {
   quv_hash_table table(251);
   std::deque<std::string> keys;
