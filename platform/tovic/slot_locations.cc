@@ -19,6 +19,7 @@ constexpr unsigned return_address_register = 31;
 struct slot_label {
   size_t slot;                     ///< The line of the slot's instruction.
   std::set<unsigned> registers;    ///< That it writes, by DWARF number.
+  bool stores = false;             ///< It writes memory, which a location by an address may name.
   std::optional<unsigned> copied;  ///< For a copy `move rd, rs`: rs, which holds rd's value.
   unsigned destination = 0;        ///< rd, for a copy.
   std::string twin;                ///< The label after the slot.
@@ -32,15 +33,20 @@ bool is_one_of(std::string_view word, std::initializer_list<std::string_view> wo
   return std::ranges::find(words, word) != words.end();
 }
 
+bool is_store(std::string_view word) {
+  return is_one_of(
+      word, {"sb", "sh", "sw", "sd", "swl", "swr", "sdl", "sdr", "swc1", "sdc1", "swxc1", "sdxc1"});
+}
+
 /// The register that an instruction writes, by DWARF number: its first operand but for the
 /// instructions that write none of their operands or their second.
 std::optional<unsigned> written_register(const assembly_line &line) {
   const std::vector<std::string_view> operands = split_operands(line.operands);
   if (operands.empty() || writes_hi_or_lo(line.word) || line.word.starts_with("c.") ||
-      is_one_of(line.word, {"sb",      "sh",   "sw",    "sd",    "swl",  "swr",   "sdl",  "sdr",
-                            "swc1",    "sdc1", "swxc1", "sdxc1", "sync", "cache", "pref", "break",
-                            "syscall", "teq",  "tne",   "tge",   "tgeu", "tlt",   "tltu", "teqi",
-                            "tnei",    "tgei", "tgeiu", "tlti",  "tltiu"}))
+      is_store(line.word) ||
+      is_one_of(line.word,
+                {"sync", "cache", "pref", "break", "syscall", "teq", "tne", "tge", "tgeu", "tlt",
+                 "tltu", "teqi", "tnei", "tgei", "tgeiu", "tlti", "tltiu"}))
     return std::nullopt;
   if (is_one_of(line.word, {"mtc1", "dmtc1", "ctc1", "mtc0", "dmtc0"}))
     return operands.size() > 1 ? register_operand(operands[1]) : std::nullopt;
@@ -61,7 +67,7 @@ labels_before_filled_slots(std::span<const std::string_view> lines) {
       if (line.word != "nop") {
         for (std::string_view label : before_branch) {
           slot_label &entry = found[std::string(label)];
-          entry = {.slot = i, .links = branch_links};
+          entry = {.slot = i, .stores = is_store(line.word), .links = branch_links};
           if (std::optional<unsigned> written = written_register(line))
             entry.registers.insert(*written);
           const std::vector<std::string_view> operands = split_operands(line.operands);
@@ -104,6 +110,14 @@ std::optional<std::set<unsigned>> expression_registers(const std::vector<express
   }
   if (expression.beyond) return std::nullopt;
   return found;
+}
+
+/// Whether a location names memory by an address, rather than a register or a value of its own.
+bool reads_memory(const std::optional<decoded_expression> &expression) {
+  return !expression || std::ranges::any_of(expression->operations, [](const operation &op) {
+    return op.code == op_fbreg || op.code == op_bregx ||
+           (op.code >= op_breg0 && op.code < op_breg0 + register_count);
+  });
 }
 
 /// An address operand `L` or `L-BASE`, in o32 code `(L)-(BASE)`.
@@ -217,10 +231,11 @@ private:
     auto label = labels_.find(address.label);
     if (label == labels_.end() || read_address(end.operands).label == address.label) return;
     // What cannot be read is moved: from after the slot, the location holds as the compiler says.
-    // An entry that names no register the slot writes holds at the branch already.
-    if (registers && std::ranges::none_of(*registers, [&](unsigned number) {
-          return label->second.registers.contains(number);
-        }))
+    // An entry that names no register the slot writes holds at the branch already, unless the
+    // slot stores and the entry is by an address, whose memory the store may be setting up.
+    if (registers && !(label->second.stores && reads_memory(expression)) &&
+        std::ranges::none_of(
+            *registers, [&](unsigned number) { return label->second.registers.contains(number); }))
       return;
     label->second.used = true;
     replaced_[index] = concat("\t", start.word, "\t", address.with_label(label->second.twin));

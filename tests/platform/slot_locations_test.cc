@@ -54,6 +54,20 @@ TEST(slot_locations, a_copy_alone_stands_for_its_destination_in_between) {
       << result;
 }
 
+TEST(slot_locations, an_entry_by_an_address_that_the_slot_stores_to_begins_after_it) {
+  // x in $4, then in its home at 84($sp), which the call's slot stores.
+  const std::string list =
+      "\t.4byte\t.Lfunc_begin0-.Lfunc_begin0\n\t.4byte\t.Ltmp1-.Lfunc_begin0\n\t.2byte\t1\n"
+      "\t.byte\t84\n\t.4byte\t.Ltmp1-.Lfunc_begin0\n\t.4byte\t.Ltmp2-.Lfunc_begin0\n"
+      "\t.2byte\t3\n\t.byte\t141\n\t.byte\t212\n\t.byte\t0\n\t.4byte\t0\n\t.4byte\t0\n";
+  const std::string result =
+      with_locations_after_filled_slots(text_with("jal\tg", "sw\t$4, 84($sp)", list));
+  EXPECT_NE(result.find("\t.4byte\t.Ltmp1_at_slot-.Lfunc_begin0\n\t.2byte\t1\n\t.byte\t84\n"
+                        "\t.4byte\t.Ltmp1_after_slot-.Lfunc_begin0\n"),
+            std::string::npos)
+      << result;
+}
+
 TEST(slot_locations, what_the_slot_does_not_write_stays) {
   for (std::string_view slot : {"move\t$18, $4", "sw\t$17, 0($sp)", "nop"}) {
     SCOPED_TRACE(slot);
