@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <malloc.h>
 #include <new>
 #include <sys/resource.h>
 #include <sys/uio.h>
@@ -90,6 +91,10 @@ std::vector<std::thread> start_threads_holding_signals(size_t count,
   sigset_t all, before;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &before);
+  // The threads allocate from the program's own heap: an arena of a thread's own would reserve
+  // tens of megabytes of address space, which a program under a limit on it needs for its work,
+  // and a run that would have finished alone would run out of memory for starting them.
+  mallopt(M_ARENA_MAX, 1);
   std::vector<std::thread> threads;
   const scoped_failing_allocation failing;
   try {
