@@ -134,20 +134,24 @@ void *operator new(size_t size, const std::nothrow_t &) noexcept {
   return std::malloc(size != 0 ? size : 1);
 }
 
-void *operator new(size_t size, std::align_val_t alignment) {
+namespace {
+
+/// None when the size, rounded up to a multiple of the alignment as the library asks, would wrap.
+void *aligned_block(size_t size, std::align_val_t alignment) {
   const auto align = static_cast<size_t>(alignment);
-  // The size of an aligned block is a multiple of its alignment.
   const size_t rounded = (std::max<size_t>(size, 1) + align - 1) / align * align;
-  if (rounded >= size) {
-    if (void *block = std::aligned_alloc(align, rounded)) return block;
-  }
+  return rounded >= size ? std::aligned_alloc(align, rounded) : nullptr;
+}
+
+}  // namespace
+
+void *operator new(size_t size, std::align_val_t alignment) {
+  if (void *block = aligned_block(size, alignment)) return block;
   xmalloc_failed(size);
 }
 
 void *operator new(size_t size, std::align_val_t alignment, const std::nothrow_t &) noexcept {
-  const auto align = static_cast<size_t>(alignment);
-  const size_t rounded = (std::max<size_t>(size, 1) + align - 1) / align * align;
-  return rounded >= size ? std::aligned_alloc(align, rounded) : nullptr;
+  return aligned_block(size, alignment);
 }
 
 void operator delete(void *block, std::align_val_t) noexcept { std::free(block); }
