@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <malloc.h>
 #include <new>
 #include <sys/resource.h>
 #include <sys/uio.h>
@@ -90,6 +91,10 @@ std::vector<std::thread> start_threads_holding_signals(size_t count,
   sigset_t all, before;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &before);
+  // The threads allocate from the program's own heap: an arena of a thread's own would reserve
+  // tens of megabytes of address space, which a program under a limit on it needs for its work,
+  // and a run that would have finished alone would run out of memory for starting them.
+  mallopt(M_ARENA_MAX, 1);
   std::vector<std::thread> threads;
   const scoped_failing_allocation failing;
   try {
@@ -129,20 +134,24 @@ void *operator new(size_t size, const std::nothrow_t &) noexcept {
   return std::malloc(size != 0 ? size : 1);
 }
 
-void *operator new(size_t size, std::align_val_t alignment) {
+namespace {
+
+/// None when the size, rounded up to a multiple of the alignment as the library asks, would wrap.
+void *aligned_block(size_t size, std::align_val_t alignment) {
   const auto align = static_cast<size_t>(alignment);
-  // The size of an aligned block is a multiple of its alignment.
   const size_t rounded = (std::max<size_t>(size, 1) + align - 1) / align * align;
-  if (rounded >= size) {
-    if (void *block = std::aligned_alloc(align, rounded)) return block;
-  }
+  return rounded >= size ? std::aligned_alloc(align, rounded) : nullptr;
+}
+
+}  // namespace
+
+void *operator new(size_t size, std::align_val_t alignment) {
+  if (void *block = aligned_block(size, alignment)) return block;
   xmalloc_failed(size);
 }
 
 void *operator new(size_t size, std::align_val_t alignment, const std::nothrow_t &) noexcept {
-  const auto align = static_cast<size_t>(alignment);
-  const size_t rounded = (std::max<size_t>(size, 1) + align - 1) / align * align;
-  return rounded >= size ? std::aligned_alloc(align, rounded) : nullptr;
+  return aligned_block(size, alignment);
 }
 
 void operator delete(void *block, std::align_val_t) noexcept { std::free(block); }

@@ -547,7 +547,7 @@ private:
 
   /// Makes this the most recently used file, reopening it if need be.
   bool use() {
-    if (!fd_) return reopen();
+    if (!fd_) return changed_ ? fail_as_changed() : reopen();
     last_use_ = ++shared().uses;
     return true;
   }
@@ -570,13 +570,19 @@ private:
         (fstat(fd.get(), &now) != 0 || !expected->same_file(now, direction_ != read_direction))) {
       _quv_error_handler(_("reopening %s: %s\n"), path_.c_str(),
                          _("file changed while it was being read"));
-      errno = ESTALE;
-      quv_set_error(quv_error_system_call);
-      return false;
+      changed_ = true;
+      return fail_as_changed();
     }
     cacheable_ = true;
     take_descriptor(std::move(fd));
     return true;
+  }
+
+  /// Every use of a file found changed fails as the first did, said once: the name is not opened
+  /// again, since what it leads to now is not the file read.
+  bool fail_as_changed() {
+    errno = ESTALE;
+    return quv_fail(quv_error_system_call);
   }
 
   /// Taken as a file first gives up its descriptor, from the first status asked for while it was
@@ -862,6 +868,7 @@ private:
   maybe_status read_as_;             ///< Taken just before the window at the start was read.
   uint64_t rewrites_when_read_ = 0;  ///< The process's count of rewrites at the same moment.
   std::unique_ptr<file_identity> identity_;  ///< Of a file that gave up its descriptor.
+  bool changed_ = false;                     ///< Found changed when it was opened again.
   ufile_ptr gap_start_ = 0;
   size_t gap_size_ = 0;
 

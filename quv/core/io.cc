@@ -74,10 +74,14 @@ spare_buffer &spare() {
   return *buffer;
 }
 
-/// For a stream that cannot tell its size: whether there is a byte at `position`.
-bool reaches(quv *file, ufile_ptr position) {
+/// For a stream that cannot tell its size: whether there is a byte at `position`, none, or the
+/// stream failed, with its error set.
+enum class reach { byte, end, failed };
+reach reaches(quv *file, ufile_ptr position) {
+  if (position >= read_limit(file)) return reach::end;
   quv_byte byte;
-  return position < read_limit(file) && file->iovec->read({&byte, 1}, file->origin + position) > 0;
+  const file_ptr count = file->iovec->read({&byte, 1}, file->origin + position);
+  return count > 0 ? reach::byte : count == 0 ? reach::end : reach::failed;
 }
 
 }  // namespace
@@ -162,8 +166,13 @@ namespace {
   if (!file->iovec) return quv_fail(quv_error_file_truncated);
   const std::optional<ufile_ptr> whole = file->iovec->size();
   const ufile_ptr limit = whole ? size_within(file, *whole) : largest_offset;
-  if (range_fits(position, size, limit) && (whole || reaches(file, position + size - 1))) {
-    return true;
+  if (!range_fits(position, size, limit)) return quv_fail(quv_error_file_truncated);
+  if (whole) return true;
+  // A stream that could not be read keeps its own error: it is not the file's end.
+  switch (reaches(file, position + size - 1)) {
+  case reach::byte: return true;
+  case reach::failed: return false;
+  case reach::end: break;
   }
   return quv_fail(quv_error_file_truncated);
 }

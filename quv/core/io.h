@@ -121,8 +121,9 @@ bool quv_write_bigendian_4byte_int(quv *file, uint32_t value);
 bool quv_file_holds_slowly(quv *file, file_ptr position, quv_size_type size);
 std::optional<byte_span> quv_held_bytes_slowly(quv *file, file_ptr position, quv_size_type size);
 
-/// Whether the file has `size` bytes at `position`; sets `quv_error_file_truncated` if not.
-/// Ask before allocating for a size that came from the file.
+/// Whether the file has `size` bytes at `position`; sets `quv_error_file_truncated` if not, or
+/// leaves the error of a stream that failed to be read. Ask before allocating for a size that came
+/// from the file.
 inline bool quv_file_holds(quv *file, file_ptr position, quv_size_type size) {
   // Asked before every table is read: a file of its own whose stream keeps its size is answered
   // here.

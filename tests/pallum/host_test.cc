@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
+#include <latch>
 #include <sys/wait.h>
 
 namespace {
@@ -139,6 +140,36 @@ TEST_F(host, memory_that_runs_out_on_a_started_thread_is_handed_back_by_the_thre
               "^(==[0-9]+==WARNING[^\n]*\n)*handed back 1 1 1\n(==[0-9]+==WARNING[^\n]*\n)*\n"
               "tool: out of memory allocating 4611686018427387904 bytes after a total of [0-9]+ "
               "bytes\n$");
+}
+
+/// The address space the process has mapped, reserved parts included, in kilobytes.
+size_t mapped_kilobytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmSize:"))
+      return std::stoul(line.substr(line.find_first_of("0123456789")));
+  }
+  return 0;
+}
+
+TEST_F(host, started_threads_allocate_without_reserving_address_space_of_their_own) {
+  // A program under a limit on its address space must not run out of it for having started
+  // threads to go faster: eight threads holding a block each cost about their stacks.
+  constexpr size_t count = 8;
+  std::latch allocated(count);
+  std::latch measured(1);
+  const size_t before = mapped_kilobytes();
+  std::vector<std::thread> threads = start_threads_holding_signals(count, [&](size_t) {
+    const std::unique_ptr<char[]> block(new char[100'000]);
+    allocated.count_down();
+    measured.wait();
+  });
+  ASSERT_EQ(threads.size(), count);
+  allocated.wait();
+  const size_t growth = mapped_kilobytes() - before;
+  measured.count_down();
+  for (std::thread &thread : threads) thread.join();
+  EXPECT_LT(growth / count, 16'384u);
 }
 
 TEST_F(host, buffered_fields_match_printf) {

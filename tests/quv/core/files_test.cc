@@ -107,6 +107,9 @@ TEST_F(files, a_large_file_opened_again_by_name_must_be_the_file_first_opened) {
     inputs.emplace_back(quv_openr(std::to_string(i), nullptr));
     EXPECT_EQ(read_text(inputs.back().get(), 1), "a");
   }
+  static int messages;
+  messages = 0;
+  const auto old_handler = quv_set_error_handler([](const char *, va_list) { ++messages; });
   for (size_t i = 0; i < std::size(changes); ++i) {
     changes[i].make(changes[i].name);
     ASSERT_EQ(quv_seek(handles[i].get(), 39'998, SEEK_SET), 0);
@@ -114,11 +117,22 @@ TEST_F(files, a_large_file_opened_again_by_name_must_be_the_file_first_opened) {
     const quv_size_type count = quv_bread(read, 2, handles[i].get());
     if (changes[i].readable) {
       EXPECT_EQ(std::string(read, count), "xx");
-    } else {
-      EXPECT_EQ(count, 0u) << changes[i].name;
-      EXPECT_EQ(quv_get_error(), quv_error_system_call);
+      continue;
     }
+    EXPECT_EQ(count, 0u) << changes[i].name;
+    EXPECT_EQ(quv_get_error(), quv_error_system_call);
+    // Every later use fails the same way, said once, even asked only whether the bytes are
+    // there: what the name leads to now is never read.
+    EXPECT_FALSE(quv_stat(handles[i].get())) << changes[i].name;
+    ASSERT_EQ(quv_seek(handles[i].get(), 0, SEEK_SET), 0);
+    EXPECT_EQ(quv_bread(read, 2, handles[i].get()), 0u) << changes[i].name;
+    quv_set_error(quv_error_no_error);
+    EXPECT_FALSE(quv_file_holds(handles[i].get(), 39'998, 2)) << changes[i].name;
+    EXPECT_EQ(quv_get_error(), quv_error_system_call) << changes[i].name;
+    EXPECT_EQ(errno, ESTALE) << changes[i].name;
   }
+  quv_set_error_handler(old_handler);
+  EXPECT_EQ(messages, 3);
 }
 
 TEST_F(files, a_small_file_kept_without_its_descriptor_reports_the_status_it_was_read_with) {
