@@ -318,7 +318,8 @@ private:
     if (nesting.exceeded()) return nullptr;
     if (accept('N')) return closed_by('E', member_qualified([&] { return prefix(); }));
     if (accept('Z')) return local_name();
-    if (peek() == 'L' || peek() == 'U') return unqualified_name();
+    // A name of internal linkage ("L") may be a template's like any unscoped name.
+    if (peek() == 'U') return unqualified_name();
     if (accept("St")) {
       node *scope = make_name("std");
       return with_recorded_template(make(DCK_QUAL_NAME, scope, unqualified_name()));

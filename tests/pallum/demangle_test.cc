@@ -72,6 +72,9 @@ TEST(demangle, abi_templates_and_expressions) {
           {"_Z1fIiEDTplfp_cl1gfp0_EET_", "decltype ({parm#1}+(g({parm#2}))) f<int>(int)"},
           {"_Z1fILi1EEv1AIXqugtT_Li0EstiLi2EEE", "void f<1>(A<(((1)>(0)))?(sizeof (int)) : (2)>)"},
           {"_Z1fT_", refused},
+          {"_ZL3barIiET_S0_", "int bar<int>(int)"},
+          {"_ZL5applyIiET_RK3boxIS0_ES0_", "int apply<int>(box<int> const&, int)"},
+          {"_ZN12_GLOBAL__N_1L1fIcEEvT_", "void (anonymous namespace)::f<char>(char)"},
       });
 }
 

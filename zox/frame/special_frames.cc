@@ -327,6 +327,21 @@ void clear_inline_frame_state(const ptid &thread) {
   }
 }
 
+std::optional<hidden_inline_frames> save_inline_frame_state(const ptid &thread) {
+  const inline_state *state = find_inline_frame_state(thread);
+  if (state == nullptr) return std::nullopt;
+  return hidden_inline_frames{state->skipped_frames, state->saved_pc, state->skipped_symbols};
+}
+
+void restore_inline_frame_state(const ptid &thread, std::optional<hidden_inline_frames> saved) {
+  clear_inline_frame_state(thread);
+  if (saved) {
+    inline_states.push_back(
+        {thread, saved->skipped_frames, saved->pc, std::move(saved->skipped_symbols)});
+  }
+  reinit_frame_cache();
+}
+
 int frame_inlined_callees(frame_info *this_frame) {
   int count = 0;
   frame_info *next = get_next_frame(this_frame);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "zox/frame/frame_unwind.h"
 #include "zox/run/infrun.h"
@@ -36,6 +37,17 @@ int inline_skipped_frames(const ptid &thread);
 symbol *inline_skipped_symbol(const ptid &thread);
 /// `minus_one_ptid` forgets every thread, a process-wide ptid every thread of the process.
 void clear_inline_frame_state(const ptid &thread);
+
+/// The inlined frames hidden at a thread's stop, kept while the program runs for the debugger
+/// (a function called from an expression) and put back when the stop's registers are.
+struct hidden_inline_frames {
+  int skipped_frames = 0;
+  CORE_ADDR pc = 0;
+  std::vector<symbol *> skipped_symbols;
+};
+/// Nothing when the stop hid nothing and kept no record (a stop of `stepi`).
+std::optional<hidden_inline_frames> save_inline_frame_state(const ptid &thread);
+void restore_inline_frame_state(const ptid &thread, std::optional<hidden_inline_frames> saved);
 /// How many inlined frames lie inside FRAME, hidden ones included.
 int frame_inlined_callees(frame_info *frame);
 

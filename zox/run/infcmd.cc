@@ -34,6 +34,7 @@
 #include "zox/run/infcmd_internal.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
+#include "zox/run/infrun_internal.h"
 #include "zox/run/progspace.h"
 #include "zox/run/solib.h"
 #include "zox/run/thread.h"
@@ -151,8 +152,11 @@ void step_once(bool skip_subroutines, bool single_inst, int count, int thread) {
       if (count > 1) {
         step_once(skip_subroutines, single_inst, count - 1, thread);
       } else {
-        // Ended as any step ends, so that the machine interface gives the stop its reason.
+        // Ended as any step ends, so that the machine interface gives the stop its reason, and
+        // shown as such, however quietly the stop before it came (a silent breakpoint, the end of
+        // a function called from an expression).
         tp->stop_step = true;
+        wait_state.stop_print_frame = true;
         print_stop_reason(STEP_RANGE_ENDED, 0);
         normal_stop();
       }

@@ -711,6 +711,7 @@ struct inferior_thread_state {
   target_signal stop_signal = TARGET_SIGNAL_0;
   CORE_ADDR stop_pc = 0;
   regcache_up registers;
+  std::optional<hidden_inline_frames> inline_frames;
 };
 
 void inferior_thread_state_deleter::operator()(inferior_thread_state *state) const { delete state; }
@@ -720,13 +721,17 @@ inferior_thread_state_up save_inferior_thread_state() {
   state->stop_signal = inferior_thread()->stop_signal;
   state->stop_pc = stop_pc;
   state->registers.reset(regcache_dup(get_current_regcache()));
+  state->inline_frames = save_inline_frame_state(inferior_ptid);
   return state;
 }
 
 void restore_inferior_thread_state(inferior_thread_state_up state) {
   inferior_thread()->stop_signal = state->stop_signal;
   stop_pc = state->stop_pc;
-  if (target_has_execution()) regcache_cpy(get_current_regcache(), state->registers.get());
+  if (!target_has_execution()) return;
+  regcache_cpy(get_current_regcache(), state->registers.get());
+  // The frames are those of the stop again, with the same inlined functions hidden.
+  restore_inline_frame_state(inferior_ptid, std::move(state->inline_frames));
 }
 
 void discard_inferior_thread_state(inferior_thread_state_up) {}

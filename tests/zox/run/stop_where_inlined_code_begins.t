@@ -147,3 +147,28 @@ shows it.
   #2  top (v=4) at deep.c:13
   #3  entry (v=4) at deep.c:17
   #4  ADDR in main () at deep.c:23
+
+A function called from an expression leaves the stop as it found it: the inlined functions still
+hidden stay hidden and those that "step" revealed stay shown, and the next "step" enters the next
+one and shows it, as it does after a silent breakpoint.
+
+  $ zox -nx -batch -ex 'tbreak entry' -ex 'target sim' -ex load -ex run -ex 'print entry(1)' \
+  >   -ex 'frame' -ex step -ex 'print entry(2)' -ex bt -ex step deep 2>&1 |
+  >   grep -vE '^(Loading section|Start address|Transfer rate|Connected to|Temporary|$)' |
+  >   sed -E 's/0x800[0-9a-f]+/ADDR/g'
+  17\t    int r = top(v); (esc)
+  $1 = 112
+  #0  entry (v=4) at deep.c:17
+  17\t    int r = top(v); (esc)
+  top (v=4) at deep.c:13
+  13\t    return mid(v + 5) * 7; (esc)
+  $2 = 126
+  #0  top (v=4) at deep.c:13
+  #1  entry (v=4) at deep.c:17
+  #2  ADDR in main () at deep.c:23
+  mid (v=<value optimized out>) at deep.c:9
+  9\t    return leaf(v * 2) + 3; (esc)
+  $ printf '%s\n' 'break entry' 'commands' 'silent' 'end' 'target sim' load run step |
+  >   zox -nx -batch -x /dev/stdin deep 2>&1 | tail -2
+  top (v=4) at deep.c:13
+  13\t    return mid(v + 5) * 7; (esc)
