@@ -177,6 +177,14 @@ bool reads_hi_or_lo(std::string_view mnemonic) { return mnemonic == "mfhi" || mn
 
 bool writes_hi_or_lo(std::string_view mnemonic) { return is_one_of(mnemonic, hi_lo_writers); }
 
+bool leaves_function(const assembly_line &branch) {
+  if (is_linking(branch.word) || branch.word == "jr" || branch.word == "jr.hb") return true;
+  if (branch.word != "j" && branch.word != "b") return false;
+  const std::vector<std::string_view> operands = split_operands(branch.operands);
+  const std::string_view target = operands.empty() ? "" : label_name(operands.back());
+  return !target.starts_with("$BB") && !target.starts_with(".LBB");
+}
+
 bool is_coprocessor_move(std::string_view mnemonic) {
   return is_one_of(mnemonic, coprocessor_moves);
 }

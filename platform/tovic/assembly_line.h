@@ -58,6 +58,8 @@ bool is_branch_target(std::string_view label, std::string_view function);
 bool is_branch_or_jump(std::string_view mnemonic);
 /// A jump or branch that links: a call.
 bool is_linking(std::string_view mnemonic);
+/// A call, a return, or a jump to anything but one of the function's own blocks.
+bool leaves_function(const assembly_line &branch);
 bool reads_hi_or_lo(std::string_view mnemonic);
 /// A move between a general register and one of the floating-point unit's.
 bool is_coprocessor_move(std::string_view mnemonic);

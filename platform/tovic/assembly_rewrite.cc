@@ -266,15 +266,6 @@ private:
     flush_held_locations();
   }
 
-  /// A call, a return, or a jump to anything but one of the function's own blocks.
-  static bool leaves_function(const assembly_line &branch) {
-    if (is_linking(branch.word) || branch.word == "jr" || branch.word == "jr.hb") return true;
-    if (branch.word != "j" && branch.word != "b") return false;
-    const std::vector<std::string_view> operands = split_operands(branch.operands);
-    const std::string_view target = operands.empty() ? "" : label_name(operands.back());
-    return !target.starts_with("$BB") && !target.starts_with(".LBB");
-  }
-
   /// Whether the slot's instruction names a register that its branch reads or writes, so that it
   /// cannot run before the branch.
   static bool shares_registers(const assembly_line &slot, const assembly_line &branch) {

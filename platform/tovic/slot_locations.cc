@@ -92,6 +92,70 @@ labels_before_filled_slots(std::span<const std::string_view> lines) {
   return found;
 }
 
+/// A move to or from the floating-point unit that runs right before a call, a return or a jump
+/// out of the function whose slot is empty: the compiler laid it out in the slot, and its labels
+/// there, those before the branch and those after the slot, still say so.
+struct moved_move {
+  size_t line;                   ///< Of the move.
+  std::set<unsigned> registers;  ///< That it writes, by DWARF number.
+  size_t since = 0;              ///< The first line after the instruction before the move.
+  /// Where the move is its function's first instruction, the line of the function's first
+  /// private label: an entry that begins there holds what the register brought in.
+  std::optional<size_t> function_start;
+  std::string after_move;  ///< The label between the move and its branch, once one is needed.
+};
+
+bool is_private_label(std::string_view label) {
+  return label.starts_with(".L") || label.starts_with('$');
+}
+
+std::map<size_t, moved_move> moves_before_empty_slots(std::span<const std::string_view> lines) {
+  std::map<size_t, moved_move> found;
+  std::optional<moved_move> move;      // the last instruction, if it is a move
+  std::optional<moved_move> branched;  // the move before the last instruction, a branch
+  size_t since = 0;                    // the first line after the last instruction
+  std::optional<size_t> function_start;
+  bool function_begun = false;  // an instruction of the function has been seen
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const assembly_line line = read_assembly_line(lines[i]);
+    if (line.kind == line_kind::directive && line.word == ".ent") {
+      function_start.reset();
+      function_begun = false;
+    }
+    if (line.kind == line_kind::label && !function_start && is_private_label(label_name(line.word)))
+      function_start = i;
+    if (line.kind != line_kind::instruction) continue;
+    if (branched && line.word == "nop") found.emplace(branched->line, std::move(*branched));
+    branched.reset();
+    if (move && is_branch_or_jump(line.word) && leaves_function(line)) branched = std::move(move);
+    move.reset();
+    if (is_coprocessor_move(line.word))
+      if (std::optional<unsigned> written = written_register(line))
+        move = moved_move{.line = i,
+                          .registers = {*written},
+                          .since = since,
+                          .function_start = function_begun ? std::nullopt : function_start};
+    since = i + 1;
+    function_begun = true;
+  }
+  return found;
+}
+
+/// The line of each label that the text defines, by `L:` or as another's name, `.set L, M`.
+std::map<std::string, size_t, std::less<>> label_lines(std::span<const std::string_view> lines) {
+  std::map<std::string, size_t, std::less<>> found;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const assembly_line line = read_assembly_line(lines[i]);
+    if (line.kind == line_kind::label) found.emplace(label_name(line.word), i);
+    if (line.kind != line_kind::directive || line.word != ".set") continue;
+    const std::vector<std::string_view> operands = split_operands(line.operands);
+    if (operands.size() != 2) continue;
+    if (auto named = found.find(label_name(operands[1])); named != found.end())
+      found.emplace(label_name(operands[0]), named->second);
+  }
+  return found;
+}
+
 /// The registers that an expression names, or nothing where it cannot be read.
 std::optional<std::set<unsigned>> expression_registers(const std::vector<expression_item> &items,
                                                        const decoded_expression &expression) {
@@ -143,11 +207,14 @@ address_operand read_address(std::string_view operands) {
 class slot_location_rewrite {
 public:
   explicit slot_location_rewrite(std::string_view text)
-      : lines_(split(text, '\n')), labels_(labels_before_filled_slots(lines_)) {}
+      : lines_(split(text, '\n')), labels_(labels_before_filled_slots(lines_)),
+        moves_(moves_before_empty_slots(lines_)) {
+    if (!moves_.empty()) label_lines_ = label_lines(lines_);
+  }
 
   /// The text with its entries moved, or nothing where none moves.
   std::optional<std::string> run() {
-    if (labels_.empty()) return std::nullopt;
+    if (labels_.empty() && moves_.empty()) return std::nullopt;
     bool in_list = false;
     for (size_t i = 0; i < lines_.size(); ++i) {
       const assembly_line line = read_assembly_line(lines_[i]);
@@ -181,6 +248,8 @@ public:
       }
       result += '\n';
       if (auto twin = twins.find(i); twin != twins.end()) result += concat(twin->second, ":\n");
+      if (auto move = moves_.find(i); move != moves_.end() && !move->second.after_move.empty())
+        result += concat(move->second.after_move, ":\n");
     }
     return result;
   }
@@ -213,6 +282,7 @@ private:
     const std::optional<std::set<unsigned>> registers =
         expression ? expression_registers(*items, *expression) : std::nullopt;
     move_entry(index, start, end, *items, expression, registers);
+    if (!moves_.empty()) bound_by_moves(index, start, end, registers);
     last_end_ = index + 1;
     last_registers_ = registers;
     return items->empty() ? index + 2 : items->back().line;
@@ -246,7 +316,8 @@ private:
       // here is described at its slot, where the callee may have changed what it names.
       const bool keeps_at_call =
           last_registers_ && !last_registers_->contains(return_address_register);
-      if (previous_address.label == address.label && (!label->second.links || keeps_at_call)) {
+      if (previous_address.label == address.label && !replaced_.contains(*last_end_) &&
+          (!label->second.links || keeps_at_call)) {
         slot_label &slot = label->second;
         slot.slot_marked |= slot.links;
         replaced_[*last_end_] =
@@ -259,6 +330,46 @@ private:
       if (std::optional<std::string> bridge =
               copy_source_entry(index, label->second, items, *expression, *registers))
         inserted_[index] = std::move(*bridge);
+  }
+
+  /// Where a move that the compiler laid out in a slot runs before its branch, an entry naming a
+  /// register that it writes and beginning right before it describes what the move sets up, and
+  /// begins after it instead, at the branch; one that lasts past it, or that begins with the
+  /// function, describes what the register held before, and ends there.
+  void bound_by_moves(size_t index, const assembly_line &start, const assembly_line &end,
+                      const std::optional<std::set<unsigned>> &registers) {
+    const std::string_view start_text =
+        replaced_.contains(index) ? std::string_view(replaced_[index]) : lines_[index];
+    const address_operand begin = read_address(read_assembly_line(start_text).operands);
+    const address_operand finish = read_address(end.operands);
+    const auto begin_line = label_lines_.find(begin.label);
+    const auto finish_line = label_lines_.find(finish.label);
+    if (begin_line == label_lines_.end() || finish_line == label_lines_.end() ||
+        begin_line->second >= finish_line->second)
+      return;
+    const auto writes = [&](const moved_move &move) {
+      return !registers || std::ranges::any_of(*registers, [&](unsigned number) {
+        return move.registers.contains(number);
+      });
+    };
+    // The moves that the entry spans, in order: the first after its start that writes what it
+    // names ends it.
+    size_t from = begin_line->second;
+    for (auto move = moves_.lower_bound(from);
+         move != moves_.end() && move->first < finish_line->second; ++move) {
+      moved_move &moved = move->second;
+      if (!writes(moved)) continue;
+      if (from == begin_line->second && from >= moved.since && from != moved.function_start) {
+        if (moved.after_move.empty()) moved.after_move = concat(begin.label, "_after_move");
+        replaced_[index] = concat("\t", start.word, "\t", begin.with_label(moved.after_move));
+        from = moved.line + 1;
+        continue;
+      }
+      if (moved.after_move.empty())
+        moved.after_move = concat(finish.label, "_after_move", std::to_string(moved.line));
+      replaced_[index + 1] = concat("\t", end.word, "\t", finish.with_label(moved.after_move));
+      return;
+    }
   }
 
   /// Where the slot copies rs to rd and the entry names, of the slot's registers, rd alone and
@@ -296,6 +407,8 @@ private:
 
   std::vector<std::string_view> lines_;
   std::map<std::string, slot_label, std::less<>> labels_;
+  std::map<size_t, moved_move> moves_;  ///< By the line of the move.
+  std::map<std::string, size_t, std::less<>> label_lines_;
   std::optional<size_t> last_end_;  ///< The end line of the list's previous entry.
   std::optional<std::set<unsigned>> last_registers_;  ///< That its expression names.
   std::map<size_t, std::string> replaced_;

@@ -6,6 +6,11 @@
 // after the slot instead; where the slot only copies a register, the two instructions between
 // find the value in the copy's source.  An entry that names no register that the slot writes,
 // and every other use of the label (a block's range), stays.
+//
+// A move to or from the floating-point unit that the compiler put in the slot of a call, a return
+// or a jump out of the function runs before the branch instead, where its labels still stand as
+// though it ran in the slot: a location it sets up begins at the branch, after it, and one that it
+// overwrites ends there.
 
 #pragma once
 
