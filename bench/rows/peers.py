@@ -57,7 +57,8 @@ def differing_symbols(ours, peer, names=None):
 
 
 LINKED_FUNCTIONS = 20_000
-TEXT_ADDRESS = "0x10000090"  # Where ours puts .text by default; the peer is told the same.
+TEXT_ADDRESS = "0x10001000"  # Past the headers and the register information of either.
+DATA_ADDRESS = "0x10400000"
 
 
 @peer_row("jov / ld.lld: link 200 objects of 100 functions", [f"{LLVM}/ld.lld"], goal=0.8,
@@ -72,9 +73,12 @@ def link(folder, shape):
         return (differing_bytes(ours, peer, ".text")
                 or differing_symbols(defined_symbols(ours), defined_symbols(peer), names))
 
-    peer = [f"{LLVM}/ld.lld", f"-Ttext={TEXT_ADDRESS}"]
-    return Comparison(Side("ours", ["jov", *objects, "-o", "ours"],
-                           ["jov", one, "-o", "ours.trivial"]),
+    # Both are told where the code and the data go: the code refers to the data words of the
+    # second shape, whose place each linker would otherwise choose by its own rule.
+    addresses = [f"-Ttext={TEXT_ADDRESS}", f"-Tdata={DATA_ADDRESS}"]
+    peer = [f"{LLVM}/ld.lld", *addresses]
+    return Comparison(Side("ours", ["jov", *addresses, *objects, "-o", "ours"],
+                           ["jov", *addresses, one, "-o", "ours.trivial"]),
                       Side("peer", [*peer, *objects, "-o", "peer"],
                            [*peer, one, "-o", "peer.trivial"]),
                       check)
