@@ -3,6 +3,7 @@
 #include "pallum/text.h"
 #include "platform/tovic/assembly_line.h"
 #include "platform/tovic/intermediate_line.h"
+#include "platform/tovic/line_edits.h"
 
 #include <optional>
 #include <set>
@@ -375,18 +376,7 @@ public:
       if (section == ".debug_loc" && comment_of(line.text) == "Loc expr size") list_entry(i, line);
     }
     if (edits_.empty()) return std::string(text);
-    std::string out;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-      if (auto label = labels_before_.find(i); label != labels_before_.end())
-        out += concat(label->second, ":\n");
-      if (auto edit = edits_.find(i); edit != edits_.end()) {
-        out += edit->second.second;
-        i += edit->second.first - 1;
-        continue;
-      }
-      out += concat(lines_[i], "\n");
-    }
-    return out;
+    return with_edits(lines_, labels_before_, edits_);
   }
 
 private:
@@ -469,8 +459,8 @@ private:
   /// Each label of a function with an epilogue that gives back a register: the function, and
   /// the instruction it marks.
   std::map<std::string_view, std::pair<size_t, size_t>> labels_;
-  std::map<size_t, std::pair<size_t, std::string>> edits_;  ///< Lines replaced, and by what.
-  std::map<size_t, std::string> labels_before_;             ///< Put before lines of code.
+  line_edits edits_;
+  line_labels labels_before_;  ///< Put before lines of code.
 };
 
 }  // namespace

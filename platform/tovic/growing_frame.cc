@@ -4,6 +4,7 @@
 #include "platform/tovic/assembly_line.h"
 #include "platform/tovic/debug_abbreviations.h"
 #include "platform/tovic/intermediate_line.h"
+#include "platform/tovic/line_edits.h"
 #include "platform/tovic/location_expression.h"
 
 #include <map>
@@ -182,17 +183,7 @@ public:
       }
     }
     if (edits_.empty() && labels_.empty()) return std::string(text);
-    std::string out;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-      if (auto label = labels_.find(i); label != labels_.end()) out += concat(label->second, ":\n");
-      if (auto edit = edits_.find(i); edit != edits_.end()) {
-        out += edit->second.second;
-        i += edit->second.first - 1;
-        continue;
-      }
-      out += concat(lines_[i], "\n");
-    }
-    return out;
+    return with_edits(lines_, labels_, edits_);
   }
 
 private:
@@ -347,8 +338,8 @@ private:
   std::vector<growing_function> functions_;
   /// Each label in a growing function: the function, and the label's line.
   std::map<std::string_view, std::pair<size_t, size_t>> labels_at_;
-  std::map<size_t, std::pair<size_t, std::string>> edits_;  ///< Lines replaced, and by what.
-  std::map<size_t, std::string> labels_;                    ///< Put before lines of code.
+  line_edits edits_;
+  line_labels labels_;  ///< Put before lines of code.
 };
 
 }  // namespace
