@@ -1,3 +1,4 @@
+#include "pallum/checkers.h"
 #include "pallum/output_buffer.h"
 #include "pallum/pipeline.h"
 #include "pallum/process.h"
@@ -155,6 +156,9 @@ size_t mapped_kilobytes() {
 TEST_F(host, started_threads_allocate_without_reserving_address_space_of_their_own) {
   // A program under a limit on its address space must not run out of it for having started
   // threads to go faster: eight threads holding a block each cost about their stacks.
+#if PALLUM_ADDRESS_CHECKER
+  GTEST_SKIP() << "the address checker's allocator keeps its own reserves for each thread";
+#endif
   constexpr size_t count = 8;
   std::latch allocated(count);
   std::latch measured(1);
