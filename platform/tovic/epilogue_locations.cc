@@ -382,21 +382,13 @@ public:
 private:
   /// A list entry, cut out of the code where a register that it reads is given back.
   void list_entry(size_t index, const assembly_line &line) {
-    if (index < 2) return;
-    const assembly_line start = read_assembly_line(lines_[index - 2]);
-    const assembly_line end = read_assembly_line(lines_[index - 1]);
-    auto is_address = [](const assembly_line &l) {
-      return l.word == ".4byte" || l.word == ".8byte";
-    };
-    const std::optional<unsigned> length = number_in(line.operands);
-    if (!is_address(start) || !is_address(end) || !length || *length == 0) return;
-    auto from = labels_.find(label_name(start.operands.substr(0, start.operands.find('-'))));
-    auto to = labels_.find(label_name(end.operands.substr(0, end.operands.find('-'))));
+    const std::optional<list_entry_text> entry = read_list_entry(lines_, index, line);
+    if (!entry) return;
+    auto from = labels_.find(entry->start_label);
+    auto to = labels_.find(entry->end_label);
     if (from == labels_.end() || to == labels_.end() || from->second.first != to->second.first)
       return;
-    const std::optional<std::vector<expression_item>> items =
-        expression_items(lines_, index, *length);
-    if (!items) return;
+    const std::vector<expression_item> *items = &entry->items;
     const std::optional<register_mask> read = registers_located_by(*items);
     const function_flow &flow = flows_[from->second.first].second;
     if (!read || (*read & flow.any_given_back).none()) return;
@@ -416,20 +408,16 @@ private:
         runs.emplace_back(k, k + 1);
     }
     if (all) return;
-    auto with_label = [](const assembly_line &address, std::string_view label) {
-      const size_t minus = address.operands.find('-');
-      return concat("\t", address.word, "\t", label,
-                    minus == std::string_view::npos ? "" : address.operands.substr(minus), "\n");
-    };
     std::string body;
     for (size_t i = index; i <= items->back().line; ++i) body += concat(lines_[i], "\n");
     std::string text;
     for (const auto &[first, last] : runs) {
       text += first == from->second.second
                   ? concat(lines_[index - 2], "\n")
-                  : with_label(start, label_before(flow.instructions[first]));
-      text += last == to->second.second ? concat(lines_[index - 1], "\n")
-                                        : with_label(end, label_before(flow.instructions[last]));
+                  : address_with_label(entry->start, label_before(flow.instructions[first]));
+      text += last == to->second.second
+                  ? concat(lines_[index - 1], "\n")
+                  : address_with_label(entry->end, label_before(flow.instructions[last]));
       text += body;
     }
     edits_[index - 2] = {items->back().line - index + 3, text};

@@ -252,22 +252,14 @@ private:
 
   /// A list entry, cut where the register that holds the frame changes.
   void list_entry(size_t index, const assembly_line &line) {
-    if (index < 2) return;
-    const assembly_line start = read_assembly_line(lines_[index - 2]);
-    const assembly_line end = read_assembly_line(lines_[index - 1]);
-    auto is_address = [](const assembly_line &l) {
-      return l.word == ".4byte" || l.word == ".8byte";
-    };
-    const std::optional<unsigned> length = number_in(line.operands);
-    if (!is_address(start) || !is_address(end) || !length || *length == 0) return;
-    auto from = labels_at_.find(label_name(start.operands.substr(0, start.operands.find('-'))));
-    auto to = labels_at_.find(label_name(end.operands.substr(0, end.operands.find('-'))));
+    const std::optional<list_entry_text> entry = read_list_entry(lines_, index, line);
+    if (!entry) return;
+    auto from = labels_at_.find(entry->start_label);
+    auto to = labels_at_.find(entry->end_label);
     if (from == labels_at_.end() || to == labels_at_.end() ||
         from->second.first != to->second.first)
       return;
-    const std::optional<std::vector<expression_item>> items =
-        expression_items(lines_, index, *length);
-    if (!items) return;
+    const std::vector<expression_item> *items = &entry->items;
     const std::optional<std::vector<size_t>> operations = stack_operations(*items);
     if (!operations || operations->empty()) return;
     const growing_function &function = functions_[from->second.first];
@@ -282,18 +274,15 @@ private:
     }
     if (runs.empty() || (runs.size() == 1 && runs[0].second == frame_register::stack_pointer))
       return;
-    auto with_label = [](const assembly_line &address, std::string_view label) {
-      const size_t minus = address.operands.find('-');
-      return concat("\t", address.word, "\t", label,
-                    minus == std::string_view::npos ? "" : address.operands.substr(minus), "\n");
+    auto with_label = [&](const assembly_line &address, size_t instruction) {
+      return address_with_label(address, label_before(instruction));
     };
     std::string text;
     for (size_t r = 0; r < runs.size(); ++r) {
-      const std::string first = r == 0 ? std::string(lines_[index - 2]) + "\n"
-                                       : with_label(start, label_before(runs[r].first));
-      const std::string last = r + 1 < runs.size()
-                                   ? with_label(end, label_before(runs[r + 1].first))
-                               : until != to->second.second ? with_label(end, label_before(until))
+      const std::string first =
+          r == 0 ? std::string(lines_[index - 2]) + "\n" : with_label(entry->start, runs[r].first);
+      const std::string last = r + 1 < runs.size() ? with_label(entry->end, runs[r + 1].first)
+                               : until != to->second.second ? with_label(entry->end, until)
                                                             : std::string(lines_[index - 1]) + "\n";
       if (runs[r].second == frame_register::none) continue;
       text += concat(first, last, lines_[index], "\n");

@@ -175,3 +175,28 @@ std::optional<std::vector<piece_place>> piece_places(const std::vector<expressio
   }
   return places;
 }
+
+std::optional<list_entry_text> read_list_entry(std::span<const std::string_view> lines,
+                                               size_t index, const assembly_line &length_line) {
+  if (index < 2) return std::nullopt;
+  list_entry_text entry{.start = read_assembly_line(lines[index - 2]),
+                        .end = read_assembly_line(lines[index - 1])};
+  auto is_address = [](const assembly_line &line) {
+    return line.word == ".4byte" || line.word == ".8byte";
+  };
+  const std::optional<unsigned> length = number_in(length_line.operands);
+  if (!is_address(entry.start) || !is_address(entry.end) || !length || *length == 0)
+    return std::nullopt;
+  entry.start_label = label_name(entry.start.operands.substr(0, entry.start.operands.find('-')));
+  entry.end_label = label_name(entry.end.operands.substr(0, entry.end.operands.find('-')));
+  std::optional<std::vector<expression_item>> items = expression_items(lines, index, *length);
+  if (!items) return std::nullopt;
+  entry.items = std::move(*items);
+  return entry;
+}
+
+std::string address_with_label(const assembly_line &address, std::string_view label) {
+  const size_t minus = address.operands.find('-');
+  return concat("\t", address.word, "\t", label,
+                minus == std::string_view::npos ? "" : address.operands.substr(minus), "\n");
+}

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,22 @@ struct expression_item {
 /// if they do not.
 std::optional<std::vector<expression_item>>
 expression_items(std::span<const std::string_view> lines, size_t index, unsigned length);
+
+/// A location-list entry as the text gives it: the lines of its two addresses, the labels they
+/// begin with, and its expression's directives.
+struct list_entry_text {
+  assembly_line start, end;
+  std::string_view start_label, end_label;
+  std::vector<expression_item> items;
+};
+
+/// The entry whose expression's length line is at `index`, or nothing if the lines before it are
+/// not its two addresses or its expression is empty or cannot be read.
+std::optional<list_entry_text> read_list_entry(std::span<const std::string_view> lines,
+                                               size_t index, const assembly_line &length_line);
+
+/// An entry's address line again, with its label replaced and what it is taken from kept.
+std::string address_with_label(const assembly_line &address, std::string_view label);
 
 struct operation {
   unsigned code;
