@@ -265,3 +265,11 @@ bool is_branch_target(std::string_view label, std::string_view function) {
     if (label.starts_with(straight)) return false;
   return label != function;
 }
+
+std::optional<std::string_view> section_switched_to(const assembly_line &line) {
+  if (line.kind != line_kind::directive ||
+      (line.word != ".section" && line.word != ".text" && line.word != ".data"))
+    return std::nullopt;
+  const std::vector<std::string_view> operands = split_operands(line.operands);
+  return line.word == ".section" && !operands.empty() ? operands[0] : line.word;
+}

@@ -43,6 +43,9 @@ bool names_symbols(const assembly_line &line);
 bare_names with_bare_names(const assembly_line &line);
 
 /// A label as it is defined (`L:`) or used (`L`, or `(L)` in o32 code), without those marks.
+/// The section that a directive switches to (`.section NAME`, `.text`, `.data`), if it is one.
+std::optional<std::string_view> section_switched_to(const assembly_line &line);
+
 std::string_view label_name(std::string_view text);
 
 /// The DWARF number of a register operand ("$5", "$f12", "$sp"), if it is one.

@@ -367,10 +367,8 @@ public:
     std::string_view section;
     for (size_t i = 0; i < lines_.size(); ++i) {
       const assembly_line line = read_assembly_line(lines_[i]);
-      if (line.kind == line_kind::directive &&
-          (line.word == ".section" || line.word == ".text" || line.word == ".data")) {
-        const std::vector<std::string_view> operands = split_operands(line.operands);
-        section = line.word == ".section" && !operands.empty() ? operands[0] : line.word;
+      if (std::optional<std::string_view> switched = section_switched_to(line)) {
+        section = *switched;
         continue;
       }
       if (section == ".debug_loc" && comment_of(line.text) == "Loc expr size") list_entry(i, line);
