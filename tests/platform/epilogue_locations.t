@@ -18,6 +18,15 @@ as optimized out over the end of the epilogue, in every ABI, byte order and floa
   > }
   > int main(void) { return g(data) + g(more) == -1 ? 0 : 1; }
   > SRC
+  $ at_O0() {  # SOURCE PROGRAM COMMAND: each -O0 variant built, the command run on it
+  >   for abi in 32 n32 64; do
+  >     for order in -EB -EL; do
+  >       for float in -mhard-float -msoft-float; do
+  >         yrc -g -O0 -mabi=$abi $order $float -T sim.lds "$1" -o "$2" && "$3"
+  >       done
+  >     done
+  >   done
+  > }
   $ steps() {
   >   local commands=(-ex 'break g' -ex 'target sim' -ex load -ex run)
   >   for i in $(seq 20); do commands+=(-ex stepi -ex 'print p == data'); done
@@ -25,13 +34,7 @@ as optimized out over the end of the epilogue, in every ABI, byte order and floa
   >     grep '^\$\|optimized' | sed 's/^\$[0-9]* = //' | uniq -c | tr '\n' ' ' | sed 's/  */ /g'
   >   echo
   > }
-  $ for abi in 32 n32 64; do
-  >   for order in -EB -EL; do
-  >     for float in -mhard-float -msoft-float; do
-  >       yrc -g -O0 -mabi=$abi $order $float -T sim.lds e.c -o e && steps
-  >     done
-  >   done
-  > done | sort | uniq -c
+  $ at_O0 e.c e steps | sort | uniq -c
        12  12 1 1 value has been optimized out 
 
 From g's first instruction the prologue has not yet moved $sp nor stored p in its home: p has no
@@ -44,13 +47,7 @@ value there, and reads right from where the prologue has put it in place, never 
   >     grep '^\$\|^value' | sed 's/^\$[0-9]* = //' | uniq | tr '\n' ' '
   >   echo
   > }
-  $ for abi in 32 n32 64; do
-  >   for order in -EB -EL; do
-  >     for float in -mhard-float -msoft-float; do
-  >       yrc -g -O0 -mabi=$abi $order $float -T sim.lds e.c -o e && entered
-  >     done
-  >   done
-  > done | sort | uniq -c
+  $ at_O0 e.c e entered | sort | uniq -c
        12 value has been optimized out 1 
 
 The epilogue lies in the middle of g: the code after its return, which the body branches to,
@@ -65,30 +62,24 @@ g returns, in every ABI, byte order and floating point, and at every level.
   >     grep -v '^Breakpoint 1,\|^[0-9]' | tr '\n' ' ' | sed 's/  */ /g'
   >   echo
   > }
-  $ for abi in 32 n32 64; do
-  >   for order in -EB -EL; do
-  >     for float in -mhard-float -msoft-float; do
-  >       yrc -g -O0 -mabi=$abi $order $float -T sim.lds n.c -o n && watched
+  $ {
+  >   at_O0 n.c n watched
+  >   for abi in 32 n32 64; do
+  >     for level in -O1 -O2 -Os; do
+  >       yrc -g $level -mabi=$abi -T sim.lds n.c -o n && watched
   >     done
   >   done
-  >   for level in -O1 -O2 -Os; do
-  >     yrc -g $level -mabi=$abi -T sim.lds n.c -o n && watched
-  >   done
-  > done | sort | uniq -c
+  > } | sort | uniq -c
        21 Watchpoint 2: p[0] Watchpoint 2 deleted because the program has left the block in which its expression is valid. Program exited normally. 
 
 Where g returns into the epilogue of its caller, the watchpoint's scope ends there, in main.
 
   $ sed 's/^int main(void).*/int main(void) { return g(data); }/' e.c > r.c
-  $ for abi in 32 n32 64; do
-  >   for order in -EB -EL; do
-  >     for float in -mhard-float -msoft-float; do
-  >       yrc -g -O0 -mabi=$abi $order $float -T sim.lds r.c -o r &&
-  >         zox -nx -batch -ex 'break g' -ex 'target sim' -ex load -ex run -ex 'watch p[0]' \
-  >           -ex continue r 2>&1 | tail -2 | head -1 | sed 's/^0x[0-9a-f]* //'
-  >     done
-  >   done
-  > done | sort | uniq -c
+  $ left() {
+  >   zox -nx -batch -ex 'break g' -ex 'target sim' -ex load -ex run -ex 'watch p[0]' \
+  >     -ex continue r 2>&1 | tail -2 | head -1 | sed 's/^0x[0-9a-f]* //'
+  > }
+  $ at_O0 r.c r left | sort | uniq -c
        12 in main () at r.c:13
 
 A location held in a block becomes a list where the epilogue ends it, and its bytes are copied
