@@ -131,13 +131,55 @@ address_word store_register_remembering(sim_cpu &cpu, const instruction &insn, a
   return cia + instruction_size;
 }
 
-// In a chain, an access that needs to find its page leaves the chain.
+// In a chain, an access outside the page that its entry keeps looks its page up in the page cache,
+// and where that holds it, keeps the new page and goes on in the chain, as the general path would
+// have done. Only an access that misses the page cache, or a store beside code, leaves the chain.
+// An access that moves between pages, over data that straddles one or between the stack and the
+// heap, so costs a look-up rather than a trip through the run loop.
+
+/// Where the `T` that `insn`'s entry accesses lies, for an entry that the page cache lists among
+/// those that remember, which then keeps that page; or null if the page cache does not hold it.
+/// An entry not listed yet finds its page on the general path, which lists it, so that the chain
+/// needs no stack frame.
+template <typename T, sim_transfer Transfer>
+[[gnu::always_inline]] inline std::uint8_t *find_page(sim_cpu &cpu, const instruction &insn) {
+  const address_word address = offset_address(cpu, insn);
+  const cached_access<T, Transfer> access(cpu, address);
+  decoded_insn &entry = entry_of(insn);
+  constexpr std::uint64_t mask = ~std::uint64_t{page_cache::page_size - sizeof(T)};
+  if (!access.hit() || !entry.is_remembering() || (address & mask) == page_cache::no_page)
+    return nullptr;
+  entry.store_mask = mask;
+  entry.page_key = address & mask;
+  entry.page_bytes = reinterpret_cast<std::uintptr_t>(access.bytes()) - address;
+  return access.bytes();
+}
+
+template <typename T, byte_order Order>
+[[gnu::noinline]] address_word load_register_refinding(sim_cpu &cpu, const instruction &insn,
+                                                       std::int64_t countdown) {
+  const std::uint8_t *const bytes = find_page<T, sim_transfer::read>(cpu, insn);
+  if (!bytes) [[unlikely]]
+    return load_register_finding<T, Order>(cpu, insn, leave_chain_before(cpu, insn, countdown));
+  load_register_from<T, Order>(cpu, insn, bytes);
+  return go_on(cpu, insn, countdown);
+}
+
+template <typename T, byte_order Order>
+[[gnu::noinline]] address_word store_register_refinding(sim_cpu &cpu, const instruction &insn,
+                                                        std::int64_t countdown) {
+  std::uint8_t *const bytes = find_page<T, sim_transfer::write>(cpu, insn);
+  if (!bytes) [[unlikely]]
+    return store_register_finding<T, Order>(cpu, insn, leave_chain_before(cpu, insn, countdown));
+  store_register_to<T, Order>(cpu, insn, bytes);
+  return go_on(cpu, insn, countdown);
+}
 
 template <typename T, byte_order Order>
 [[gnu::always_inline]] inline address_word
 load_register_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
   if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
-    return load_register_finding<T, Order>(cpu, insn, leave_chain_before(cpu, insn, countdown));
+    return load_register_refinding<T, Order>(cpu, insn, countdown);
   load_register_from<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return go_on(cpu, insn, countdown);
 }
@@ -146,26 +188,35 @@ template <typename T, byte_order Order>
 [[gnu::always_inline]] inline address_word
 store_register_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
   if (!is_in_remembered_run<T>(cpu, insn)) [[unlikely]]
-    return store_register_finding<T, Order>(cpu, insn, leave_chain_before(cpu, insn, countdown));
+    return store_register_refinding<T, Order>(cpu, insn, countdown);
   store_register_to<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return go_on(cpu, insn, countdown);
 }
 
 template <typename T, byte_order Order, slot_exit Exit>
-[[gnu::noinline]] address_word load_register_finding_in_slot(sim_cpu &cpu, slot_goal goal,
-                                                             std::int64_t countdown,
-                                                             const instruction &insn) {
-  return leave_in_slot<Exit>(
-      cpu, countdown, goal, [&] { load_register_finding<T, Order>(cpu, insn, cia_of(cpu, insn)); });
+[[gnu::noinline]] address_word load_register_refinding_in_slot(sim_cpu &cpu, slot_goal goal,
+                                                               std::int64_t countdown,
+                                                               const instruction &insn) {
+  const std::uint8_t *const bytes = find_page<T, sim_transfer::read>(cpu, insn);
+  if (!bytes) [[unlikely]]
+    return leave_in_slot<Exit>(cpu, countdown, goal, [&] {
+      load_register_finding<T, Order>(cpu, insn, cia_of(cpu, insn));
+    });
+  load_register_from<T, Order>(cpu, insn, bytes);
+  return go_on_after_slot<Exit>(cpu, countdown, goal);
 }
 
 template <typename T, byte_order Order, slot_exit Exit>
-[[gnu::noinline]] address_word store_register_finding_in_slot(sim_cpu &cpu, slot_goal goal,
-                                                              std::int64_t countdown,
-                                                              const instruction &insn) {
-  return leave_in_slot<Exit>(cpu, countdown, goal, [&] {
-    store_register_finding<T, Order>(cpu, insn, cia_of(cpu, insn));
-  });
+[[gnu::noinline]] address_word store_register_refinding_in_slot(sim_cpu &cpu, slot_goal goal,
+                                                                std::int64_t countdown,
+                                                                const instruction &insn) {
+  std::uint8_t *const bytes = find_page<T, sim_transfer::write>(cpu, insn);
+  if (!bytes) [[unlikely]]
+    return leave_in_slot<Exit>(cpu, countdown, goal, [&] {
+      store_register_finding<T, Order>(cpu, insn, cia_of(cpu, insn));
+    });
+  store_register_to<T, Order>(cpu, insn, bytes);
+  return go_on_after_slot<Exit>(cpu, countdown, goal);
 }
 
 template <typename T, byte_order Order, slot_exit Exit>
@@ -173,7 +224,7 @@ template <typename T, byte_order Order, slot_exit Exit>
                                                                  std::int64_t countdown,
                                                                  const instruction &insn) {
   if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
-    return load_register_finding_in_slot<T, Order, Exit>(cpu, goal, countdown, insn);
+    return load_register_refinding_in_slot<T, Order, Exit>(cpu, goal, countdown, insn);
   load_register_from<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return go_on_after_slot<Exit>(cpu, countdown, goal);
 }
@@ -183,7 +234,7 @@ template <typename T, byte_order Order, slot_exit Exit>
                                                                   std::int64_t countdown,
                                                                   const instruction &insn) {
   if (!is_in_remembered_run<T>(cpu, insn)) [[unlikely]]
-    return store_register_finding_in_slot<T, Order, Exit>(cpu, goal, countdown, insn);
+    return store_register_refinding_in_slot<T, Order, Exit>(cpu, goal, countdown, insn);
   store_register_to<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return go_on_after_slot<Exit>(cpu, countdown, goal);
 }
@@ -345,21 +396,79 @@ address_word store_fp_in(sim_cpu &cpu, const instruction &insn, address_word cia
   return cia + instruction_size;
 }
 
-template <typename T, byte_order Order>
-[[gnu::always_inline]] inline bool attempt_load_fp(sim_cpu &cpu, const instruction &insn,
-                                                   std::int64_t) {
-  if (!is_in_remembered_page<T>(cpu, insn) || !loads_fp_quietly<T>(cpu)) return false;
-  load_fp_from<T>(cpu, insn, remembered_bytes(cpu, insn), Order);
-  return true;
-}
+// The chained forms of those loads and stores. What the general path would report or refuse
+// leaves the chain before anything is done; an access outside the kept page finds its page as
+// those of general registers do.
 
 template <typename T, byte_order Order>
-[[gnu::always_inline]] inline bool attempt_store_fp(sim_cpu &cpu, const instruction &insn,
-                                                    std::int64_t) {
-  if (!is_in_remembered_page<T>(cpu, insn) || cpu.fpr_state[insn.ft()] == fmt_unknown) return false;
-  store<T>(remembered_bytes(cpu, insn), static_cast<T>(cpu.fgr[insn.ft()]), Order);
-  return true;
+struct fp_load {
+  using type = T;
+  static constexpr sim_transfer transfer = sim_transfer::read;
+  static bool can_chain(const sim_cpu &cpu, const instruction &) {
+    return loads_fp_quietly<T>(cpu);
+  }
+  static void move(sim_cpu &cpu, const instruction &insn, std::uint8_t *bytes) {
+    load_fp_from<T>(cpu, insn, bytes, Order);
+  }
+};
+
+template <typename T, byte_order Order>
+struct fp_store {
+  using type = T;
+  static constexpr sim_transfer transfer = sim_transfer::write;
+  static bool can_chain(const sim_cpu &cpu, const instruction &insn) {
+    return cpu.fpr_state[insn.ft()] != fmt_unknown;
+  }
+  static void move(sim_cpu &cpu, const instruction &insn, std::uint8_t *bytes) {
+    store<T>(bytes, static_cast<T>(cpu.fgr[insn.ft()]), Order);
+  }
+};
+
+template <typename Access>
+[[gnu::noinline]] address_word fp_access_refinding(sim_cpu &cpu, const instruction &insn,
+                                                   std::int64_t countdown) {
+  std::uint8_t *const bytes = find_page<typename Access::type, Access::transfer>(cpu, insn);
+  if (!bytes) [[unlikely]]
+    return run_unchained(cpu, insn, countdown);
+  Access::move(cpu, insn, bytes);
+  return go_on(cpu, insn, countdown);
 }
+
+template <typename Access>
+address_word fp_access_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  if (!Access::can_chain(cpu, insn)) [[unlikely]]
+    return run_unchained(cpu, insn, countdown);
+  if (!is_in_remembered_page<typename Access::type>(cpu, insn)) [[unlikely]]
+    return fp_access_refinding<Access>(cpu, insn, countdown);
+  Access::move(cpu, insn, remembered_bytes(cpu, insn));
+  return go_on(cpu, insn, countdown);
+}
+
+template <typename Access, slot_exit Exit>
+[[gnu::noinline]] address_word fp_access_refinding_in_slot(sim_cpu &cpu, slot_goal goal,
+                                                           std::int64_t countdown,
+                                                           const instruction &insn) {
+  std::uint8_t *const bytes = find_page<typename Access::type, Access::transfer>(cpu, insn);
+  if (!bytes) [[unlikely]]
+    return unchained_in_slot[static_cast<std::size_t>(Exit)](cpu, goal, countdown, insn);
+  Access::move(cpu, insn, bytes);
+  return go_on_after_slot<Exit>(cpu, countdown, goal);
+}
+
+template <typename Access, slot_exit Exit>
+address_word fp_access_in_slot(sim_cpu &cpu, slot_goal goal, std::int64_t countdown,
+                               const instruction &insn) {
+  if (!Access::can_chain(cpu, insn)) [[unlikely]]
+    return unchained_in_slot[static_cast<std::size_t>(Exit)](cpu, goal, countdown, insn);
+  if (!is_in_remembered_page<typename Access::type>(cpu, insn)) [[unlikely]]
+    return fp_access_refinding_in_slot<Access, Exit>(cpu, goal, countdown, insn);
+  Access::move(cpu, insn, remembered_bytes(cpu, insn));
+  return go_on_after_slot<Exit>(cpu, countdown, goal);
+}
+
+template <typename Access>
+constexpr slot_forms_of fp_access_slot = {fp_access_in_slot<Access, slot_exit::to_address>,
+                                          fp_access_in_slot<Access, slot_exit::to_entry>};
 
 // Coprocessor 2 has no registers: what it loads is dropped, and it stores zeros.
 
@@ -469,9 +578,6 @@ constexpr byte_order_variants store_variants(semantic_fn *semantic) {
           swapping_store_slot<T, swapped_order>};
 }
 
-template <attempt_fn *Attempt>
-constexpr slot_forms_of attempt_in_slot = attempt_forms<Attempt>.in_slot;
-
 template <typename T>
 constexpr byte_order_variants fp_load_variants(semantic_fn *semantic) {
   return {semantic,
@@ -479,10 +585,10 @@ constexpr byte_order_variants fp_load_variants(semantic_fn *semantic) {
           load_fp_in<T, byte_order::little, false>,
           load_fp_in<T, byte_order::big, true>,
           load_fp_in<T, byte_order::little, true>,
-          attempted<attempt_load_fp<T, byte_order::big>>,
-          attempted<attempt_load_fp<T, byte_order::little>>,
-          attempt_in_slot<attempt_load_fp<T, byte_order::big>>,
-          attempt_in_slot<attempt_load_fp<T, byte_order::little>>};
+          fp_access_chained<fp_load<T, byte_order::big>>,
+          fp_access_chained<fp_load<T, byte_order::little>>,
+          fp_access_slot<fp_load<T, byte_order::big>>,
+          fp_access_slot<fp_load<T, byte_order::little>>};
 }
 
 template <typename T>
@@ -492,10 +598,10 @@ constexpr byte_order_variants fp_store_variants(semantic_fn *semantic) {
           store_fp_in<T, byte_order::little, false>,
           store_fp_in<T, byte_order::big, true>,
           store_fp_in<T, byte_order::little, true>,
-          attempted<attempt_store_fp<T, byte_order::big>>,
-          attempted<attempt_store_fp<T, byte_order::little>>,
-          attempt_in_slot<attempt_store_fp<T, byte_order::big>>,
-          attempt_in_slot<attempt_store_fp<T, byte_order::little>>};
+          fp_access_chained<fp_store<T, byte_order::big>>,
+          fp_access_chained<fp_store<T, byte_order::little>>,
+          fp_access_slot<fp_store<T, byte_order::big>>,
+          fp_access_slot<fp_store<T, byte_order::little>>};
 }
 
 constexpr byte_order_variants ordered_accesses[] = {
