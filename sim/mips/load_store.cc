@@ -1,5 +1,7 @@
 // Loads and stores, those of the coprocessors included.
 
+#include <bit>
+
 #include "sim/mips/decoder.h"
 #include "sim/mips/fp_registers.h"
 
@@ -14,17 +16,58 @@ address_word indexed_address(sim_cpu &cpu, const instruction &insn) {
   return cpu.registers[insn.rs()] + cpu.registers[insn.rt()];
 }
 
+/// The most that an entry keeps: a block of this many bytes.
+constexpr std::uint64_t largest_kept_block = 16 * page_cache::page_size;
+
+/// Whether the page cache holds each page of the `size` bytes at `base` for `Transfer`, at
+/// `offset` from their virtual addresses in the host's bytes. A page that it does not hold yet is
+/// cached, as the first access to it would have cached it, which makes every entry forget its page.
+template <sim_transfer Transfer>
+[[gnu::noinline]] bool holds_block(sim_cpu &cpu, address_word base, std::uint64_t size,
+                                   std::uintptr_t offset) {
+  const page_cache &pages = cpu.pages;
+  const auto &tags = Transfer == sim_transfer::read ? pages.addresses : pages.write_addresses;
+  for (address_word page = base; page != base + size; page += page_cache::page_size) {
+    const std::uint32_t physical = address_translation(page);
+    const std::size_t index = page_cache::index_of(physical);
+    if (pages.addresses[index] != physical) cache_page(cpu, physical);
+    if (tags[index] != physical ||
+        reinterpret_cast<std::uintptr_t>(pages.bytes[index]) - page != offset)
+      return false;
+  }
+  return true;
+}
+
+/// How much an entry whose key is `kept` keeps around an access at `address` that has hit the page
+/// cache at `offset` from it in the host's bytes: the smallest naturally aligned block that holds
+/// both and that the page cache holds in one run, where the key is a page's or a block's; or else
+/// the page.
+template <sim_transfer Transfer>
+std::uint64_t block_to_keep(sim_cpu &cpu, std::uint64_t kept, address_word address,
+                            std::uintptr_t offset) {
+  constexpr std::uint64_t page = page_cache::page_size;
+  const std::uint64_t reach = (kept ^ address) | (page - 1);
+  if (kept % page != 0 || reach < page || reach >= largest_kept_block) return page;
+  const std::uint64_t size = std::bit_ceil(reach + 1);
+  return holds_block<Transfer>(cpu, address & ~(size - 1), size, offset) ? size : page;
+}
+
 /// Keeps the page of an access at `address` that has hit the page cache in the entry that made it,
-/// or for a store, the naturally aligned run of `run_size` bytes of that page.
+/// or the block around it that `block_to_keep` gives, or for a store, the naturally aligned run of
+/// `run_size` bytes of that page.
 template <typename T, sim_transfer Transfer>
 void remember_page(sim_cpu &cpu, const instruction &insn, const cached_access<T, Transfer> &access,
                    address_word address, std::size_t run_size = page_cache::page_size) {
   decoded_insn &entry = entry_of(insn);
+  if (run_size == page_cache::page_size) {
+    run_size = block_to_keep<Transfer>(cpu, entry.page_key, address,
+                                       reinterpret_cast<std::uintptr_t>(access.bytes()) - address);
+  }
   const std::uint64_t mask = ~std::uint64_t{run_size - sizeof(T)};
   // A run of the half page at address 0 would look like no key at all; it is not kept.
   if ((address & mask) == page_cache::no_page) return;
   if (!entry.is_remembering()) cpu.pages.remembering.push_back(&entry);
-  entry.store_mask = mask;
+  entry.page_mask = mask;
   entry.page_key = address & mask;
   entry.page_bytes = reinterpret_cast<std::uintptr_t>(access.bytes()) - address;
 }
@@ -87,17 +130,12 @@ template <typename T, byte_order Order>
   return store_register_in<T, Order, true>(cpu, insn, cia);
 }
 
-/// Whether the instruction of `insn`'s entry accesses a `T` in the page of its last access.
-template <typename T>
-bool is_in_remembered_page(sim_cpu &cpu, const instruction &insn) {
-  return page_tag<T>(offset_address(cpu, insn)) == entry_of(insn).page_key;
-}
-
-/// Whether the store of `insn`'s entry writes a `T` in the page, or the run, of its last store.
+/// Whether the instruction of `insn`'s entry accesses a `T` in the page, block or run that it
+/// keeps.
 template <typename T>
 bool is_in_remembered_run(sim_cpu &cpu, const instruction &insn) {
   const decoded_insn &entry = entry_of(insn);
-  return (offset_address(cpu, insn) & entry.store_mask) == entry.page_key;
+  return (offset_address(cpu, insn) & entry.page_mask) == entry.page_key;
 }
 
 /// Where that `T` is.
@@ -117,7 +155,7 @@ void store_register_to(sim_cpu &cpu, const instruction &insn, std::uint8_t *byte
 
 template <typename T, byte_order Order>
 address_word load_register_remembering(sim_cpu &cpu, const instruction &insn, address_word cia) {
-  if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
+  if (!is_in_remembered_run<T>(cpu, insn)) [[unlikely]]
     return load_register_finding<T, Order>(cpu, insn, cia);
   load_register_from<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return cia + instruction_size;
@@ -146,12 +184,15 @@ template <typename T, sim_transfer Transfer>
   const address_word address = offset_address(cpu, insn);
   const cached_access<T, Transfer> access(cpu, address);
   decoded_insn &entry = entry_of(insn);
-  constexpr std::uint64_t mask = ~std::uint64_t{page_cache::page_size - sizeof(T)};
-  if (!access.hit() || !entry.is_remembering() || (address & mask) == page_cache::no_page)
-    return nullptr;
-  entry.store_mask = mask;
+  if (!access.hit() || !entry.is_remembering()) return nullptr;
+  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(access.bytes()) - address;
+  const std::uint64_t mask =
+      ~(block_to_keep<Transfer>(cpu, entry.page_key, address, offset) - sizeof(T));
+  // Caching the rest of a block unlists the entry, which the general path lists again.
+  if (!entry.is_remembering()) return nullptr;
+  entry.page_mask = mask;
   entry.page_key = address & mask;
-  entry.page_bytes = reinterpret_cast<std::uintptr_t>(access.bytes()) - address;
+  entry.page_bytes = offset;
   return access.bytes();
 }
 
@@ -178,7 +219,7 @@ template <typename T, byte_order Order>
 template <typename T, byte_order Order>
 [[gnu::always_inline]] inline address_word
 load_register_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
-  if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
+  if (!is_in_remembered_run<T>(cpu, insn)) [[unlikely]]
     return load_register_refinding<T, Order>(cpu, insn, countdown);
   load_register_from<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return go_on(cpu, insn, countdown);
@@ -223,7 +264,7 @@ template <typename T, byte_order Order, slot_exit Exit>
 [[gnu::always_inline]] inline address_word load_register_in_slot(sim_cpu &cpu, slot_goal goal,
                                                                  std::int64_t countdown,
                                                                  const instruction &insn) {
-  if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
+  if (!is_in_remembered_run<T>(cpu, insn)) [[unlikely]]
     return load_register_refinding_in_slot<T, Order, Exit>(cpu, goal, countdown, insn);
   load_register_from<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return go_on_after_slot<Exit>(cpu, countdown, goal);
@@ -438,7 +479,7 @@ template <typename Access>
 address_word fp_access_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
   if (!Access::can_chain(cpu, insn)) [[unlikely]]
     return run_unchained(cpu, insn, countdown);
-  if (!is_in_remembered_page<typename Access::type>(cpu, insn)) [[unlikely]]
+  if (!is_in_remembered_run<typename Access::type>(cpu, insn)) [[unlikely]]
     return fp_access_refinding<Access>(cpu, insn, countdown);
   Access::move(cpu, insn, remembered_bytes(cpu, insn));
   return go_on(cpu, insn, countdown);
@@ -460,7 +501,7 @@ address_word fp_access_in_slot(sim_cpu &cpu, slot_goal goal, std::int64_t countd
                                const instruction &insn) {
   if (!Access::can_chain(cpu, insn)) [[unlikely]]
     return unchained_in_slot[static_cast<std::size_t>(Exit)](cpu, goal, countdown, insn);
-  if (!is_in_remembered_page<typename Access::type>(cpu, insn)) [[unlikely]]
+  if (!is_in_remembered_run<typename Access::type>(cpu, insn)) [[unlikely]]
     return fp_access_refinding_in_slot<Access, Exit>(cpu, goal, countdown, insn);
   Access::move(cpu, insn, remembered_bytes(cpu, insn));
   return go_on_after_slot<Exit>(cpu, countdown, goal);

@@ -428,7 +428,9 @@ struct moving_outcome {
 /// after each round, from a loop whose branch has `slot` in its delay slot.
 moving_outcome run_moving(const std::string &options, uint64_t first, uint64_t second,
                           const words &body, uint32_t slot) {
-  machine m("--memory-region 0x10000000,0x2000%16 " + options);
+  machine m("--memory-region 0x10000000,0x2000%16 --memory-region 0x10002000,0x2000 "
+            "--memory-region 0x10004000,0x1000 --memory-region 0x10005000,0x1000 " +
+            options);
   for (unsigned i = 0; i < 16; ++i) {
     m.put(first - 32 + 4 * i, {0x3ff00000u + i * 0x1001u});
     m.put(second - 32 + 4 * i, {0x40100000u + i * 0x2003u});
@@ -458,8 +460,11 @@ TEST(decoded_code, accesses_that_move_between_pages) {
       {"pages far apart", data_address + 0x40, 0xffffffff807fe020},
       {"pages that share an entry of the page cache", 0xffffffff807f8040, 0x7fff8040},
       {"data and code", data_address + 0x40, code_address + 0x800},
+      {"data and code in pages side by side", code_address + 0x1040, code_address + 0x800},
       {"memory and its uncached alias", data_address + 0x40, data_address + 0x20000040},
       {"memory and a region that repeats", data_address + 0x40, 0x10000040},
+      {"the pages of two regions that meet", 0x10004fe0, 0x10005020},
+      {"a region that repeats beside memory", 0x10002040, 0x10001fe0},
   };
   const struct {
     const char *what;
