@@ -43,8 +43,8 @@ template <sim_transfer Transfer>
 /// both and that the page cache holds in one run, where the key is a page's or a block's; or else
 /// the page.
 template <sim_transfer Transfer>
-std::uint64_t block_to_keep(sim_cpu &cpu, std::uint64_t kept, address_word address,
-                            std::uintptr_t offset) {
+[[gnu::always_inline]] inline std::uint64_t
+block_to_keep(sim_cpu &cpu, std::uint64_t kept, address_word address, std::uintptr_t offset) {
   constexpr std::uint64_t page = page_cache::page_size;
   const std::uint64_t reach = (kept ^ address) | (page - 1);
   if (kept % page != 0 || reach < page || reach >= largest_kept_block) return page;
