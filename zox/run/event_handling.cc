@@ -282,7 +282,7 @@ bool step_past_watchpoint(event_context &ecs) {
   if (!steppable && !zoxarch_have_nonsteppable_watchpoint(target_zoxarch)) return false;
   if (!steppable) remove_breakpoints();
   const bool hardware_step = maybe_software_singlestep(target_zoxarch, stop_pc);
-  target_resume(ecs.id, hardware_step, TARGET_SIGNAL_0);
+  resume_threads(ecs.id, hardware_step, TARGET_SIGNAL_0, stop_pc);
   wait_state.waiton_ptid = ecs.id;
   wait_state.infwait_state = steppable ? infwait_step_watch_state : infwait_nonstep_watch_state;
   prepare_to_wait(ecs);
@@ -385,7 +385,7 @@ void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
                        "non-stop mode."));
     }
     switch_to_thread(ecs.id);
-    target_resume(minus_one_ptid, false, TARGET_SIGNAL_0);
+    resume_threads(minus_one_ptid, false, TARGET_SIGNAL_0, std::nullopt);
     prepare_to_wait(ecs);
     return;
   }
