@@ -310,7 +310,7 @@ void note_stop_function(event_context &ecs) {
   // Inlined functions that begin at the pc are hidden, so that a stop where a function's first
   // code is an inlined call reports that function; `step` reveals them one at a time. Stepping by
   // instructions shows every frame.
-  if (tp->step_range_end != 1) skip_inline_frames(ecs.id, tp->stepped_from);
+  if (tp->step_range_end != 1) skip_inline_frames(ecs.id);
 }
 
 /// An instruction in a branch's delay slot must be stepped with its branch. Answers
