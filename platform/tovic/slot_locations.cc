@@ -24,6 +24,8 @@ struct slot_label {
   unsigned destination = 0;        ///< rd, for a copy.
   std::string twin;                ///< The label after the slot.
   bool links = false;              ///< The branch is a call, which sets $31 before its slot.
+  /// That the instruction before the branch writes, by DWARF number.
+  std::set<unsigned> written_before;
   bool used = false;
   bool slot_marked = false;  ///< A label at the slot itself is used: `at_slot`.
   std::string at_slot;
@@ -59,6 +61,7 @@ labels_before_filled_slots(std::span<const std::string_view> lines) {
   std::vector<std::string_view> labels;  // since the last instruction
   std::vector<std::string_view> before_branch;
   bool after_branch = false, branch_links = false;
+  std::optional<unsigned> last_written, written_before_branch;  // by the instruction before
   for (size_t i = 0; i < lines.size(); ++i) {
     const assembly_line line = read_assembly_line(lines[i]);
     if (line.kind == line_kind::label) labels.push_back(label_name(line.word));
@@ -68,6 +71,7 @@ labels_before_filled_slots(std::span<const std::string_view> lines) {
         for (std::string_view label : before_branch) {
           slot_label &entry = found[std::string(label)];
           entry = {.slot = i, .stores = is_store(line.word), .links = branch_links};
+          if (written_before_branch) entry.written_before.insert(*written_before_branch);
           if (std::optional<unsigned> written = written_register(line))
             entry.registers.insert(*written);
           const std::vector<std::string_view> operands = split_operands(line.operands);
@@ -86,8 +90,10 @@ labels_before_filled_slots(std::span<const std::string_view> lines) {
       after_branch = true;
       branch_links = is_linking(line.word);
       before_branch = labels;
+      written_before_branch = last_written;
     }
     labels.clear();
+    last_written = written_register(line);
   }
   return found;
 }
@@ -316,8 +322,14 @@ private:
       // here is described at its slot, where the callee may have changed what it names.
       const bool keeps_at_call =
           last_registers_ && !last_registers_->contains(return_address_register);
+      // The compiler ends an entry right after the instruction that writes its register: where
+      // that is the one before the branch, the end stands where it is.
+      const bool written_before =
+          last_registers_ && std::ranges::any_of(*last_registers_, [&](unsigned number) {
+            return label->second.written_before.contains(number);
+          });
       if (previous_address.label == address.label && !replaced_.contains(*last_end_) &&
-          (!label->second.links || keeps_at_call)) {
+          (!label->second.links || keeps_at_call) && !written_before) {
         slot_label &slot = label->second;
         slot.slot_marked |= slot.links;
         replaced_[*last_end_] =
