@@ -5,6 +5,7 @@
 
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -67,14 +68,35 @@ private:
       value = (value ^ word) * multiplier;
       value ^= value >> 29;
     }
-    if (left != 0) {
+    if (left != 0) value = (value ^ tail_word(at, left, key.size())) * multiplier;
+    value ^= value >> 32;
+    return static_cast<uint32_t>(value * multiplier >> 32);
+  }
+
+  /// The last `left` bytes of a key of `size`, fewer than eight, as a little-endian number.
+  /// They are read in at most two loads, never outside the key.
+  static uint64_t tail_word(const char *at, size_t left, size_t size) {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (size >= sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, at + left - sizeof word, sizeof word);
+        return word >> 8 * (sizeof word - left);
+      }
+      if (left >= sizeof(uint32_t)) {
+        uint32_t low, high;
+        std::memcpy(&low, at, sizeof low);
+        std::memcpy(&high, at + left - sizeof high, sizeof high);
+        // The loads overlap, and put each byte they share at the same place.
+        return low | uint64_t{high} << 8 * (left - sizeof high);
+      }
+      const auto byte = [&](size_t i) { return uint64_t{static_cast<unsigned char>(at[i])}; };
+      return byte(0) | byte(left / 2) << 8 * (left / 2) | byte(left - 1) << 8 * (left - 1);
+    } else {
       uint64_t word = 0;
       for (size_t i = 0; i < left; ++i)
         word |= uint64_t{static_cast<unsigned char>(at[i])} << 8 * i;
-      value = (value ^ word) * multiplier;
+      return word;
     }
-    value ^= value >> 32;
-    return static_cast<uint32_t>(value * multiplier >> 32);
   }
 
   /// The slot that holds `key`, or the empty one where it belongs.

@@ -1,12 +1,17 @@
 #include "dorp/input/cursor.h"
 
+#include <algorithm>
+
 #include "dorp/diagnostics.h"
+#include "dorp/input/block_scan.h"
 #include "dorp/input/source.h"
 #include "dorp/target.h"
 #include "pallum/hex.h"
 #include "pallum/text.h"
 
-constinit std::array<uint8_t, 256> lex_type = [] {
+namespace {
+
+constexpr std::array<uint8_t, 256> initial_lexical_classes = [] {
   std::array<uint8_t, 256> classes{};
   for (int c = 0; c < 256; ++c) {
     if (is_digit(c)) classes[c] = LEX_NAME_PART;
@@ -20,6 +25,24 @@ constinit std::array<uint8_t, 256> lex_type = [] {
   classes['\001'] = LEX_GENERATED_NAME;
   return classes;
 }();
+
+/// What ends the scan of a statement: its end, and what starts a string or an escape in it. Only
+/// the classes of name characters change at run time.
+constexpr uint8_t statement_stops = LEX_END_OF_STATEMENT | LEX_QUOTE_OR_ESCAPE;
+constexpr auto statement_stop_characters = [] {
+  constexpr size_t count = std::ranges::count_if(
+      initial_lexical_classes, [](uint8_t classes) { return classes & statement_stops; });
+  std::array<unsigned char, count> stops{};
+  size_t next = 0;
+  for (int c = 0; c < 256; ++c) {
+    if (initial_lexical_classes[c] & statement_stops) stops[next++] = static_cast<unsigned char>(c);
+  }
+  return stops;
+}();
+
+}  // namespace
+
+constinit std::array<uint8_t, 256> lex_type = initial_lexical_classes;
 
 namespace {
 
@@ -122,11 +145,14 @@ void demand_empty_rest_of_line() {
   ignore_rest_of_line();
 }
 
-char *find_end_of_line(char *position) {
+char *find_end_of_line(char *position, const char *limit) {
   bool in_string = false;
   for (;; ++position) {
-    constexpr uint8_t stops = LEX_END_OF_STATEMENT | LEX_QUOTE_OR_ESCAPE;
-    while (!(lex_type[static_cast<unsigned char>(*position)] & stops)) ++position;
+    if (position < limit) {
+      position =
+          const_cast<char *>(skip_blocks_without<statement_stop_characters>(position, limit));
+    }
+    while (!(lex_type[static_cast<unsigned char>(*position)] & statement_stops)) ++position;
     const auto ends_statement = [&](char c) {
       return is_end_of_line(c) && (!in_string || is_cntrl(c));
     };

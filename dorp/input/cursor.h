@@ -65,7 +65,8 @@ void ignore_rest_of_line();
 void demand_empty_rest_of_line();
 
 /// The end of the statement that starts at `position`, not counting separators within strings.
-char *find_end_of_line(char *position);
+/// Where the text is known to run on to `limit`, it is read in blocks up to there.
+char *find_end_of_line(char *position, const char *limit = nullptr);
 
 /// The next character of a string whose opening quote has been read, with escapes translated, or
 /// nothing at the closing quote.

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "dorp/diagnostics.h"
+#include "dorp/input/block_scan.h"
 #include "dorp/target.h"
 #include "pallum/text.h"
 
@@ -41,6 +42,19 @@ constexpr std::array<character_class, 256> character_classes = [] {
 
 character_class class_of(char c) { return character_classes[static_cast<unsigned char>(c)]; }
 
+constexpr bool ends_word(character_class c) { return c > character_class::symbol; }
+
+/// The characters that end a run of symbol characters and ordinary ones.
+constexpr auto word_ends = [] {
+  constexpr size_t count = std::ranges::count_if(character_classes, ends_word);
+  std::array<unsigned char, count> ends{};
+  size_t next = 0;
+  for (int c = 0; c < 256; ++c) {
+    if (ends_word(character_classes[c])) ends[next++] = static_cast<unsigned char>(c);
+  }
+  return ends;
+}();
+
 void skip_white_space(std::string_view &text) {
   consume_while(text, [](char c) { return class_of(c) == character_class::white_space; });
 }
@@ -77,15 +91,20 @@ bool scrubber::copy_plain_line(std::string &out) {
     return std::string_view(from, at - from);
   };
   const auto is_blank = [](character_class c) { return c == character_class::white_space; };
-  const auto is_word = [](character_class c) { return c <= character_class::symbol; };
+  const auto skip_word = [&] {
+    const char *const from = at;
+    at = skip_blocks_without<word_ends>(at, end);
+    while (at != end && !ends_word(class_of(*at))) ++at;
+    return std::string_view(from, at - from);
+  };
 
   if (skip(is_blank).empty()) return false;
-  const std::string_view mnemonic = skip(is_word);
+  const std::string_view mnemonic = skip_word();
   if (mnemonic.empty()) return false;
   std::string_view operands;
   bool blank_after_operands = false;
   if (!skip(is_blank).empty()) {
-    operands = skip(is_word);
+    operands = skip_word();
     if (operands.empty()) return false;
     blank_after_operands = !skip(is_blank).empty();
   }
@@ -136,8 +155,12 @@ void scrubber::copy_word(std::string &out) {
   const char first = rest_.front();
   if (class_of(first) == character_class::symbol || first == '\\') separate_from_symbol(out);
 
-  const std::string_view word =
-      consume_while(rest_, [](char c) { return class_of(c) <= character_class::symbol; });
+  const char *const from = rest_.data();
+  const char *const end = from + rest_.size();
+  const char *at = skip_blocks_without<word_ends>(from, end);
+  while (at != end && !ends_word(class_of(*at))) ++at;
+  const std::string_view word(from, at - from);
+  rest_.remove_prefix(word.size());
   out += word;
   if (place_ <= place::first_word) {
     place_ = place::first_word;
