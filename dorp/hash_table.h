@@ -99,13 +99,37 @@ private:
     }
   }
 
+  /// Whether `size` bytes at `a` and `b` are the same, compared in line in a few loads, which
+  /// overlap rather than read past either text.
+  static bool same_bytes(const char *a, const char *b, size_t size) {
+    const auto equal_at = [&]<typename word>(size_t offset, word) {
+      word left, right;
+      std::memcpy(&left, a + offset, sizeof left);
+      std::memcpy(&right, b + offset, sizeof right);
+      return left == right;
+    };
+    if (size >= sizeof(uint64_t)) {
+      for (size_t offset = 0; offset + sizeof(uint64_t) < size; offset += sizeof(uint64_t)) {
+        if (!equal_at(offset, uint64_t{})) return false;
+      }
+      return equal_at(size - sizeof(uint64_t), uint64_t{});
+    }
+    if (size >= sizeof(uint32_t)) {
+      return equal_at(0, uint32_t{}) && equal_at(size - sizeof(uint32_t), uint32_t{});
+    }
+    return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
+  }
+
   /// The slot that holds `key`, or the empty one where it belongs.
   size_t probe(std::string_view key, uint32_t key_hash) const {
     const size_t mask = slots_.size() - 1;
     for (size_t index = key_hash & mask;; index = (index + 1) & mask) {
       const slot &entry = slots_[index];
       if (!entry.key) return index;
-      if (entry.hash == key_hash && std::string_view(entry.key, entry.length) == key) return index;
+      if (entry.hash == key_hash && entry.length == key.size() &&
+          same_bytes(entry.key, key.data(), key.size())) {
+        return index;
+      }
     }
   }
 

@@ -29,16 +29,17 @@ constexpr std::array<uint8_t, 256> initial_lexical_classes = [] {
 /// What ends the scan of a statement: its end, and what starts a string or an escape in it. Only
 /// the classes of name characters change at run time.
 constexpr uint8_t statement_stops = LEX_END_OF_STATEMENT | LEX_QUOTE_OR_ESCAPE;
-constexpr auto statement_stop_characters = [] {
-  constexpr size_t count = std::ranges::count_if(
-      initial_lexical_classes, [](uint8_t classes) { return classes & statement_stops; });
-  std::array<unsigned char, count> stops{};
-  size_t next = 0;
+constexpr auto stops_statement_scan = [](auto c) {
+  return (c == '\0') | (c == '\n') | (c == line_separator_char) | (c == '"') | (c == '\\');
+};
+
+static_assert([] {
   for (int c = 0; c < 256; ++c) {
-    if (initial_lexical_classes[c] & statement_stops) stops[next++] = static_cast<unsigned char>(c);
+    const bool stops = initial_lexical_classes[c] & statement_stops;
+    if (stops != stops_statement_scan(static_cast<unsigned char>(c))) return false;
   }
-  return stops;
-}();
+  return true;
+}());
 
 }  // namespace
 
@@ -149,8 +150,7 @@ char *find_end_of_line(char *position, const char *limit) {
   bool in_string = false;
   for (;; ++position) {
     if (position < limit) {
-      position =
-          const_cast<char *>(skip_blocks_without<statement_stop_characters>(position, limit));
+      position = const_cast<char *>(skip_blocks_without(position, limit, stops_statement_scan));
     }
     while (!(lex_type[static_cast<unsigned char>(*position)] & statement_stops)) ++position;
     const auto ends_statement = [&](char c) {

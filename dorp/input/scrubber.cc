@@ -44,16 +44,20 @@ character_class class_of(char c) { return character_classes[static_cast<unsigned
 
 constexpr bool ends_word(character_class c) { return c > character_class::symbol; }
 
-/// The characters that end a run of symbol characters and ordinary ones.
-constexpr auto word_ends = [] {
-  constexpr size_t count = std::ranges::count_if(character_classes, ends_word);
-  std::array<unsigned char, count> ends{};
-  size_t next = 0;
+/// A test of many characters at once that holds for every one that ends a word, and for few
+/// others: the control characters, the blank, '!', '"' and '#', then the quote and the slash,
+/// which differ only in one bit, and the colon and the semicolon, which differ in another.
+constexpr auto may_end_word = [](auto c) {
+  return (c <= '#') | ((c | ('/' ^ '\'')) == '/') | ((c & ~(':' ^ ';')) == ':');
+};
+
+static_assert([] {
   for (int c = 0; c < 256; ++c) {
-    if (ends_word(character_classes[c])) ends[next++] = static_cast<unsigned char>(c);
+    if (ends_word(character_classes[c]) && !may_end_word(static_cast<unsigned char>(c)))
+      return false;
   }
-  return ends;
-}();
+  return true;
+}());
 
 void skip_white_space(std::string_view &text) {
   consume_while(text, [](char c) { return class_of(c) == character_class::white_space; });
@@ -93,7 +97,7 @@ bool scrubber::copy_plain_line(std::string &out) {
   const auto is_blank = [](character_class c) { return c == character_class::white_space; };
   const auto skip_word = [&] {
     const char *const from = at;
-    at = skip_blocks_without<word_ends>(at, end);
+    at = skip_blocks_without(at, end, may_end_word);
     while (at != end && !ends_word(class_of(*at))) ++at;
     return std::string_view(from, at - from);
   };
@@ -157,7 +161,7 @@ void scrubber::copy_word(std::string &out) {
 
   const char *const from = rest_.data();
   const char *const end = from + rest_.size();
-  const char *at = skip_blocks_without<word_ends>(from, end);
+  const char *at = skip_blocks_without(from, end, may_end_word);
   while (at != end && !ends_word(class_of(*at))) ++at;
   const std::string_view word(from, at - from);
   rest_.remove_prefix(word.size());
