@@ -68,7 +68,9 @@ void skip_white_space(std::string_view &text) {
 void scrubber::scrub_lines(std::string &out, size_t wanted) {
   while (!rest_.empty()) {
     if (rest_.front() != '\n') {
-      if (place_ != place::line_start || !copy_plain_line(out)) scrub_next(out);
+      const plain_line copied = place_ == place::line_start ? copy_plain_line(out) : plain_line::no;
+      if (copied == plain_line::no) scrub_next(out);
+      if (copied == plain_line::whole && out.size() >= wanted) return;
       continue;
     }
     take();
@@ -85,8 +87,8 @@ char scrubber::take() {
 
 /// Most lines are blanks, a mnemonic and perhaps blanks and operands without blanks in them. Such
 /// a line is copied in one go, up to its newline, to the text that the character-by-character
-/// path would give. Any other line is left alone, and false returned.
-bool scrubber::copy_plain_line(std::string &out) {
+/// path would give. Any other line is left alone.
+scrubber::plain_line scrubber::copy_plain_line(std::string &out) {
   const char *at = rest_.data();
   const char *const end = at + rest_.size();
   const auto skip = [&](auto wanted) {
@@ -102,35 +104,54 @@ bool scrubber::copy_plain_line(std::string &out) {
     return std::string_view(from, at - from);
   };
 
-  if (skip(is_blank).empty()) return false;
+  if (skip(is_blank).empty()) return plain_line::no;
   const std::string_view mnemonic = skip_word();
-  if (mnemonic.empty()) return false;
+  if (mnemonic.empty()) return plain_line::no;
   std::string_view operands;
   bool blank_after_operands = false;
   if (!skip(is_blank).empty()) {
     operands = skip_word();
-    if (operands.empty()) return false;
+    if (operands.empty()) return plain_line::no;
     blank_after_operands = !skip(is_blank).empty();
   }
-  if (at == end || *at != '\n') return false;
+  if (at == end || *at != '\n') return plain_line::no;
 
-  const size_t start = out.size();
-  out.resize(start + 1 + mnemonic.size() + (operands.empty() ? 0 : 1 + operands.size()));
-  char *to = out.data() + start;
-  *to++ = ' ';
-  to = std::copy(mnemonic.begin(), mnemonic.end(), to);
+  const char *const mnemonic_end = mnemonic.data() + mnemonic.size();
+  const char *const words_end = operands.empty() ? mnemonic_end : operands.data() + operands.size();
+  if (words_end == at && (operands.empty() || operands.data() == mnemonic_end + 1)) {
+    // Copied whole, from the blank before the mnemonic to the newline; only its blanks change.
+    const size_t start = out.size();
+    out.append(mnemonic.data() - 1, at + 1);
+    out[start] = ' ';
+    if (!operands.empty()) out[start + 1 + mnemonic.size()] = ' ';
+    rest_.remove_prefix(at + 1 - rest_.data());
+    finish_line(out);
+    return plain_line::whole;
+  }
+
+  out += ' ';
   if (operands.empty()) {
+    out += mnemonic;
     place_ = place::first_word;
   } else {
-    *to++ = ' ';
-    std::copy(operands.begin(), operands.end(), to);
+    // Mostly one blank parts the two words, and they are copied together with it.
+    const char *const after_mnemonic = mnemonic.data() + mnemonic.size();
+    if (operands.data() == after_mnemonic + 1) {
+      const size_t blank = out.size() + mnemonic.size();
+      out.append(mnemonic.data(), operands.data() + operands.size());
+      out[blank] = ' ';
+    } else {
+      out += mnemonic;
+      out += ' ';
+      out += operands;
+    }
     const bool ends_in_symbol = class_of(operands.back()) == character_class::symbol;
     place_ = !ends_in_symbol        ? place::operands
              : blank_after_operands ? place::operand_symbol_blank
                                     : place::operand_symbol;
   }
   rest_.remove_prefix(at - rest_.data());
-  return true;
+  return plain_line::words;
 }
 
 void scrubber::scrub_next(std::string &out) {
@@ -310,6 +331,10 @@ void scrubber::skip_rest_of_line() {
 
 void scrubber::end_line(std::string &out) {
   out += '\n';
+  finish_line(out);
+}
+
+void scrubber::finish_line(std::string &out) {
   if (swallowed_newlines_ != 0) out.append(std::exchange(swallowed_newlines_, 0), '\n');
   place_ = place::line_start;
   directive_ = directive::other;
@@ -318,7 +343,7 @@ void scrubber::end_line(std::string &out) {
 bool scrubber::after_operand_symbol() const { return place_ >= place::operand_symbol; }
 
 void scrubber::note_first_word(std::string_view word) {
-  constexpr std::pair<std::string_view, directive> directives[] = {
+  static constexpr std::pair<std::string_view, directive> directives[] = {
       {".float", directive::floating},          {".single", directive::floating},
       {".double", directive::floating},         {".dc.s", directive::floating},
       {".dc.d", directive::floating},           {".dc.x", directive::floating},
@@ -326,8 +351,24 @@ void scrubber::note_first_word(std::string_view word) {
       {".type", directive::hash_words},         {".vtable_inherit", directive::hash_words},
       {".vtable_entry", directive::hash_words},
   };
+  // Most first words are turned away by their length or the letter after the dot.
+  struct outline {
+    size_t shortest = SIZE_MAX, longest = 0;
+    uint32_t letters = 0;  ///< a bit for each letter that follows a dot, from 'a'
+  };
+  static constexpr outline known = [] {
+    outline found;
+    for (const auto &[name, kind] : directives) {
+      found.shortest = std::min(found.shortest, name.size());
+      found.longest = std::max(found.longest, name.size());
+      found.letters |= uint32_t{1} << (name[1] - 'a');
+    }
+    return found;
+  }();
   directive_ = directive::other;
-  if (!word.starts_with('.')) return;
+  if (word.size() < known.shortest || word.size() > known.longest || word[0] != '.') return;
+  const char letter = to_lower(static_cast<unsigned char>(word[1]));
+  if (letter < 'a' || letter > 'z' || !(known.letters >> (letter - 'a') & 1)) return;
   for (const auto &[name, kind] : directives) {
     if (equal_ignoring_case(word, name)) directive_ = kind;
   }

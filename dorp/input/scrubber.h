@@ -40,7 +40,13 @@ private:
 
   char take();
   void scrub_next(std::string &out);
-  bool copy_plain_line(std::string &out);
+  enum class plain_line {
+    no,
+    words,  ///< copied up to the newline
+    whole,  ///< copied with its newline, and ended
+  };
+
+  plain_line copy_plain_line(std::string &out);
   void copy_word(std::string &out);
   void scrub_white_space(std::string &out);
   void scrub_slash(std::string &out);
@@ -53,6 +59,8 @@ private:
   void separate_from_symbol(std::string &out);
   void skip_rest_of_line();
   void end_line(std::string &out);
+  /// What ends a line once its newline is in `out`.
+  void finish_line(std::string &out);
   bool after_operand_symbol() const;
   void note_first_word(std::string_view word);
 
