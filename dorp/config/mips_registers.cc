@@ -127,7 +127,7 @@ bool reg_lookup(char *&cursor, unsigned types, int *number) {
   }
   char *end = cursor;
   if (is_name_beginner(*end)) ++end;
-  while (is_part_of_name(*end)) ++end;
+  end = skip_lexical_classes(end, LEX_NAME_PART);
   const std::string_view name(cursor, end - cursor);
 
   int found = -1;

@@ -101,7 +101,7 @@ std::string_view read_name() {
   char *const start = input_line_pointer;
   char *end = start;
   if (has_lexical_class(*end, lexical_class(LEX_NAME_BEGIN | LEX_GENERATED_NAME))) {
-    while (has_lexical_class(*end, lexical_class(LEX_NAME_PART | LEX_GENERATED_NAME))) ++end;
+    end = skip_lexical_classes(end, LEX_NAME_PART | LEX_GENERATED_NAME);
   }
   input_line_pointer = end;
   return {start, end};
