@@ -121,7 +121,7 @@ scrubber::plain_line scrubber::copy_plain_line(std::string &out) {
   if (words_end == at && (operands.empty() || operands.data() == mnemonic_end + 1)) {
     // Copied whole, from the blank before the mnemonic to the newline; only its blanks change.
     const size_t start = out.size();
-    out.append(mnemonic.data() - 1, at + 1);
+    out.append(mnemonic.data() - 1, at + 1 - (mnemonic.data() - 1));
     out[start] = ' ';
     if (!operands.empty()) out[start + 1 + mnemonic.size()] = ' ';
     rest_.remove_prefix(at + 1 - rest_.data());
@@ -138,7 +138,7 @@ scrubber::plain_line scrubber::copy_plain_line(std::string &out) {
     const char *const after_mnemonic = mnemonic.data() + mnemonic.size();
     if (operands.data() == after_mnemonic + 1) {
       const size_t blank = out.size() + mnemonic.size();
-      out.append(mnemonic.data(), operands.data() + operands.size());
+      out.append(mnemonic.data(), operands.data() + operands.size() - mnemonic.data());
       out[blank] = ' ';
     } else {
       out += mnemonic;
