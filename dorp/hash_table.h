@@ -13,6 +13,27 @@
 #include <utility>
 #include <vector>
 
+/// Whether `size` bytes at `a` and `b` are the same, compared in line in a few loads, which
+/// overlap rather than read past either text.
+inline bool same_bytes(const char *a, const char *b, size_t size) {
+  const auto equal_at = [&]<typename word>(size_t offset, word) {
+    word left, right;
+    std::memcpy(&left, a + offset, sizeof left);
+    std::memcpy(&right, b + offset, sizeof right);
+    return left == right;
+  };
+  if (size >= sizeof(uint64_t)) {
+    for (size_t offset = 0; offset + sizeof(uint64_t) < size; offset += sizeof(uint64_t)) {
+      if (!equal_at(offset, uint64_t{})) return false;
+    }
+    return equal_at(size - sizeof(uint64_t), uint64_t{});
+  }
+  if (size >= sizeof(uint32_t)) {
+    return equal_at(0, uint32_t{}) && equal_at(size - sizeof(uint32_t), uint32_t{});
+  }
+  return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
+}
+
 template <typename T>
 class as_hash_table {
 public:
@@ -97,27 +118,6 @@ private:
         word |= uint64_t{static_cast<unsigned char>(at[i])} << 8 * i;
       return word;
     }
-  }
-
-  /// Whether `size` bytes at `a` and `b` are the same, compared in line in a few loads, which
-  /// overlap rather than read past either text.
-  static bool same_bytes(const char *a, const char *b, size_t size) {
-    const auto equal_at = [&]<typename word>(size_t offset, word) {
-      word left, right;
-      std::memcpy(&left, a + offset, sizeof left);
-      std::memcpy(&right, b + offset, sizeof right);
-      return left == right;
-    };
-    if (size >= sizeof(uint64_t)) {
-      for (size_t offset = 0; offset + sizeof(uint64_t) < size; offset += sizeof(uint64_t)) {
-        if (!equal_at(offset, uint64_t{})) return false;
-      }
-      return equal_at(size - sizeof(uint64_t), uint64_t{});
-    }
-    if (size >= sizeof(uint32_t)) {
-      return equal_at(0, uint32_t{}) && equal_at(size - sizeof(uint32_t), uint32_t{});
-    }
-    return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
   }
 
   /// The slot that holds `key`, or the empty one where it belongs.
