@@ -334,12 +334,6 @@ void scrubber::end_line(std::string &out) {
   finish_line(out);
 }
 
-void scrubber::finish_line(std::string &out) {
-  if (swallowed_newlines_ != 0) out.append(std::exchange(swallowed_newlines_, 0), '\n');
-  place_ = place::line_start;
-  directive_ = directive::other;
-}
-
 bool scrubber::after_operand_symbol() const { return place_ >= place::operand_symbol; }
 
 void scrubber::note_first_word(std::string_view word) {

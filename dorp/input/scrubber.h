@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class scrubber {
 public:
@@ -60,7 +61,11 @@ private:
   void skip_rest_of_line();
   void end_line(std::string &out);
   /// What ends a line once its newline is in `out`.
-  void finish_line(std::string &out);
+  void finish_line(std::string &out) {
+    if (swallowed_newlines_ != 0) out.append(std::exchange(swallowed_newlines_, 0), '\n');
+    place_ = place::line_start;
+    directive_ = directive::other;
+  }
   bool after_operand_symbol() const;
   void note_first_word(std::string_view word);
 
