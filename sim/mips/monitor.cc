@@ -90,9 +90,6 @@ int open_file(sim_state &sd, address_word name_address, int flags) {
   return sim_io_open(sd, name.c_str(), flags);
 }
 
-constexpr std::uint32_t opcode_mask = 0xfc000000;
-constexpr std::uint32_t jal_opcode = 0x0c000000;
-constexpr std::uint32_t jump_index_mask = 0x03ffffff;
 /// `jalr rs` that links in $31: the fields other than rs as they are in that form.
 constexpr std::uint32_t jalr_mask = 0xfc1fffff;
 constexpr std::uint32_t jalr_ra = 0x0000f809;
@@ -107,19 +104,15 @@ std::optional<std::uint32_t> read_word(sim_state &sd, unsigned_word address) {
   return load<std::uint32_t>(bytes.data(), sd.config.target_order);
 }
 
-/// Where the program made the call of the service now running: the `jal` or `jalr` before the
-/// return address, when doing it again with the registers as they are comes to the same, which
-/// needs a `nop` in its delay slot. Otherwise the service's own entry.
+/// Where the program made the call of the service now running: the `jalr` before the return
+/// address, when making it again with the registers as they are comes to the same, which needs
+/// a `nop` in its delay slot. Otherwise the service's own entry. (A `jal` reaches the monitor
+/// only from code in its own 256 MB, which the program's is not.)
 unsigned_word start_of_call(sim_cpu &cpu) {
   const unsigned_word entry = cpu.pc();
   const unsigned_word call = cpu.registers[reg_ra] - 2 * instruction_size;
   const std::optional<std::uint32_t> word = read_word(cpu.sd, call);
   if (!word || read_word(cpu.sd, call + instruction_size) != nop) return entry;
-  const unsigned_word slot = call + instruction_size;
-  if ((*word & opcode_mask) == jal_opcode) {
-    const unsigned_word region = slot & ~((unsigned_word{jump_index_mask} << 2) | 3);
-    return (region | (*word & jump_index_mask) << 2) == entry ? call : entry;
-  }
   const unsigned rs = *word >> rs_shift & register_mask;
   if ((*word & jalr_mask) == jalr_ra && rs != reg_ra && cpu.registers[rs] == entry) return call;
   return entry;
