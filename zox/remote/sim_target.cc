@@ -68,16 +68,21 @@ private:
     if (fdmap(fd) == STDIN_FILENO) return read_stdin(buffer);
     return host_callback::read(fd, buffer);
   }
+  /// Whichever terminal the program reads, a line is taken whole from it: that may be the
+  /// debugger's own. A file is ready at once; a terminal or pipe is waited for, so that an
+  /// interrupt stops the program in its read.
   int read_stdin(std::span<char> buffer) override {
-    if (streams_.input >= 0) return read_redirected(buffer);
-    if (held_next_ == held_input_.size() && !buffer.empty() && !wait_for_input(STDIN_FILENO)) {
+    const int input = streams_.input >= 0 ? streams_.input : STDIN_FILENO;
+    if (held_next_ == held_input_.size() && !buffer.empty() && !wait_for_input(input)) {
       last_errno = EINTR;
       return -1;
     }
     if (held_next_ == held_input_.size()) {
-      if (buffer.empty() || !::isatty(STDIN_FILENO)) return host_callback::read_stdin(buffer);
+      if (buffer.empty() || !::isatty(input)) {
+        return record_result(::read(input, buffer.data(), buffer.size()));
+      }
       held_input_.resize(terminal_line_limit);
-      const int count = host_callback::read_stdin(held_input_);
+      const int count = record_result(::read(input, held_input_.data(), held_input_.size()));
       held_input_.resize(std::max(count, 0));
       held_next_ = 0;
       if (count <= 0) return count;
@@ -86,15 +91,6 @@ private:
     std::copy_n(held_input_.data() + held_next_, count, buffer.data());
     held_next_ += count;
     return static_cast<int>(count);
-  }
-  /// A file is ready at once; a terminal or pipe is waited for, so that an interrupt stops the
-  /// program in its read.
-  int read_redirected(std::span<char> buffer) {
-    if (!buffer.empty() && !wait_for_input(streams_.input)) {
-      last_errno = EINTR;
-      return -1;
-    }
-    return record_result(::read(streams_.input, buffer.data(), buffer.size()));
   }
   int write_redirected(int fd, std::span<const char> bytes) {
     std::size_t done = 0;
