@@ -85,3 +85,35 @@ debugger's own sees nothing of them.
   typed
   got typed
   done
+
+Named by `tty`, the debugger's own terminal is shared as it is without one: the program's read
+takes the whole line typed, however little it asks for, and the debugger reads nothing of it.
+
+  $ cat > first.c <<'END'
+  > #include <stdio.h>
+  > #include <unistd.h>
+  > int main(void) {
+  >   printf("name? ");
+  >   fflush(stdout);
+  >   char c;
+  >   read(0, &c, 1);
+  >   printf("first %c\n", c);
+  >   return 0;
+  > }
+  > END
+  $ yrc -g -T sim.lds first.c -o first
+  $ session() { python3 -c "from terminal import *; $(cat)"; }
+  $ session <<'END'
+  > zox = debugger("first", "-ex", "target sim", "-ex", "load")
+  > own = zox.command("shell tty").strip()
+  > zox.command("tty " + own)
+  > zox.command("run", "name? ")
+  > zox.send("Bob\n")
+  > print(zox.expect(PROMPT).strip())
+  > print(zox.command(r"echo nothing left\n"))
+  > END
+  Bob
+  first B
+  
+  Program exited normally.
+  nothing left
