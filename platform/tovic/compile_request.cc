@@ -426,16 +426,15 @@ private:
   }
 
   /// The compiler proper makes code for n32 and n64 only with the 64-bit registers, and for o32
-  /// only without them; it makes none for MIPS I or MIPS V, though it preprocesses for them.
+  /// only without them; it makes none for MIPS I or MIPS V. It preprocesses for any of them, as
+  /// assembly written by hand may be for any.
   void settle_processor() {
     const compile_request &r = request();
-    if (!r.cpu) return;
+    if (!r.cpu || r.preprocess_only || r.dependencies_only || r.input_is_assembly) return;
     const processor cpu = *find_processor(*r.cpu);
     if (is_64_bit(cpu) != (r.abi != target_abi::o32))
       return fail(_("'%s' is not compatible with the selected ABI"), processor_option_);
-    const bool makes_code =
-        !r.preprocess_only && !r.dependencies_only && !r.input_is_assembly && !r.syntax_only;
-    if (makes_code && (cpu.level == 1 || cpu.level == 5))
+    if (!r.syntax_only && (cpu.level == 1 || cpu.level == 5))
       fail(_("'%s' is not supported: no code is made for its instruction set"), processor_option_);
   }
 

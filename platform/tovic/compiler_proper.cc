@@ -71,6 +71,15 @@ std::string macro_spelling(std::string_view name) {
   return spelling;
 }
 
+/// What the compiler proper is told to make code for. It takes an ABI only with a processor whose
+/// registers fit it; when it only preprocesses, the processor asked for need not fit, and the
+/// ABI's own stands in for it, since the names of the one asked for are predefined anyway.
+std::string_view compiler_cpu(const compile_request &request) {
+  const processor cpu = target_processor(request);
+  if (is_64_bit(cpu) == (request.abi != target_abi::o32)) return cpu.compiler_cpu;
+  return request.abi == target_abi::o32 ? "mips2" : "mips3";
+}
+
 std::string_view triple_for(const compile_request &request) {
   if (request.abi == target_abi::o32)
     return request.big_endian ? "mips-unknown-elf" : "mipsel-unknown-elf";
@@ -96,7 +105,7 @@ std::string_view input_language(const compile_request &request) {
 void add_target(argument_list &command, const compile_request &request) {
   const bool o32 = request.abi == target_abi::o32;
   command.insert(command.end(), {"-triple", std::string(triple_for(request)), "-target-cpu",
-                                 std::string(target_processor(request).compiler_cpu), "-target-abi",
+                                 std::string(compiler_cpu(request)), "-target-abi",
                                  std::string(abi_name(request.abi))});
   // Doubles move between registers and memory whole: the simulator has no register pairs.
   if (o32)
@@ -163,7 +172,7 @@ void add_predefined_macros(argument_list &command, const compile_request &reques
   if (cpu.revision != 0)
     command.push_back(concat("-D__mips_isa_rev=", std::to_string(cpu.revision)));
   command.insert(command.end(), {"-U_MIPS_ARCH", concat("-D_MIPS_ARCH=\"", cpu.name, "\""),
-                                 concat("-U_MIPS_ARCH_", macro_spelling(cpu.compiler_cpu)),
+                                 concat("-U_MIPS_ARCH_", macro_spelling(compiler_cpu(request))),
                                  concat("-D_MIPS_ARCH_", macro_spelling(cpu.name), "=1")});
 }
 

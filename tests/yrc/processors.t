@@ -68,3 +68,14 @@ whose registers do not fit the ABI, or one that the compiler makes no code for.
   Assembler messages:
   Error: Bad value (p5600) for -march
   [1]
+
+Assembly written by hand is preprocessed for any processor, under any ABI, with the names of the
+one asked for; the assembler judges whether the two fit.
+
+  $ printf '#if __mips == 3 && !defined(__mips_isa_rev)\n\tdaddu $2,$3,$4\n#endif\n' > wide.S
+  $ yrc -mabi=32 -mips3 -c wide.S -o wide.o && mnemonics wide.o | head -1
+  daddu v0,v1,a0
+  $ yrc -mabi=64 -march=4kc -c wide.S -o wide.o
+  Assembler messages:
+  Error: -march=4kc is not compatible with the selected ABI
+  [1]
