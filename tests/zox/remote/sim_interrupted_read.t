@@ -1,6 +1,7 @@
 Control-C while a program on the simulator waits in a read stops it at its call of the read, in
 the run time's `read` with the program's frames below it, so that `finish` and `next` take it out
-of there; the read, taken up again, gets the line typed after.
+of there; the read, taken up again, gets the line typed after. (Whether the terminal echoes a
+line typed while the program runs depends on when it is typed, so the echo is left out.)
 
   $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
   $ session() { python3 -c "from terminal import *; $(cat)"; }
@@ -42,7 +43,7 @@ of there; the read, taken up again, gets the line typed after.
   > zox.send("next\n")
   > zox.expect("next\n")
   > zox.send("Bob\n")
-  > print(shown(zox.expect(PROMPT)))
+  > print(shown(zox.expect(PROMPT)).splitlines()[-1])
   > print(shown(zox.command("continue")))
   > END
   > done
@@ -52,7 +53,6 @@ of there; the read, taken up again, gets the line typed after.
   #1  ADDR in main () at ask.c:7
   Value returned is $1 = 6
   #5  ADDR in main () at ask.c:10
-  Bob
   11\t  return monitor_call(monitor_read, descriptor, (long)bytes, (long)size); (esc)
   Continuing.
   getchar B
@@ -64,7 +64,6 @@ of there; the read, taken up again, gets the line typed after.
   #1  ADDR in main () at ask.c:7
   Value returned is $1 = 6
   #5  ADDR in main () at ask.c:10
-  Bob
   11\t  return monitor_call(monitor_read, descriptor, (long)bytes, (long)size); (esc)
   Continuing.
   getchar B
