@@ -161,8 +161,7 @@ bool read_section_headers(quv *file, tables_read_once &tables) {
   auto &slots = elf_tdata(file)->elf_sect_ptr;
   auto &storage = elf_tdata(file)->header_storage;
   slots.reserve(count);
-  storage.reset(static_cast<elf_internal_shdr *>(std::malloc(count * sizeof(elf_internal_shdr))));
-  if (storage == nullptr) xmalloc_failed(count * sizeof(elf_internal_shdr));
+  storage = elf_take_header_block(count);
   const std::span headers(storage.get(), count);
   // Every vector's size record is one of the two classes' or a copy of one.
   if (sizes.elfclass == ELFCLASS64) {
