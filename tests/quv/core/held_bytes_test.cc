@@ -291,6 +291,27 @@ TEST_F(held_bytes, bytes_lent_are_held_until_the_loan_ends) {
   }
 }
 
+// Lent ranges that would leave more gaps than a file keeps track of are not lent: the file keeps
+// them, and gives up only what was to go.
+TEST_F(held_bytes, a_file_that_would_be_left_too_many_gaps_lends_nothing) {
+  const std::string text = "0123456789abcdefghijklmnopqrstuvwxyz";
+  put_file("f", text);
+  quv_read_ahead ahead({"f"}, 1, quv_read_ahead_use::laid_out_parts_tables_once);
+  ahead.finish();
+  const quv_ptr file(quv_openr("f", nullptr));
+  ASSERT_TRUE(file);
+  const quv_byte_range gone[] = {{2, 2}};
+  const quv_byte_range lent[] = {{6, 2}, {10, 2}, {14, 2}, {18, 2}, {22, 2}};
+  quv_give_up_held_bytes(file.get(), gone, lent);
+  quv_end_loan_of_held_bytes(file.get());
+  EXPECT_FALSE(quv_held_bytes(file.get(), 2, 2));
+  for (const quv_byte_range &range : lent) {
+    const auto held = quv_held_bytes(file.get(), range.offset, range.size);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(text_of(*held), text.substr(range.offset, range.size));
+  }
+}
+
 // Files that give up their middles hand the bytes they were read into to the threads, which read
 // later files, smaller and larger, into them: each file holds its own bytes and its own size.
 TEST_F(held_bytes, files_read_into_bytes_other_files_gave_up_hold_their_own) {
