@@ -259,6 +259,47 @@ private:
   file_status status_;
 };
 
+/// The status a file's first bytes were read with. A file read ahead is kept with that same status
+/// for as long as it keeps its bytes, and so needs no copy of its own: there this only says so, and
+/// a copy is made on the heap for a file whose status comes to differ, or that reads for itself.
+class read_status {
+public:
+  /// Whether it is the file's kept status.
+  bool is_kept() const { return kept_; }
+  /// It is the file's kept status from now on, until that changes.
+  void be_kept() {
+    own_.reset();
+    kept_ = true;
+  }
+  /// The status itself, given the file's kept one; null where there is none.
+  const file_status *get(const maybe_status &kept) const {
+    if (kept_) return kept ? &*kept : nullptr;
+    return own_.get();
+  }
+  void set(const file_status &status) {
+    kept_ = false;
+    if (own_) {
+      *own_ = status;
+    } else {
+      own_ = std::make_unique<file_status>(status);
+    }
+  }
+  /// Before the kept status changes.
+  void part_from(const maybe_status &kept) {
+    if (!kept_) return;
+    kept_ = false;
+    if (kept) set(*kept);
+  }
+  void reset() {
+    kept_ = false;
+    own_.reset();
+  }
+
+private:
+  std::unique_ptr<file_status> own_;
+  bool kept_ = false;
+};
+
 /// Which file a name led to when it was first opened, and what it held then: a file opened again
 /// by its name must be the same, unchanged, or its bytes would mix with those read before. A file
 /// this process writes changes its size and times itself, and is known by its place alone.
@@ -359,7 +400,8 @@ public:
     file->window_capacity_ = read.capacity;
     file->window_length_ = read.size;
     file->set_kept_whole(true);
-    file->status_ = file->read_as_ = file_status::of(status);
+    file->status_ = file_status::of(status);
+    file->read_as_.be_kept();
     file->rewrites_when_read_ = read.rewrites;
     file->known_size_ = read.size;
     file->parts_only_ = quv_reads_laid_out_parts(read.use);
@@ -483,6 +525,7 @@ public:
     drop_kept_contents();
     window_length_ = 0;
     known_size_.reset();
+    read_as_.part_from(status_);
     status_.reset();
     if (!use()) return false;
     // A file that is being patched may never be closed, so its changes do not wait; a block as
@@ -531,11 +574,12 @@ public:
     }
     if (!flush() || !use()) return false;
     if (fstat(fd_.get(), &status) != 0) return quv_fail(quv_error_system_call);
+    read_as_.part_from(status_);
     status_ = file_status::of(status);
     // Taken before the first window is read, the status serves to date it.
-    if (direction_ == read_direction && !window_ && !read_as_) {
+    if (direction_ == read_direction && !window_ && !read_as()) {
       rewrites_when_read_ = file_rewrites();
-      read_as_ = status_;
+      read_as_.set(*status_);
       dated_ahead_ = true;
     }
     return true;
@@ -597,6 +641,8 @@ private:
     held_ = kept ? byte_span(window_.get(), window_length_) : byte_span();
     held_later_ = byte_span();
   }
+
+  const file_status *read_as() const { return read_as_.get(status_); }
 
   bool has_gaps() const { return gap_count_ != 0; }
   std::span<const file_gap> gaps() const { return std::span(gaps_).first(gap_count_); }
@@ -759,9 +805,9 @@ private:
   /// Taken as a file first gives up its descriptor, from the first status asked for while it was
   /// open, or from the file itself; kept only by the few files that must be opened again.
   void remember_identity() {
-    if (read_as_ || status_) {
+    if (const file_status *read = read_as(); read != nullptr || status_) {
       identity_ =
-          std::make_unique<file_identity>(file_identity::of(read_as_ ? *read_as_ : *status_));
+          std::make_unique<file_identity>(file_identity::of(read != nullptr ? *read : *status_));
     } else if (struct stat status; fstat(fd_.get(), &status) == 0) {
       identity_ = std::make_unique<file_identity>(file_identity::of(file_status::of(status)));
     }
@@ -787,7 +833,7 @@ private:
     // A file that must make room for others before its first read, as an input that is opened
     // long before it is read does, is read now, while its descriptor is at hand.
     if (!window_ && (keep != kept_if_unread_too || !read_first_window())) return false;
-    if (window_start_ != 0 || window_length_ >= window_capacity_ || !read_as_) return false;
+    if (window_start_ != 0 || window_length_ >= window_capacity_ || !read_as()) return false;
     if (kept_bytes() + window_length_ > kept_bytes_limit) return false;
     // A window made to the file's size is kept as it is; a whole window is trimmed to it.
     if (window_capacity_ > window_length_ + 1) {
@@ -800,7 +846,8 @@ private:
     }
     kept_bytes() += window_length_;
     set_kept_whole(true);
-    status_ = read_as_;
+    status_ = *read_as();
+    read_as_.be_kept();
     return true;
   }
 
@@ -811,7 +858,7 @@ private:
     rewrites_when_read_ = file_rewrites();
     struct stat status;
     if (fstat(fd_.get(), &status) == 0) {
-      read_as_ = file_status::of(status);
+      read_as_.set(file_status::of(status));
     } else {
       read_as_.reset();
     }
@@ -833,9 +880,9 @@ private:
   /// A first window that ends where the status taken before it said the file ends gives the
   /// file's size, with no need to ask for its status again.
   void learn_size_from_first_window() {
-    if (!read_as_ || !S_ISREG(read_as_->mode) || window_start_ != 0) return;
-    if (window_length_ < window_capacity_ &&
-        window_length_ == static_cast<ufile_ptr>(read_as_->size)) {
+    const file_status *read = read_as();
+    if (read == nullptr || !S_ISREG(read->mode) || window_start_ != 0) return;
+    if (window_length_ < window_capacity_ && window_length_ == static_cast<ufile_ptr>(read->size)) {
       known_size_ = window_length_;
     }
   }
@@ -853,8 +900,9 @@ private:
   /// A window of the file's size, and one byte more to see that it has not grown since, for a
   /// small file whose size is known: it can be kept as it is. A whole window for any other.
   size_t first_window_capacity() const {
-    if (!read_as_ || !S_ISREG(read_as_->mode)) return window_size;
-    const auto size = static_cast<ufile_ptr>(std::max<off_t>(read_as_->size, 0));
+    const file_status *read = read_as();
+    if (read == nullptr || !S_ISREG(read->mode)) return window_size;
+    const auto size = static_cast<ufile_ptr>(std::max<off_t>(read->size, 0));
     return size + 1 < window_size ? size + 1 : window_size;
   }
 
@@ -1039,7 +1087,7 @@ private:
   bool scattered_ = false;       ///< The writer asked for runs in many places at once.
   std::optional<bool> regular_;  ///< Asked once, when the file is first written.
   maybe_status status_;
-  maybe_status read_as_;             ///< Taken just before the window at the start was read.
+  read_status read_as_;              ///< Taken just before the window at the start was read.
   uint64_t rewrites_when_read_ = 0;  ///< The process's count of rewrites at the same moment.
   std::unique_ptr<file_identity> identity_;  ///< Of a file that gave up its descriptor.
   bool changed_ = false;                     ///< Found changed when it was opened again.
