@@ -72,8 +72,9 @@ std::optional<int64_t> signed_reference(std::string_view &text) {
   return negative ? -static_cast<int64_t>(*magnitude) : static_cast<int64_t>(*magnitude);
 }
 
-/// A long-name reference as it is written, digits and then blanks, read in line; any other
-/// spelling takes `signed_reference`, which answers the same for this one.
+/// A long-name reference as it is written, digits and then blanks (or the colon before a thin
+/// archive's position), read in line; any other spelling takes `signed_reference`, which answers
+/// the same for this one.
 std::optional<int64_t> table_reference(std::string_view &text) {
   uint64_t value = 0;
   size_t at = 0;
