@@ -23,6 +23,7 @@ NAME_WIDTH = 68
 GROWTH_LIMIT = 11.5  # For ten times the work: linear, with some room for what grows slowly.
 NATIVE_RUNS = 5
 MEGABYTE = 1 << 20
+MISS = "  MISSED"
 
 
 def line(name, *figures):
@@ -61,10 +62,11 @@ def evaluate_natively(row, comparison, folder, name):
     memory_goal = comparison.memory_goal or row.goal
     # The figure is the ratio further over its goal, scaled to the row's goal.
     figure = max(wall, memory * row.goal / memory_goal)
-    text = line(name, f"{ours_seconds:.3f} s", f"{peer_seconds:.3f} s", f"{wall:.3f}",
-                f"{row.goal:g}")
-    text += "\n" + line("", f"{ours_peak / MEGABYTE:.1f} MB", f"{peer_peak / MEGABYTE:.1f} MB",
-                        f"{memory:.3f}", f"{memory_goal:g}")
+    text = marked(line(name, f"{ours_seconds:.3f} s", f"{peer_seconds:.3f} s", f"{wall:.3f}",
+                       f"{row.goal:g}"), wall <= row.goal)
+    text += "\n" + marked(line("", f"{ours_peak / MEGABYTE:.1f} MB",
+                               f"{peer_peak / MEGABYTE:.1f} MB", f"{memory:.3f}",
+                               f"{memory_goal:g}"), memory <= memory_goal)
     return text, wall <= row.goal and memory <= memory_goal, figure
 
 
@@ -86,8 +88,8 @@ def evaluate_opens(row, comparison, folder, name):
 
     ours, peer = opens(comparison.ours), opens(comparison.peer)
     figure = ours / peer
-    return (line(name, f"{ours:,}", f"{peer:,}", f"{figure:.3f}", f"{row.goal:g}"),
-            figure <= row.goal, figure)
+    return (marked(line(name, f"{ours:,}", f"{peer:,}", f"{figure:.3f}", f"{row.goal:g}"),
+                   figure <= row.goal), figure <= row.goal, figure)
 
 
 def growth_of(comparison, folder, ours):
@@ -113,7 +115,7 @@ def evaluate(row):
         all_met &= met
         worst = max(worst, figure)
     lines.append(line(row.name, "", "", f"{worst:.3f}", f"{row.goal:g}") +
-                 ("" if all_met else "  MISSED"))
+                 ("" if all_met else MISS))
     return "\n".join(lines), all_met
 
 
@@ -126,8 +128,7 @@ def evaluate_shape(row, name, prepare):
         if comparison.measure == "own":
             lines, figure = comparison.figures(folder)
             met = figure <= row.goal
-            head = line(name, "", "", f"{figure:.3f}", f"{row.goal:g}")
-            head += "" if met else "  MISSED"
+            head = marked(line(name, "", "", f"{figure:.3f}", f"{row.goal:g}"), met)
             return "\n".join([head, *lines]), met, figure
         ours, _ = measure(comparison.ours, folder)
         peer, peer_processes = measure(comparison.peer, folder)
@@ -138,8 +139,12 @@ def evaluate_shape(row, name, prepare):
         if comparison.measure in ("native", "opens"):
             evaluate_measure = evaluate_natively if comparison.measure == "native" else evaluate_opens
             text, met, figure = evaluate_measure(row, comparison, folder, name)
-            met &= growth is None or growth <= GROWTH_LIMIT
-            return with_growth(text, growth) + ("" if met else "  MISSED"), met, figure
+            if growth is not None and growth > GROWTH_LIMIT:
+                first, _, rest = text.partition("\n")
+                if not first.endswith(MISS):
+                    text = marked(first, False) + ("\n" + rest if rest else "")
+                met = False
+            return with_growth(text, growth), met, figure
     if comparison.units:
         ours_figure, peer_figure = ours / comparison.units, peer / comparison.units
         figures = [f"{ours_figure:,.1f}", f"{peer_figure:,.1f}", f"{ours_figure:.1f}"]
@@ -151,12 +156,18 @@ def evaluate_shape(row, name, prepare):
     text = with_growth(line(name, *figures, f"{row.goal:g}"), growth)
     if peer_processes > 1:
         text += f"  ({peer_processes} peer processes)"
-    return text + ("" if met else "  MISSED"), met, figure
+    return text + ("" if met else MISS), met, figure
 
 
 def with_growth(text, growth):
-    """The growth goes at the end of the row's first line."""
+    """The growth goes at the end of the row's first line, before its mark of a miss."""
     if growth is None:
         return text
     first, _, rest = text.partition("\n")
-    return first + f"  growth {growth:.2f}" + ("\n" + rest if rest else "")
+    figures, miss, _ = first.partition(MISS)
+    return figures + f"  growth {growth:.2f}" + miss + ("\n" + rest if rest else "")
+
+
+def marked(text, met):
+    """A line of figures, marked where it misses its goal."""
+    return text if met else text + MISS
