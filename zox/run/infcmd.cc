@@ -119,9 +119,11 @@ void continue_command(std::string_view args, bool from_tty) {
   continue_1(all_threads);
 }
 
+/// The line a step starts from is the one the frame shows: where inlined functions begin at the pc
+/// and are hidden, that is the line of their call, not the callee's line the pc belongs to.
 void set_step_frame() {
   frame_info *frame = get_current_frame();
-  set_step_info(frame, find_pc_line(get_frame_pc(frame), false));
+  set_step_info(frame, find_frame_sal(frame));
 }
 
 void step_once(bool skip_subroutines, bool single_inst, int count, int thread);

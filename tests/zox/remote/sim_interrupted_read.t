@@ -1,7 +1,8 @@
 Control-C while a program on the simulator waits in a read stops it at its call of the read, in
 the run time's `read` with the program's frames below it, so that `finish` and `next` take it out
-of there; the read, taken up again, gets the line typed after. (Whether the terminal echoes a
-line typed while the program runs depends on when it is typed, so the echo is left out.)
+of there (one `next` finishes the line, the inlined call of the monitor included); the read, taken
+up again, gets the line typed after. (Whether the terminal echoes a line typed while the program
+runs depends on when it is typed, so the echo is left out.)
 
   $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
   $ session() { python3 -c "from terminal import *; $(cat)"; }
@@ -53,7 +54,7 @@ line typed while the program runs depends on when it is typed, so the echo is le
   #1  ADDR in main () at ask.c:7
   Value returned is $1 = 6
   #5  ADDR in main () at ask.c:10
-  11\t  return monitor_call(monitor_read, descriptor, (long)bytes, (long)size); (esc)
+  30\t  if (got == 0) stream->at_end = 1; (esc)
   Continuing.
   getchar B
   
@@ -64,7 +65,7 @@ line typed while the program runs depends on when it is typed, so the echo is le
   #1  ADDR in main () at ask.c:7
   Value returned is $1 = 6
   #5  ADDR in main () at ask.c:10
-  11\t  return monitor_call(monitor_read, descriptor, (long)bytes, (long)size); (esc)
+  30\t  if (got == 0) stream->at_end = 1; (esc)
   Continuing.
   getchar B
   

@@ -1,6 +1,7 @@
 An inlined function whose loop branches back to its first instruction is still running there:
 "finish" out of it, or out of the function it is inlined into, goes on to the caller's next line,
-and "next" in the loop stays in the loop.
+and "next" in the loop stays in the loop, each "next" going from the body's line to the loop's
+and back, through the inlined code of the line.
 
   $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
   $ cat > loop.c <<'END'
@@ -69,10 +70,10 @@ breakpoint is there.
   12\t    a += leaf(a + i); (esc)
   11\t  for (i = 0; i < b; i++) (esc)
   12\t    a += leaf(a + i); (esc)
-  12\t    a += leaf(a + i); (esc)
   11\t  for (i = 0; i < b; i++) (esc)
+  12\t    a += leaf(a + i); (esc)
   Stack level 0, frame at SP:
-   pc = ADDR in middle (loop.c:11); saved pc ADDR
+   pc = ADDR in middle (loop.c:12); saved pc ADDR
   Temporary breakpoint 1, outer (x=-5, y=2) at loop.c:22
   22\t  int r = top(x); (esc)
   top (a=-5) at loop.c:17
@@ -94,9 +95,9 @@ breakpoint is there.
   17\t  int r = middle(a, 5); (esc)
   middle (a=-5, b=5) at loop.c:12
   12\t    a += leaf(a + i); (esc)
-  12\t    a += leaf(a + i); (esc)
   11\t  for (i = 0; i < b; i++) (esc)
   12\t    a += leaf(a + i); (esc)
+  11\t  for (i = 0; i < b; i++) (esc)
   12\t    a += leaf(a + i); (esc)
   Stack level 0, frame at SP:
    pc = ADDR in middle (loop.c:12); saved pc ADDR

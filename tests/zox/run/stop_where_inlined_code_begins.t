@@ -172,3 +172,16 @@ one and shows it, as it does after a silent breakpoint.
   >   zox -nx -batch -x /dev/stdin deep 2>&1 | tail -2
   top (v=4) at deep.c:13
   13\t    return mid(v + 5) * 7; (esc)
+
+"next" from there finishes the line of the call in one command, through all the inlined code of
+that line, and so does "next" from a read interrupted in the run time's inlined call of the
+monitor (see the simulator's transcripts).
+
+  $ for abi in 32 n32 64; do for e in EB EL; do for level in -O1 -O2 -Os; do
+  >   for program in inl:outer deep:entry; do
+  >     yrc -mabi=$abi -$e $level -g -T sim.lds ${program%:*}.c -o ${program%:*}
+  >     zox -nx -batch -ex "break ${program#*:}" -ex 'target sim' -ex load -ex run -ex next \
+  >       ${program%:*} 2>&1 | tail -1 | cut -f1 | paste -sd' ' | sed "s/^/${program%:*} /"
+  > done; done; done; done | sort | uniq -c
+       18 deep 19
+       18 inl 24
