@@ -373,7 +373,7 @@ private:
       follow_origins(line, slot_size_, origins);
       if (std::ranges::any_of(named, [&](unsigned n) { return origins[n] != int8_t(n); })) return i;
       if (!is_store(line) || words.empty()) continue;
-      // Through any other register, the code reaches no word that the compiler spills to.
+      // A store to a symbol's address, without a base register, reaches no word of the frame.
       const auto base = memory_base(line);
       if (!base) continue;
       auto holders = function.holders.find(i);
