@@ -684,7 +684,10 @@ private:
           return count;
         }
         if (!flush() || !use()) return -1;
-        return read_directly(buffer.first(count), offset);
+        const file_ptr read = read_directly(buffer.first(count), offset);
+        // The rest of the file was read long before: bytes of another version must not join it.
+        if (read > 0 && !still_the_file_read()) return -1;
+        return read;
       }
       before += gap.size;
     }
@@ -764,7 +767,8 @@ private:
 
   /// Makes this the most recently used file, reopening it if need be.
   bool use() {
-    if (!fd_) return changed_ ? fail_as_changed() : reopen();
+    if (changed_) return fail_as_changed();
+    if (!fd_) return reopen();
     last_use_ = ++shared().uses;
     return true;
   }
@@ -778,22 +782,33 @@ private:
       _quv_error_handler(_("reopening %s: %s\n"), path_.c_str(), quv_errmsg(quv_error_system_call));
       return false;
     }
-    // A file kept but for a gap is known by the status its contents were read with.
+    if (!is_the_file_read(fd.get())) return false;
+    cacheable_ = true;
+    take_descriptor(std::move(fd));
+    return true;
+  }
+
+  /// Whether the file open at `fd` is still the one read, where that is known; said once, and
+  /// failed as every later use fails, where it is not.
+  bool is_the_file_read(int fd) {
+    // A file kept but for its gaps is known by the status its contents were read with.
     std::optional<file_identity> kept;
     if (!identity_ && kept_whole_ && status_) kept = file_identity::of(*status_);
     const file_identity *expected = identity_ ? identity_.get() : kept ? &*kept : nullptr;
     if (struct stat now;
         expected != nullptr &&
-        (fstat(fd.get(), &now) != 0 || !expected->same_file(now, direction_ != read_direction))) {
+        (fstat(fd, &now) != 0 || !expected->same_file(now, direction_ != read_direction))) {
       _quv_error_handler(_("reopening %s: %s\n"), path_.c_str(),
                          _("file changed while it was being read"));
       changed_ = true;
       return fail_as_changed();
     }
-    cacheable_ = true;
-    take_descriptor(std::move(fd));
     return true;
   }
+
+  /// After bytes of a gap are read from the open file: a file changed in place keeps its
+  /// descriptor, and is told by its status alone.
+  bool still_the_file_read() { return is_the_file_read(fd_.get()); }
 
   /// Every use of a file found changed fails as the first did, said once: the name is not opened
   /// again, since what it leads to now is not the file read.
@@ -1090,7 +1105,7 @@ private:
   read_status read_as_;              ///< Taken just before the window at the start was read.
   uint64_t rewrites_when_read_ = 0;  ///< The process's count of rewrites at the same moment.
   std::unique_ptr<file_identity> identity_;  ///< Of a file that gave up its descriptor.
-  bool changed_ = false;                     ///< Found changed when it was opened again.
+  bool changed_ = false;                     ///< Found changed when it was opened or read again.
   uint8_t gap_count_ = 0;
   uint16_t gapped_bytes_ = 0;  ///< All told.
   std::array<file_gap, most_file_gaps> gaps_{};
