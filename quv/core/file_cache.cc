@@ -134,10 +134,9 @@ public:
     });
   }
 
-  std::span<const file_gap> used() const { return std::span(gaps_).first(count); }
+  std::span<const file_gap> used() const { return std::span(gaps_).first(count_); }
+  size_t count() const { return count_; }
   size_t bytes() const { return total_; }
-
-  size_t count = 0;
 
 private:
   static bool fits(const quv_byte_range &range, size_t length) {
@@ -147,8 +146,8 @@ private:
   bool insert(ufile_ptr start, ufile_ptr size) {
     ufile_ptr end = start + size;
     // Ranges mostly come in the order of the file, and often one right after another.
-    if (count == 0 || start >= gaps_[count - 1].start) {
-      file_gap *last = count != 0 ? &gaps_[count - 1] : nullptr;
+    if (count_ == 0 || start >= gaps_[count_ - 1].start) {
+      file_gap *last = count_ != 0 ? &gaps_[count_ - 1] : nullptr;
       if (last != nullptr && start <= ufile_ptr{last->start} + last->size) {
         const ufile_ptr last_end = last->start + last->size;
         if (end > last_end) {
@@ -157,35 +156,36 @@ private:
         }
         return true;
       }
-      if (count == most_file_gaps) return false;
-      gaps_[count++] = {static_cast<uint16_t>(start), static_cast<uint16_t>(size)};
+      if (count_ == most_file_gaps) return false;
+      gaps_[count_++] = {static_cast<uint16_t>(start), static_cast<uint16_t>(size)};
       total_ += size;
       return true;
     }
     std::array<file_gap, most_file_gaps> merged;
     size_t made = 0;
     size_t next = 0;
-    for (; next < count && gaps_[next].start + gaps_[next].size < start; ++next) {
+    for (; next < count_ && gaps_[next].start + gaps_[next].size < start; ++next) {
       merged[made++] = gaps_[next];
     }
-    for (; next < count && gaps_[next].start <= end; ++next) {
+    for (; next < count_ && gaps_[next].start <= end; ++next) {
       start = std::min<ufile_ptr>(start, gaps_[next].start);
       end = std::max<ufile_ptr>(end, gaps_[next].start + gaps_[next].size);
     }
     if (made == most_file_gaps) return false;
     merged[made++] = {static_cast<uint16_t>(start), static_cast<uint16_t>(end - start)};
-    for (; next < count; ++next) {
+    for (; next < count_; ++next) {
       if (made == most_file_gaps) return false;
       merged[made++] = gaps_[next];
     }
     gaps_ = merged;
-    count = made;
+    count_ = made;
     total_ = 0;
     for (const file_gap &gap : used()) total_ += gap.size;
     return true;
   }
 
   std::array<file_gap, most_file_gaps> gaps_{};
+  size_t count_ = 0;
   size_t total_ = 0;
 };
 
@@ -499,7 +499,7 @@ public:
       gaps = gone_alone;
       lends = false;
     }
-    if (gaps.count == 0) return;
+    if (gaps.count() == 0) return;
     lends = lends && gaps.bytes() != gone_alone.bytes();
     keep_all_but(gaps, lends);
   }
@@ -723,7 +723,7 @@ private:
     window_capacity_ = window_length_ = kept_size;
     set_kept_whole(true);
     std::ranges::copy(found.used(), gaps_.begin());
-    gap_count_ = found.count;
+    gap_count_ = found.count();
     gapped_bytes_ = found.bytes();
     // The quick ways in: the bytes before the first gap, and the last of those after it.
     const file_gap &first = gaps_.front();
