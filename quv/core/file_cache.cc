@@ -134,10 +134,9 @@ public:
     });
   }
 
-  std::span<const file_gap> used() const { return std::span(gaps_).first(count); }
+  std::span<const file_gap> used() const { return std::span(gaps_).first(count_); }
+  size_t count() const { return count_; }
   size_t bytes() const { return total_; }
-
-  size_t count = 0;
 
 private:
   static bool fits(const quv_byte_range &range, size_t length) {
@@ -147,8 +146,8 @@ private:
   bool insert(ufile_ptr start, ufile_ptr size) {
     ufile_ptr end = start + size;
     // Ranges mostly come in the order of the file, and often one right after another.
-    if (count == 0 || start >= gaps_[count - 1].start) {
-      file_gap *last = count != 0 ? &gaps_[count - 1] : nullptr;
+    if (count_ == 0 || start >= gaps_[count_ - 1].start) {
+      file_gap *last = count_ != 0 ? &gaps_[count_ - 1] : nullptr;
       if (last != nullptr && start <= ufile_ptr{last->start} + last->size) {
         const ufile_ptr last_end = last->start + last->size;
         if (end > last_end) {
@@ -157,35 +156,36 @@ private:
         }
         return true;
       }
-      if (count == most_file_gaps) return false;
-      gaps_[count++] = {static_cast<uint16_t>(start), static_cast<uint16_t>(size)};
+      if (count_ == most_file_gaps) return false;
+      gaps_[count_++] = {static_cast<uint16_t>(start), static_cast<uint16_t>(size)};
       total_ += size;
       return true;
     }
     std::array<file_gap, most_file_gaps> merged;
     size_t made = 0;
     size_t next = 0;
-    for (; next < count && gaps_[next].start + gaps_[next].size < start; ++next) {
+    for (; next < count_ && gaps_[next].start + gaps_[next].size < start; ++next) {
       merged[made++] = gaps_[next];
     }
-    for (; next < count && gaps_[next].start <= end; ++next) {
+    for (; next < count_ && gaps_[next].start <= end; ++next) {
       start = std::min<ufile_ptr>(start, gaps_[next].start);
       end = std::max<ufile_ptr>(end, gaps_[next].start + gaps_[next].size);
     }
     if (made == most_file_gaps) return false;
     merged[made++] = {static_cast<uint16_t>(start), static_cast<uint16_t>(end - start)};
-    for (; next < count; ++next) {
+    for (; next < count_; ++next) {
       if (made == most_file_gaps) return false;
       merged[made++] = gaps_[next];
     }
     gaps_ = merged;
-    count = made;
+    count_ = made;
     total_ = 0;
     for (const file_gap &gap : used()) total_ += gap.size;
     return true;
   }
 
   std::array<file_gap, most_file_gaps> gaps_{};
+  size_t count_ = 0;
   size_t total_ = 0;
 };
 
@@ -499,7 +499,7 @@ public:
       gaps = gone_alone;
       lends = false;
     }
-    if (gaps.count == 0) return;
+    if (gaps.count() == 0) return;
     lends = lends && gaps.bytes() != gone_alone.bytes();
     keep_all_but(gaps, lends);
   }
@@ -684,7 +684,10 @@ private:
           return count;
         }
         if (!flush() || !use()) return -1;
-        return read_directly(buffer.first(count), offset);
+        const file_ptr read = read_directly(buffer.first(count), offset);
+        // The rest of the file was read long before: bytes of another version must not join it.
+        if (read > 0 && !still_the_file_read()) return -1;
+        return read;
       }
       before += gap.size;
     }
@@ -720,7 +723,7 @@ private:
     window_capacity_ = window_length_ = kept_size;
     set_kept_whole(true);
     std::ranges::copy(found.used(), gaps_.begin());
-    gap_count_ = found.count;
+    gap_count_ = found.count();
     gapped_bytes_ = found.bytes();
     // The quick ways in: the bytes before the first gap, and the last of those after it.
     const file_gap &first = gaps_.front();
@@ -764,7 +767,8 @@ private:
 
   /// Makes this the most recently used file, reopening it if need be.
   bool use() {
-    if (!fd_) return changed_ ? fail_as_changed() : reopen();
+    if (changed_) return fail_as_changed();
+    if (!fd_) return reopen();
     last_use_ = ++shared().uses;
     return true;
   }
@@ -778,22 +782,33 @@ private:
       _quv_error_handler(_("reopening %s: %s\n"), path_.c_str(), quv_errmsg(quv_error_system_call));
       return false;
     }
-    // A file kept but for a gap is known by the status its contents were read with.
+    if (!is_the_file_read(fd.get())) return false;
+    cacheable_ = true;
+    take_descriptor(std::move(fd));
+    return true;
+  }
+
+  /// Whether the file open at `fd` is still the one read, where that is known; said once, and
+  /// failed as every later use fails, where it is not.
+  bool is_the_file_read(int fd) {
+    // A file kept but for its gaps is known by the status its contents were read with.
     std::optional<file_identity> kept;
     if (!identity_ && kept_whole_ && status_) kept = file_identity::of(*status_);
     const file_identity *expected = identity_ ? identity_.get() : kept ? &*kept : nullptr;
     if (struct stat now;
         expected != nullptr &&
-        (fstat(fd.get(), &now) != 0 || !expected->same_file(now, direction_ != read_direction))) {
+        (fstat(fd, &now) != 0 || !expected->same_file(now, direction_ != read_direction))) {
       _quv_error_handler(_("reopening %s: %s\n"), path_.c_str(),
                          _("file changed while it was being read"));
       changed_ = true;
       return fail_as_changed();
     }
-    cacheable_ = true;
-    take_descriptor(std::move(fd));
     return true;
   }
+
+  /// After bytes of a gap are read from the open file: a file changed in place keeps its
+  /// descriptor, and is told by its status alone.
+  bool still_the_file_read() { return is_the_file_read(fd_.get()); }
 
   /// Every use of a file found changed fails as the first did, said once: the name is not opened
   /// again, since what it leads to now is not the file read.
@@ -1090,7 +1105,7 @@ private:
   read_status read_as_;              ///< Taken just before the window at the start was read.
   uint64_t rewrites_when_read_ = 0;  ///< The process's count of rewrites at the same moment.
   std::unique_ptr<file_identity> identity_;  ///< Of a file that gave up its descriptor.
-  bool changed_ = false;                     ///< Found changed when it was opened again.
+  bool changed_ = false;                     ///< Found changed when it was opened or read again.
   uint8_t gap_count_ = 0;
   uint16_t gapped_bytes_ = 0;  ///< All told.
   std::array<file_gap, most_file_gaps> gaps_{};

@@ -132,7 +132,7 @@ bool can_be_paged(const quv *file, const elf_internal_shdr &header) {
 }
 
 /// The tables that a link reads once as it loads a relocatable file, as `read_section_headers`
-/// finds them: those that follow one another are one.
+/// finds them: those that follow one another are one, and those past the last room are kept.
 struct tables_read_once {
   static constexpr size_t most = 32;
   std::array<quv_byte_range, most> ranges;

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <tuple>
 
 #include "pallum/bytes.h"
@@ -288,6 +291,70 @@ TEST_F(held_bytes, bytes_lent_are_held_until_the_loan_ends) {
     check(true);
     EXPECT_EQ(quv_held_bytes(file.get(), 22, 8)->data(), kept->data());
     EXPECT_EQ(quv_get_size(file.get()), text.size());
+  }
+}
+
+std::optional<std::string> read_again(quv *file, ufile_ptr offset, size_t size) {
+  std::string copy(size, '?');
+  if (!quv_read_at(file, offset, {reinterpret_cast<quv_byte *>(copy.data()), size}))
+    return std::nullopt;
+  return copy;
+}
+
+// Bytes read again from the file after their loan join those read long before, so they must come
+// from the same version of it. One rewritten in place to the same size, while its descriptor is
+// open, fails that read and every later one, said once; one that a rename put in the file's place
+// is not what the open descriptor reads.
+TEST_F(held_bytes, bytes_read_again_after_their_loan_come_from_the_version_read) {
+  const std::string text = "0123456789abcdefghijklmnopqrstuvwxyz";
+  const std::string other = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  struct replace_case {
+    const char *name;
+    void (*replace)(const std::string &);
+    bool readable;
+  };
+  const replace_case cases[] = {
+      {"in place",
+       [](const std::string &after) {
+         put_file("f", after);
+         // A time of its own, as a rewrite within the clock's resolution may not be given.
+         std::filesystem::last_write_time("f", std::filesystem::last_write_time("f") +
+                                                   std::chrono::seconds(1));
+       },
+       false},
+      {"renamed",
+       [](const std::string &after) {
+         put_file("g", after);
+         std::filesystem::rename("g", "f");
+       },
+       true},
+  };
+  for (const replace_case &one : cases) {
+    SCOPED_TRACE(one.name);
+    put_file("f", text);
+    quv_read_ahead ahead({"f"}, 1, quv_read_ahead_use::laid_out_parts_tables_once);
+    ahead.finish();
+    const quv_ptr file(quv_openr("f", nullptr));
+    ASSERT_TRUE(file);
+    const quv_byte_range gone[] = {{5, 5}};
+    const quv_byte_range lent[] = {{10, 5}, {20, 5}};
+    quv_give_up_held_bytes(file.get(), gone, lent);
+    quv_end_loan_of_held_bytes(file.get());
+    // The first read opens the file again, and finds it unchanged.
+    EXPECT_EQ(read_again(file.get(), 10, 5), "abcde");
+    one.replace(other);
+    static int messages;
+    messages = 0;
+    const auto old_handler = quv_set_error_handler([](const char *, va_list) { ++messages; });
+    for (const ufile_ptr offset : {20, 10, 5}) {
+      const auto again = read_again(file.get(), offset, 5);
+      EXPECT_EQ(again, one.readable ? std::optional(text.substr(offset, 5)) : std::nullopt)
+          << offset;
+    }
+    quv_set_error_handler(old_handler);
+    EXPECT_EQ(messages, one.readable ? 0 : 1);
+    // What was kept stays the first version's.
+    EXPECT_EQ(text_of(*quv_held_bytes(file.get(), 15, 5)), "fghij");
   }
 }
 
