@@ -5,7 +5,8 @@
     zox.send("sho\\t")
     zox.expect("show ")
 
-Nothing here sleeps: each step waits for the text that proves the previous one is over.
+Nothing here sleeps for a guessed time: each step waits for the text that proves the previous one
+is over, or for the program to be waiting itself.
 """
 import fcntl
 import os
@@ -71,6 +72,19 @@ class Terminal:
                 raise EOFError(f"waiting for {text!r} after {self.unread!r}")
         before, _, self.unread = self.unread.partition(text)
         return before
+
+    def wait_until_idle(self):
+        """Waits until every thread of the program sleeps, as one that waits for what is typed does:
+        the text a program prints before its read comes before the read itself."""
+        tasks = f"/proc/{self.process.pid}/task"
+        while True:
+            states = []
+            for task in os.listdir(tasks):
+                with open(f"{tasks}/{task}/stat") as stat:
+                    states.append(stat.read().rpartition(")")[2].split()[0])
+            if all(state == "S" for state in states):
+                return
+            select.select([], [], [], 0.01)
 
     def command(self, line, prompt=PROMPT):
         """Types a line and returns what is printed up to the next prompt."""
