@@ -74,6 +74,9 @@ void md_number_to_chars(uint8_t *bytes, uint64_t value, int size);
 /// Converts the floating-point literal at `input_line_pointer`.
 float_image md_atof(char type);
 int tc_get_register(bool frame);
+/// The number of the register whose symbol has `value`, which also carries the kinds of register
+/// the name may stand for.
+int tc_register_number(int64_t value);
 void md_mips_end();
 
 // Debugging information.

@@ -260,6 +260,8 @@ void check_offset_width() {
   }
   if (!have_64bit_addresses() && !is_int32(offset_expr.X_add_number)) {
     number_too_large(offset_expr.X_add_number);
+    // The operand has had its one message: what is built from here on only keeps the layout.
+    offset_expr.X_add_number = static_cast<int32_t>(offset_expr.X_add_number);
   }
 }
 

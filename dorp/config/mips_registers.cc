@@ -170,6 +170,8 @@ bool reg_lookup(char *&cursor, unsigned types, int *number) {
   return true;
 }
 
+int tc_register_number(int64_t value) { return static_cast<int>(value & 0xff); }
+
 int tc_get_register(bool frame) {
   skip_blank();
   int reg = 0;

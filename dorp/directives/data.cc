@@ -220,6 +220,7 @@ void make_storable(as_expression &value) {
     value.X_add_number = 0;
   } else if (value.X_op == as_operator::reg) {
     as_warn(_("register value used as expression"));
+    value.X_add_number = tc_register_number(value.X_add_number);
   } else {
     return;
   }

@@ -273,3 +273,16 @@ std::optional<std::string_view> section_switched_to(const assembly_line &line) {
   const std::vector<std::string_view> operands = split_operands(line.operands);
   return line.word == ".section" && !operands.empty() ? operands[0] : line.word;
 }
+
+void reorder_mode::see(const assembly_line &line) {
+  if (line.kind != line_kind::directive || line.word != ".set") return;
+  const std::string_view mode = trim(line.operands);
+  if (mode == "reorder" || mode == "noreorder") {
+    reorder_ = mode == "reorder";
+  } else if (mode == "push") {
+    saved_.push_back(reorder_);
+  } else if (mode == "pop" && !saved_.empty()) {
+    reorder_ = saved_.back();
+    saved_.pop_back();
+  }
+}

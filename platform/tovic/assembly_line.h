@@ -42,6 +42,21 @@ struct bare_names {
 bool names_symbols(const assembly_line &line);
 bare_names with_bare_names(const assembly_line &line);
 
+/// Whether the text fills the delay slots (`.set noreorder`) or the assembler does (`.set reorder`,
+/// its mode until told otherwise), followed through `.set push` and `.set pop`: the compiler's
+/// inline assembly says `.set reorder` inside a push and pop of its own.
+class reorder_mode {
+public:
+  /// Follows one line; any other line changes nothing.
+  void see(const assembly_line &line);
+  /// Whether the instruction after a branch here is the one in its slot.
+  bool text_fills_slots() const { return !reorder_; }
+
+private:
+  bool reorder_ = true;
+  std::vector<bool> saved_;
+};
+
 /// A label as it is defined (`L:`) or used (`L`, or `(L)` in o32 code), without those marks.
 /// The section that a directive switches to (`.section NAME`, `.text`, `.data`), if it is one.
 std::optional<std::string_view> section_switched_to(const assembly_line &line);

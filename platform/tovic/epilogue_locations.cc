@@ -136,16 +136,16 @@ public:
 private:
   void read_code(size_t first, const std::set<std::string_view> &data_labels) {
     name_ = trim(read_assembly_line(lines_[first]).operands);
-    bool noreorder = false, ended = false;
+    reorder_mode mode;
+    bool ended = false;
     std::vector<std::string_view> pending;
     size_t i = first + 1;
     for (; i < lines_.size(); ++i) {
       const assembly_line line = read_assembly_line(lines_[i]);
       if (line.kind == line_kind::directive && line.word == ".ent") break;
       if (line.kind == line_kind::directive && line.word == ".end") ended = true;
+      mode.see(line);
       if (line.kind == line_kind::directive && line.word == ".set") {
-        const std::string_view mode = trim(line.operands);
-        if (mode == "noreorder" || mode == "reorder") noreorder = mode == "noreorder";
         // `.set NAME, LABEL` names the place that LABEL marks.
         const std::vector<std::string_view> operands = split_operands(line.operands);
         if (operands.size() == 2)
@@ -158,7 +158,7 @@ private:
         if (!ended && is_branch_target(label, name_)) targets_.insert(instructions.size());
       } else if (line.kind == line_kind::instruction && !ended) {
         instructions.push_back(i);
-        noreorder_.push_back(noreorder);
+        noreorder_.push_back(mode.text_fills_slots());
       } else if (line.kind == line_kind::directive && line.word == ".loc" && !ended &&
                  !prologue_end_ && line.operands.find("prologue_end") != std::string_view::npos) {
         prologue_end_ = instructions.size();

@@ -89,8 +89,10 @@ labels_before_filled_slots(std::span<const std::string_view> lines) {
   // leaves its low 32 bits.
   std::optional<unsigned> last_written, written_before_branch;
   bool last_narrow = false, narrow_before_branch = false;
+  reorder_mode mode;
   for (size_t i = 0; i < lines.size(); ++i) {
     const assembly_line line = read_assembly_line(lines[i]);
+    mode.see(line);
     if (line.kind == line_kind::label) labels.push_back(label_name(line.word));
     if (line.kind != line_kind::instruction) continue;
     if (after_branch) {
@@ -114,7 +116,7 @@ labels_before_filled_slots(std::span<const std::string_view> lines) {
       }
       after_branch = false;
       before_branch.clear();
-    } else if (is_branch_or_jump(line.word)) {
+    } else if (is_branch_or_jump(line.word) && mode.text_fills_slots()) {
       after_branch = true;
       branch_links = is_linking(line.word);
       before_branch = labels;
@@ -154,8 +156,10 @@ std::map<size_t, moved_move> moves_before_empty_slots(std::span<const std::strin
   size_t since = 0;                    // the first line after the last instruction
   std::optional<size_t> function_start;
   bool function_begun = false;  // an instruction of the function has been seen
+  reorder_mode mode;
   for (size_t i = 0; i < lines.size(); ++i) {
     const assembly_line line = read_assembly_line(lines[i]);
+    mode.see(line);
     if (line.kind == line_kind::directive && line.word == ".ent") {
       function_start.reset();
       function_begun = false;
@@ -165,7 +169,8 @@ std::map<size_t, moved_move> moves_before_empty_slots(std::span<const std::strin
     if (line.kind != line_kind::instruction) continue;
     if (branched && line.word == "nop") found.emplace(branched->line, std::move(*branched));
     branched.reset();
-    if (move && is_branch_or_jump(line.word) && leaves_function(line)) branched = std::move(move);
+    if (move && is_branch_or_jump(line.word) && leaves_function(line) && mode.text_fills_slots())
+      branched = std::move(move);
     move.reset();
     if (is_coprocessor_move(line.word))
       if (std::optional<unsigned> written = written_register(line))

@@ -9,8 +9,8 @@ namespace {
 // A function whose branch takes the copy that sets up x's new register into its delay slot,
 // with x's list beginning there.
 std::string text_with(std::string_view branch, std::string_view slot, std::string_view list) {
-  return std::string("f:\n\tmove\t$16, $5\n.Ltmp1:\n\t") + std::string(branch) + "\n\t" +
-         std::string(slot) +
+  return std::string("f:\n\t.set\tnoreorder\n\tmove\t$16, $5\n.Ltmp1:\n\t") + std::string(branch) +
+         "\n\t" + std::string(slot) +
          "\n.Ltmp2:\n\tjr\t$ra\n\tnop\n\t.section\t.debug_loc,\"\",@progbits\n" + std::string(list);
 }
 
@@ -103,15 +103,32 @@ TEST(slot_locations, what_the_slot_does_not_write_stays) {
   }
 }
 
+// Inline assembly runs under `.set reorder` within a push and pop: there the assembler fills the
+// slot, and the instruction after the branch in the text runs after it. Once popped, the text
+// fills its slots again.
+TEST(slot_locations, only_the_slots_that_the_text_fills_move_entries) {
+  constexpr std::string_view inline_call =
+      "#APP\n\t.set\tpush\n\t.set\tat\n\t.set\treorder\n\tjalr\t$2\n\t.set\tpop\n\t#NO_APP";
+  const std::string text = text_with(inline_call, "move\t$17, $4", two_entries);
+  EXPECT_EQ(with_locations_after_filled_slots(text), text);
+
+  constexpr std::string_view after_inline =
+      "#APP\n\t.set\tpush\n\t.set\treorder\n\t.set\tpop\n\t#NO_APP\n\tblez\t$16, .LBB0_2";
+  const std::string result =
+      with_locations_after_filled_slots(text_with(after_inline, "move\t$17, $4", two_entries));
+  EXPECT_NE(result.find("\tmove\t$17, $4\n.Ltmp1_after_slot:\n"), std::string::npos) << result;
+}
+
 // A move that the compiler laid out in the slot of a call or a return, run before its branch:
 // a's list in $f12 ($f12 is DWARF 44) ends after the slot, and the new value's list in it
 // begins right before the move.
 std::string moved_text(std::string_view move, std::string_view branch, std::string_view list) {
-  return concat("f:\n.Ltmp0:\n.set .Lfunc_begin0, .Ltmp0\n\tlui\t$1, %hi(count)\n", move, "\n\t",
-                branch,
-                "\n\tnop\n.Ltmp2:\n\tjr\t$ra\n\tnop\n.Lfunc_end0:\n"
-                "\t.section\t.debug_loc,\"\",@progbits\n",
-                list);
+  return concat(
+      "f:\n\t.set\tnoreorder\n.Ltmp0:\n.set .Lfunc_begin0, .Ltmp0\n\tlui\t$1, %hi(count)\n", move,
+      "\n\t", branch,
+      "\n\tnop\n.Ltmp2:\n\tjr\t$ra\n\tnop\n.Lfunc_end0:\n"
+      "\t.section\t.debug_loc,\"\",@progbits\n",
+      list);
 }
 
 std::string entry(std::string_view from, std::string_view to, std::string_view bytes) {
@@ -129,11 +146,11 @@ TEST(slot_locations, a_value_that_a_moved_move_overwrites_ends_at_its_branch) {
       const std::string result = with_locations_after_filled_slots(
           moved_text(move, branch, entry(".Lfunc_begin0", ".Ltmp2", in_f12)));
       // At the move itself the register still holds a.
-      EXPECT_NE(result.find(concat("%hi(count)\n", move, "\n.Ltmp2_after_move4:\n\t", branch)),
+      EXPECT_NE(result.find(concat("%hi(count)\n", move, "\n.Ltmp2_after_move5:\n\t", branch)),
                 std::string::npos)
           << result;
       EXPECT_NE(result.find(concat("\t.4byte\t.Lfunc_begin0-.Lfunc_begin0\n\t.4byte\t.Ltmp2_"
-                                   "after_move4-.Lfunc_begin0\n")),
+                                   "after_move5-.Lfunc_begin0\n")),
                 std::string::npos)
           << result;
     }
@@ -141,11 +158,12 @@ TEST(slot_locations, a_value_that_a_moved_move_overwrites_ends_at_its_branch) {
 }
 
 TEST(slot_locations, a_value_that_a_moved_move_sets_up_begins_at_its_branch) {
-  const std::string text = concat("f:\n.Ltmp0:\n.set .Lfunc_begin0, .Ltmp0\n.Ltmp1:\n"
-                                  "\tmfc1\t$2, $f0\n\tjr\t$ra\n\tnop\n.Lfunc_end0:\n"
-                                  "\t.section\t.debug_loc,\"\",@progbits\n",
-                                  entry(".Lfunc_begin0", ".Ltmp1", "\t.byte\t82\n\t.byte\t0\n"),
-                                  entry(".Ltmp1", ".Lfunc_end0", "\t.byte\t82\n\t.byte\t0\n"));
+  const std::string text =
+      concat("f:\n\t.set\tnoreorder\n.Ltmp0:\n.set .Lfunc_begin0, .Ltmp0\n.Ltmp1:\n"
+             "\tmfc1\t$2, $f0\n\tjr\t$ra\n\tnop\n.Lfunc_end0:\n"
+             "\t.section\t.debug_loc,\"\",@progbits\n",
+             entry(".Lfunc_begin0", ".Ltmp1", "\t.byte\t82\n\t.byte\t0\n"),
+             entry(".Ltmp1", ".Lfunc_end0", "\t.byte\t82\n\t.byte\t0\n"));
   const std::string result = with_locations_after_filled_slots(text);
   // Never in the slot: from the branch on the register holds the new value.
   EXPECT_NE(result.find("\tmfc1\t$2, $f0\n.Ltmp1_after_move:\n\tjr\t$ra\n"), std::string::npos)
@@ -162,14 +180,14 @@ TEST(slot_locations, a_value_that_a_moved_move_sets_up_begins_at_its_branch) {
 // The move is the function's first instruction: what $f12 holds there came in with the call.
 TEST(slot_locations, a_moved_move_first_in_its_function_in_o32) {
   const std::string text =
-      "f:\n$tmp0:\n.set $func_begin0, ($tmp0)\n\tmtc1\t$5, $f12\n\tjal\tg\n\tnop\n$tmp2:\n"
+      "f:\n\t.set\tnoreorder\n$tmp0:\n.set $func_begin0, ($tmp0)\n\tmtc1\t$5, $f12\n\tjal\tg\n\tnop\n$tmp2:\n"
       "\t.section\t.debug_loc,\"\",@progbits\n\t.4byte\t($func_begin0)-($func_begin0)\n"
       "\t.4byte\t($tmp2)-($func_begin0)\n\t.2byte\t2\n\t.byte\t144\n\t.byte\t44\n"
       "\t.4byte\t0\n\t.4byte\t0\n";
   const std::string result = with_locations_after_filled_slots(text);
-  EXPECT_NE(result.find("\tmtc1\t$5, $f12\n$tmp2_after_move3:\n\tjal\tg\n"), std::string::npos)
+  EXPECT_NE(result.find("\tmtc1\t$5, $f12\n$tmp2_after_move4:\n\tjal\tg\n"), std::string::npos)
       << result;
-  EXPECT_NE(result.find("\t.4byte\t($func_begin0)-($func_begin0)\n\t.4byte\t($tmp2_after_move3)-("),
+  EXPECT_NE(result.find("\t.4byte\t($func_begin0)-($func_begin0)\n\t.4byte\t($tmp2_after_move4)-("),
             std::string::npos)
       << result;
 }

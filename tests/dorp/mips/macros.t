@@ -23,6 +23,23 @@ A constant takes the fewest instructions that build it.
   $ test -e t.o
   [1]
 
+An address operand too wide for 32-bit addresses is one fault, said once, in every load, store
+and cache operation and each of their macro forms: the number named is the operand itself.
+
+  $ for insn in 'lw $2,y' 'lw $4,y($4)' 'sw $2,y' 'lbu $2,y($5)' 'lwl $2,y' 'swr $2,y' \
+  >             'ld $2,y' 'sd $2,y($4)' 'lwc1 $f2,y' 'l.d $f2,y' 's.d $f2,y' 'ldc1 $f2,y' \
+  >             'lwc2 $2,y' 'cache 1,y' 'll $2,y' 'ulw $2,y' 'ush $2,y' 'lw $2,x+0x123456789'; do
+  >   for isa in -mips1 -mips2; do
+  >     printf 'y = 0x123456789\n%s\n' "$insn" | as -32 $isa -o t.o 2>&1 | sed 1d
+  >   done
+  >   printf 'y = 0x123456789\n%s\n' "$insn" | as -n32 -o t.o 2>&1 | sed 1d
+  > done | sort | uniq -c
+       50 {standard input}:2: Error: Number (0x0000000123456789) larger than 32 bits
+        1 {standard input}:2: Error: opcode not supported on this processor: mips1 (mips1) `cache 1,y'
+        1 {standard input}:2: Error: opcode not supported on this processor: mips1 (mips1) `ldc1 $f2,y'
+        1 {standard input}:2: Error: opcode not supported on this processor: mips1 (mips1) `ll $2,y'
+        1 {standard input}:2: Error: opcode not supported on this processor: mips2 (mips2) `cache 1,y'
+
 Immediate arithmetic goes through $at when the constant does not fit; a subtraction accepts
 0x8000 because it negates it.
 

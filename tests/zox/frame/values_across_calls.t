@@ -48,14 +48,16 @@ register another value for its own call, at every level of optimization.
 
 The run time's own frames are described the same way, also where a value has one location for
 all of an inlined call's code: under printf, what went to the formatting code in registers is not
-read from where the callees left it, while the innermost frames, before their call, keep theirs
-(the stop at write hides the call inlined where it begins, and "step" enters it).
+read from where the callees left it, while the innermost frame, before its call, keeps its own
+(the stop at write hides the call inlined where it begins, and "step" enters it). The pointer
+that write passes on is shown as the inlined call's b: write's own list ends where the compiler
+narrows the register in place for the call.
 
   $ printf '#include <stdio.h>\nint main(void) { printf("%%d\\n", 42); return 0; }\n' > p.c
   $ yrc -O2 -g -T sim.lds p.c -o p
   $ zox -nx -batch -ex 'set width 0' -ex 'target sim' -ex load -ex 'break write' -ex run \
   >   -ex step -ex 'bt' p 2>&1 | grep -o '^#[01] .*)\|in vfprintf (.*)\|^#9 .*)'
   #0  monitor_call (service=monitor_write, a=1, b=*, c=3) (glob)
-  #1  write (descriptor=1, bytes=0x*, size=3) (glob)
+  #1  write (descriptor=1, bytes=<value optimized out>, size=3)
   in vfprintf (stream=<value optimized out>, format=<value optimized out>, arguments=<value optimized out>)
   #9  printf (format=<value optimized out>)

@@ -50,9 +50,9 @@ runs depends on when it is typed, so the echo is left out.)
   > print(shown(zox.command("continue")))
   > END
   > done
-  read (descriptor=0, bytes=ADDR, size=64) at console.c:11
+  read (descriptor=0, bytes=<value optimized out>, size=64) at console.c:11
   11\t  return monitor_call(monitor_read, descriptor, (long)bytes, (long)size); (esc)
-  #0  read (descriptor=0, bytes=ADDR, size=64) at console.c:11
+  #0  read (descriptor=0, bytes=<value optimized out>, size=64) at console.c:11
   #1  ADDR in main () at ask.c:7
   Value returned is $1 = 6
   #5  ADDR in main () at ask.c:10
