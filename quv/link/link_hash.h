@@ -13,6 +13,9 @@ class link_hash_journal;
 
 struct quv_link_hash_entry : quv_hash_entry {
   quv_link_hash_type type = quv_link_hash_new;
+  /// Of a common symbol, the log2 of its storage's alignment. It sits beside the type, where the
+  /// entry has room, rather than in its kind's group.
+  unsigned common_alignment_power = 0;
 
   /// The next entry of the undefined list. A defined symbol that is not on the list points at
   /// itself once it has been referenced.
@@ -39,8 +42,7 @@ struct quv_link_hash_entry : quv_hash_entry {
     struct {
       quv_size_type size;
       quv_section *section;  ///< Where its storage will be allocated.
-      unsigned alignment_power;
-    } common = {0, nullptr, 0};
+    } common = {0, nullptr};
   };
 
   // These three hold of the weak forms too.
