@@ -104,8 +104,8 @@ private:
   void append_input(const lang_input_statement &input) {
     const quv *archive = input.handle != nullptr ? input.handle->my_archive : nullptr;
     if (archive != nullptr) append("(%s)", archive->filename);
-    text += input.local_sym_name;
-    if (archive == nullptr && input.local_sym_name != input.filename)
+    text += input.local_sym_name();
+    if (archive == nullptr && input.local_sym_name() != input.filename)
       append(" (%s)", input.filename);
   }
 

@@ -33,7 +33,7 @@ bool is_version_of(std::string_view name, std::string_view needed) {
 
 bool provides(const lang_input_statement &input, std::string_view name) {
   const char *soname = quv_elf_get_dt_soname(input.handle);
-  const bool was_searched_for = input.filename != input.local_sym_name;
+  const bool was_searched_for = input.filename != input.local_sym_name();
   return input.filename == name ||
          (was_searched_for && lbasename(std::string_view(input.filename)) == name) ||
          (soname != nullptr && soname == name);

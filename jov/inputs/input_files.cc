@@ -28,7 +28,7 @@ string_map<lang_input_statement *> statements_by_name;
 string_map<lang_input_statement *> &index_of_names() {
   for (; named_statements_indexed < named_statements.size(); ++named_statements_indexed) {
     lang_input_statement *input = named_statements[named_statements_indexed];
-    statements_by_name.emplace(input->local_sym_name, input);
+    statements_by_name.emplace(input->local_sym_name(), input);
   }
   return statements_by_name;
 }
@@ -41,7 +41,7 @@ lang_input_statement &new_afile(std::string_view name, lang_input_file_kind kind
   if (kind == library && name.size() > 1 && consume(name, ':')) kind = search_file;
   auto &input = *stat_alloc<lang_input_statement>();
   input.filename = name;
-  input.local_sym_name = concat(kind == library ? "-l" : "", name);
+  if (kind == library) input.set_local_sym_name(concat("-l", name));
   input.is_archive = kind == library;
   input.search_dirs_flag = kind == library || kind == search_file || kind == marker;
   input.just_syms_flag = kind == symbols_only;
@@ -240,9 +240,10 @@ lang_input_statement &lang_add_input_file(std::string_view name, lang_input_file
 void lang_startup(std::string_view name) {
   lang_input_statement &first_file = *input_file_chain.front();
   if (first_file.real) fatal_error(_("%P%F: multiple STARTUP files\n"));
-  first_file.filename = first_file.local_sym_name = name;
+  first_file.filename = name;
+  first_file.set_local_sym_name(first_file.filename);
   first_file.real = lang_has_input_file = true;
-  index_of_names()[first_file.local_sym_name] = &first_file;
+  index_of_names()[first_file.local_sym_name()] = &first_file;
 }
 
 void jovlang_add_undef(std::string_view name) {

@@ -70,16 +70,16 @@ bool search_for(lang_input_statement &input) {
       return true;
     }
   }
-  einfo(_("%P: cannot find %s\n"), input.local_sym_name);
+  einfo(_("%P: cannot find %s\n"), input.local_sym_name());
   return false;
 }
 
 bool open_as_named(lang_input_statement &input) {
   if (jovfile_try_open_quv(input.filename, input)) return true;
-  if (input.filename != input.local_sym_name) {
-    einfo(_("%P: cannot find %s (%s): %E\n"), input.filename, input.local_sym_name);
+  if (input.filename != input.local_sym_name()) {
+    einfo(_("%P: cannot find %s (%s): %E\n"), input.filename, input.local_sym_name());
   } else {
-    einfo(_("%P: cannot find %s: %E\n"), input.local_sym_name);
+    einfo(_("%P: cannot find %s: %E\n"), input.local_sym_name());
   }
   return false;
 }
@@ -157,13 +157,14 @@ bool jovfile_try_open_quv(const std::string &path, lang_input_statement &input) 
   input.handle = file.get();
   if (is_incompatible(path, input)) {
     if (command_line.warn_search_mismatch) {
-      einfo(_("%P: skipping incompatible %s when searching for %s\n"), path, input.local_sym_name);
+      einfo(_("%P: skipping incompatible %s when searching for %s\n"), path,
+            input.local_sym_name());
     }
     input.handle = nullptr;
     return false;
   }
   input.handle = file.release();
-  input.filename = path;
+  input.set_path(path);
   return true;
 }
 

@@ -98,7 +98,7 @@ void define_common(quv_link_hash_entry *symbol) {
 
 /// --sort-common tells alignments apart up to 16 bytes when descending, and 32 when ascending.
 int common_rank(const quv_link_hash_entry *symbol) {
-  const int power = static_cast<int>(symbol->common.alignment_power);
+  const int power = static_cast<int>(symbol->common_alignment_power);
   if (config.sort_common == common_order::unsorted) return 0;
   return config.sort_common == common_order::descending ? -std::min(power, 4) : std::min(power, 5);
 }

@@ -152,7 +152,7 @@ private:
     } else if (const quv_link_hash_entry *symbol =
                    quv_link_hash_lookup(link_info.hash, tree.text, false, false, true)) {
       // Folding it once more would apply it twice, so this is the symbol's final value.
-      minfo("[0x%V]", symbol->def.value + value.section->vma);
+      minfo("[0x%V]", (symbol->is_defined() ? symbol->def.value : 0) + value.section->vma);
     } else {
       minfo("[unresolved]");
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -154,8 +155,7 @@ struct lang_assignment_statement : lang_statement_of<lang_statement_kind::assign
 };
 
 struct lang_input_statement : lang_statement_of<lang_statement_kind::input_file> {
-  std::string filename;        ///< as written; once found, the path that was opened
-  std::string local_sym_name;  ///< for messages: "-lc" where `filename` starts as "c"
+  std::string filename;  ///< as written; once found (`set_path`), the path that was opened
   quv *handle = nullptr;
   const char *target = nullptr;
   const lang_input_statement *named_by = nullptr;  ///< the script among the inputs that named it
@@ -169,6 +169,26 @@ struct lang_input_statement : lang_statement_of<lang_statement_kind::input_file>
   bool loaded = false;
   bool real = false;  ///< a file on disk
   bool missing_file = false;
+
+  /// For messages: "-lc" where `filename` starts as "c".
+  const std::string &local_sym_name() const { return local_name_ ? *local_name_ : filename; }
+  void set_local_sym_name(std::string name) {
+    if (name == filename) {
+      local_name_.reset();
+    } else {
+      local_name_ = std::make_unique<std::string>(std::move(name));
+    }
+  }
+  /// Takes `path` as the file that was opened; the name for messages stays what was written.
+  void set_path(const std::string &path) {
+    if (path == filename) return;
+    if (!local_name_) local_name_ = std::make_unique<std::string>(filename);
+    filename = path;
+  }
+
+private:
+  /// Most inputs are named as their files are, so the name is kept apart only where it differs.
+  std::unique_ptr<std::string> local_name_;  ///< Null while it is `filename`.
 };
 
 struct lang_address_statement : lang_statement_of<lang_statement_kind::section_address> {

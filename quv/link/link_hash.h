@@ -1,7 +1,7 @@
 // The global symbols of a link.
 //
-// An entry has one group of fields for each kind, of which only the group of its present `type`
-// means anything. Formats extend the entry and the table by deriving from them.
+// An entry has one group of fields for each kind, sharing their words, of which only the group of
+// its present `type` means anything. Formats extend the entry and the table by deriving from them.
 #pragma once
 
 #include "quv/core/hash.h"
@@ -13,31 +13,37 @@ class link_hash_journal;
 
 struct quv_link_hash_entry : quv_hash_entry {
   quv_link_hash_type type = quv_link_hash_new;
+  /// Of a common symbol, the log2 of its storage's alignment. It sits beside the type, where the
+  /// entry has room, rather than in its kind's group.
+  unsigned common_alignment_power = 0;
 
   /// The next entry of the undefined list. A defined symbol that is not on the list points at
   /// itself once it has been referenced.
   quv_link_hash_entry *next_undef = nullptr;
 
-  struct {
-    quv *owner = nullptr;  ///< The first file to refer to it; null when the linker itself did.
-    quv *weak_owner = nullptr;
-  } undef;
+  // A kind's group is read only while the entry is of that kind: a change of type takes its words
+  // for the new kind's fields. A fresh entry's words are all zero.
+  union {
+    struct {
+      quv *owner;  ///< The first file to refer to it; null when the linker itself did.
+      quv *weak_owner;
+    } undef;
 
-  struct {
-    quv_section *section = nullptr;
-    quv_vma value = 0;  ///< Relative to `section`.
-  } def;
+    struct {
+      quv_section *section;
+      quv_vma value;  ///< Relative to `section`.
+    } def;
 
-  struct {
-    quv_link_hash_entry *link = nullptr;
-    const char *warning = nullptr;  ///< Null once it has been given.
-  } ind;
+    struct {
+      quv_link_hash_entry *link;
+      const char *warning;  ///< Null once it has been given.
+    } ind;
 
-  struct {
-    quv_size_type size = 0;
-    unsigned alignment_power = 0;
-    quv_section *section = nullptr;  ///< Where its storage will be allocated.
-  } common;
+    struct {
+      quv_size_type size;
+      quv_section *section;  ///< Where its storage will be allocated.
+    } common = {0, nullptr};
+  };
 
   // These three hold of the weak forms too.
   bool is_defined() const { return type == quv_link_hash_defined || type == quv_link_hash_defweak; }

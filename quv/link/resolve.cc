@@ -251,7 +251,8 @@ void quv_link_make_common(quv_link_hash_entry *entry, quv *input, quv_section *s
     section->flags = SEC_ALLOC;
   }
   entry->type = quv_link_hash_common;
-  entry->common = {size, std::min(quv_log2(size), max_common_alignment_power), section};
+  entry->common = {size, section};
+  entry->common_alignment_power = std::min(quv_log2(size), max_common_alignment_power);
 }
 
 bool _quv_generic_link_add_one_symbol(quv_link_info &info, quv *input, const char *name,

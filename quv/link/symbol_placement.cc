@@ -40,7 +40,8 @@ quv_section *choose_neighbour(quv *output, const quv_section *removed, flagword 
 
 bool quv_generic_define_common_symbol(quv *, quv_link_info &, quv_link_hash_entry *entry) {
   quv_assert(entry->type == quv_link_hash_common);
-  const auto [size, alignment_power, section] = entry->common;
+  const auto [size, section] = entry->common;
+  const unsigned alignment_power = entry->common_alignment_power;
   section->size = align_up(section->size, quv_vma{1} << alignment_power);
   section->alignment_power = std::max(section->alignment_power, alignment_power);
   entry->define(section, section->size);

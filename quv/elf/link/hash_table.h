@@ -65,13 +65,14 @@ struct elf_link_hash_entry : quv_link_hash_entry {
   bool address_equality_needed : 1 = false;
   bool unique_binding : 1 = false;
 
-  uint32_t name_hash = 0;           ///< Set when .hash is sized.
   quv_size_type dynstr_offset = 0;  ///< An index until the dynamic strings are finalised.
   /// For a weak definition in a shared object, the strong one at the same address.
   elf_link_hash_entry *weak_alias = nullptr;
   elf_internal_verdef *dynamic_version = nullptr;  ///< Of a definition in a shared object.
   version_node *script_version = nullptr;          ///< Of a regular definition.
   elf_vtable_record *vtable_info = nullptr;
+  // Last, so that a format's own fields may begin in the padding after it.
+  uint32_t name_hash = 0;  ///< Set when .hash is sized.
 
   bool has_dynamic_index() const { return dynamic_index != elf_no_index; }
   uint8_t visibility() const { return elf_st_visibility(st_other); }

@@ -139,7 +139,7 @@ private:
     if (entry_->type == quv_link_hash_common) {
       section_ = entry_->common.section;
       sym_.st_shndx = backend_.common_section_index(section_);
-      sym_.st_value = quv_vma{1} << entry_->common.alignment_power;
+      sym_.st_value = quv_vma{1} << entry_->common_alignment_power;
     } else if (entry_->is_defined() && entry_->def.section->output_section != nullptr) {
       section_ = entry_->def.section;
       sym_.st_shndx = output_index_of(section_->output_section);

@@ -397,7 +397,7 @@ private:
     if (entry->is_defined() || entry->type == quv_link_hash_common) {
       old_definer_ = hash_entry_quv(entry);
     }
-    if (entry->type == quv_link_hash_common) symbol_.old_alignment = entry->common.alignment_power;
+    if (entry->type == quv_link_hash_common) symbol_.old_alignment = entry->common_alignment_power;
     if (elf_internal_verdef *version = version_definition(input_, version_index());
         version != nullptr && definition_) {
       entry->dynamic_version = version;
@@ -420,7 +420,7 @@ private:
       const quv_section *home = quv_section_from_elf_index(input_, sym_.st_shndx);
       const unsigned alignment =
           is_common_ || home == nullptr ? quv_log2(sym_.st_value) : home->alignment_power;
-      entry->common.alignment_power = std::max(alignment, symbol_.old_alignment);
+      entry->common_alignment_power = std::max(alignment, symbol_.old_alignment);
     }
     return entry;
   }
