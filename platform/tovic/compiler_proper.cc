@@ -142,6 +142,13 @@ bool has_coprocessor_move_delays(const compile_request &request) {
   return isa && !isa->has_revision && isa->level < "4";
 }
 
+code_hazards hazards_of(const compile_request &request) {
+  const std::string cpu = request.cpu.value_or(request.abi == target_abi::o32 ? "mips2" : "mips3");
+  const std::optional<isa_level> isa = isa_level_of(cpu);
+  return {.hi_lo = !isa || (!isa->has_revision && isa->level < "4"),
+          .loads = !isa || isa->level == "1"};
+}
+
 namespace {
 
 /// The compiler proper predefines what its own driver would have it predefine, but for the
