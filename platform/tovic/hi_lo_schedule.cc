@@ -304,14 +304,18 @@ struct run_order {
   int since_read = hazard_distance;
 };
 
-/// Places the run's instructions one by one, each time the first in the run's order that is
-/// ready and keeps the hazard, or with `reads_first` a ready read of HI or LO before any other,
-/// so that what stood before the read can fill the distance after it.  A nop goes where no
-/// instruction can; `distance_at_end` is what the instruction after the run needs.  The first
-/// place takes no instruction but the run's own first that names any of `unready`: the registers
-/// of the instruction before the run, which may not have its result ready for the next.
+/// Which instruction a place takes among those that are ready and keep the hazard: the first in
+/// the run's order, or a read of HI or LO before any other, so that what stood before the read can
+/// fill the distance after it, or any multiply, divide or move of HI and LO before any other, so
+/// that the rest of the run fills the distances within their chain.
+enum class placing { in_order, reads_first, hi_lo_first };
+
+/// Places the run's instructions one by one as `how` says.  A nop goes where no instruction can;
+/// `distance_at_end` is what the instruction after the run needs.  The first place takes no
+/// instruction but the run's own first that names any of `unready`: the registers of the
+/// instruction before the run, which may not have its result ready for the next.
 run_order place_run(std::span<const run_instruction> run, int since_read, int distance_at_end,
-                    const register_set &unready, bool reads_first) {
+                    const register_set &unready, placing how) {
   run_order order;
   std::vector<bool> placed(run.size(), false);
   size_t first_open = 0;
@@ -327,10 +331,13 @@ run_order place_run(std::span<const run_instruction> run, int since_read, int di
   for (size_t left = run.size(); left > 0;) {
     const size_t end = std::min(run.size(), first_open + look_ahead);
     std::optional<size_t> chosen;
+    auto preferred = [&](size_t i) {
+      const instruction_effects &effects = run[i].effects;
+      if (how == placing::reads_first) return effects.reads.test(hi_lo);
+      return how == placing::hi_lo_first && (effects.reads | effects.writes).test(hi_lo);
+    };
     for (size_t i = first_open; i < end && !chosen; ++i)
-      if (!placed[i] && reads_first && run[i].effects.reads.test(hi_lo) && keeps_hazard(i) &&
-          ready(i))
-        chosen = i;
+      if (!placed[i] && preferred(i) && keeps_hazard(i) && ready(i)) chosen = i;
     for (size_t i = first_open; i < end && !chosen; ++i)
       if (!placed[i] && keeps_hazard(i) && ready(i)) chosen = i;
     if (!chosen) {
@@ -444,9 +451,10 @@ private:
   /// another takes fewer nops.
   void close_run(int distance_at_end) {
     find_dependences(run_);
-    run_order order = place_run(run_, since_read_, distance_at_end, unready_, false);
-    if (order.nops > 0) {
-      run_order other = place_run(run_, since_read_, distance_at_end, unready_, true);
+    run_order order = place_run(run_, since_read_, distance_at_end, unready_, placing::in_order);
+    for (placing how : {placing::reads_first, placing::hi_lo_first}) {
+      if (order.nops == 0) break;
+      run_order other = place_run(run_, since_read_, distance_at_end, unready_, how);
       if (other.nops < order.nops) order = std::move(other);
     }
     for (size_t place : order.places) emit(place == nop_place ? "\tnop" : run_[place].text);

@@ -18,6 +18,11 @@ const schedule_case schedule_cases[] = {
     {"instructions before the read move after it",
      "\taddu\t$6, $7, $8\n\tlw\t$9, 0($sp)\n\tmflo\t$2\n\tmult\t$4, $5\n",
      "\tmflo\t$2\n\taddu\t$6, $7, $8\n\tlw\t$9, 0($sp)\n\tmult\t$4, $5\n"},
+    {"the rest of a run fills the distances within a chain of products",
+     "\tlw\t$1, 0($4)\n\tlw\t$3, 4($4)\n\tlw\t$5, 8($4)\n\tlw\t$6, 12($4)\n\tmult\t$1, $2\n"
+     "\tmflo\t$1\n\tmult\t$3, $2\n\tmflo\t$3\n",
+     "\tlw\t$1, 0($4)\n\tmult\t$1, $2\n\tmflo\t$1\n\tlw\t$3, 4($4)\n\tlw\t$5, 8($4)\n"
+     "\tmult\t$3, $2\n\tmflo\t$3\n\tlw\t$6, 12($4)\n"},
     {"what the write reads stays before what writes it next",
      "\tmflo\t$2\n\tmult\t$2, $5\n\taddiu\t$5, $5, 1\n",
      "\tmflo\t$2\n\tnop\n\tnop\n\tmult\t$2, $5\n\taddiu\t$5, $5, 1\n"},
