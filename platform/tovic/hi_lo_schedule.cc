@@ -311,15 +311,18 @@ struct run_order {
 enum class placing { in_order, reads_first, hi_lo_first };
 
 /// Places the run's instructions one by one as `how` says.  A nop goes where no instruction can;
-/// `distance_at_end` is what the instruction after the run needs.  The first place takes no
+/// `distance_at_end` is what the instruction after the run needs.  With `keep_last` the run's last
+/// instruction stays last: a label after it may begin a location that it sets up, or end one that
+/// it overwrites.  The first place takes no
 /// instruction but the run's own first that names any of `unready`: the registers of the
 /// instruction before the run, which may not have its result ready for the next.
 run_order place_run(std::span<const run_instruction> run, int since_read, int distance_at_end,
-                    const register_set &unready, placing how) {
+                    const register_set &unready, bool keep_last, placing how) {
   run_order order;
   std::vector<bool> placed(run.size(), false);
   size_t first_open = 0;
-  auto ready = [&](size_t i) {
+  auto ready = [&](size_t i, size_t left) {
+    if (keep_last && i + 1 == run.size() && left > 1) return false;
     return std::ranges::all_of(run[i].after, [&](size_t before) { return placed[before]; });
   };
   auto keeps_hazard = [&](size_t i) {
@@ -337,9 +340,9 @@ run_order place_run(std::span<const run_instruction> run, int since_read, int di
       return how == placing::hi_lo_first && (effects.reads | effects.writes).test(hi_lo);
     };
     for (size_t i = first_open; i < end && !chosen; ++i)
-      if (!placed[i] && preferred(i) && keeps_hazard(i) && ready(i)) chosen = i;
+      if (!placed[i] && preferred(i) && keeps_hazard(i) && ready(i, left)) chosen = i;
     for (size_t i = first_open; i < end && !chosen; ++i)
-      if (!placed[i] && keeps_hazard(i) && ready(i)) chosen = i;
+      if (!placed[i] && keeps_hazard(i) && ready(i, left)) chosen = i;
     if (!chosen) {
       order.places.push_back(nop_place);
       ++order.nops;
@@ -397,7 +400,7 @@ private:
 
   void take(const assembly_line &line) {
     if (line.kind == line_kind::instruction) return take_instruction(line);
-    close_run(0);
+    close_run(0, line.kind == line_kind::label);
     if (line.kind == line_kind::label) {
       const std::string_view name = label_name(line.word);
       if (slot_reads_.labels.contains(name) ||
@@ -449,12 +452,13 @@ private:
   /// Writes the run in an order that keeps the hazard, leaving the distance since the last read
   /// at least `distance_at_end` for the instruction after it.  The run's own order is kept unless
   /// another takes fewer nops.
-  void close_run(int distance_at_end) {
+  void close_run(int distance_at_end, bool keep_last = false) {
     find_dependences(run_);
-    run_order order = place_run(run_, since_read_, distance_at_end, unready_, placing::in_order);
+    run_order order =
+        place_run(run_, since_read_, distance_at_end, unready_, keep_last, placing::in_order);
     for (placing how : {placing::reads_first, placing::hi_lo_first}) {
       if (order.nops == 0) break;
-      run_order other = place_run(run_, since_read_, distance_at_end, unready_, how);
+      run_order other = place_run(run_, since_read_, distance_at_end, unready_, keep_last, how);
       if (other.nops < order.nops) order = std::move(other);
     }
     for (size_t place : order.places) emit(place == nop_place ? "\tnop" : run_[place].text);

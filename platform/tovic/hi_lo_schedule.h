@@ -9,8 +9,10 @@
 // A run is broken by every label, directive and comment, and by every instruction that is not
 // plainly read here (branches and their delay slots, floating-point code, the compiler's own nops,
 // inline assembly), so no instruction moves across what the line table, the location lists or the
-// frame information describe, into or out of a delay slot, or past a branch target.  Memory
-// accesses keep their order among themselves: a device register is a word of memory too.
+// frame information describe, into or out of a delay slot, or past a branch target; the last
+// instruction before a label stays there, since the label may bound a location that it sets up or
+// overwrites.  Memory accesses keep their order among themselves: a device register is a word of
+// memory too.
 
 #pragma once
 

@@ -37,6 +37,9 @@ const schedule_case schedule_cases[] = {
      "\tmflo\t$2\n\tnop\n\tnop\n\tmult\t$4, $5\n\t.loc\t1 3 0\n\taddu\t$6, $7, $8\n\tmflo\t$3\n"
      ".Ltmp1:\n\tnop\n\tnop\n\tmthi\t$4\n\t.cfi_def_cfa_offset 16\n\taddu\t$6, $7, $8\n"
      "\taddu\t$9, $7, $8\n"},
+    {"the instruction before a label stays there",
+     "\tmflo\t$2\n\tmult\t$4, $5\n\taddiu\t$6, $6, 1\n.Ltmp5:\n\taddiu\t$6, $6, 1\n",
+     "\tmflo\t$2\n\tnop\n\tnop\n\tmult\t$4, $5\n\taddiu\t$6, $6, 1\n.Ltmp5:\n\taddiu\t$6, $6, 1\n"},
     {"floating-point code and the compiler's own nops stay in place",
      "\tmflo\t$2\n\tmult\t$4, $5\n\tmtc1\t$6, $f0\n\tnop\n\tcvt.d.w\t$f0, $f0\n",
      "\tmflo\t$2\n\tnop\n\tnop\n\tmult\t$4, $5\n\tmtc1\t$6, $f0\n\tnop\n\tcvt.d.w\t$f0, $f0\n"},
