@@ -126,8 +126,9 @@ def evaluate_shape(row, name, prepare):
         if comparison.measure == "own":
             lines, figure = comparison.figures(folder)
             met = figure <= row.goal
-            return "\n".join([line(name, "", "", f"{figure:.3f}", f"{row.goal:g}"), *lines]) \
-                + ("" if met else "  MISSED"), met, figure
+            head = line(name, "", "", f"{figure:.3f}", f"{row.goal:g}")
+            head += "" if met else "  MISSED"
+            return "\n".join([head, *lines]), met, figure
         ours, _ = measure(comparison.ours, folder)
         peer, peer_processes = measure(comparison.peer, folder)
         difference = comparison.check(folder)

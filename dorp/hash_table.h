@@ -5,12 +5,34 @@
 
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+/// Whether `size` bytes at `a` and `b` are the same, compared in line in a few loads, which
+/// overlap rather than read past either text.
+inline bool same_bytes(const char *a, const char *b, size_t size) {
+  const auto equal_at = [&]<typename word>(size_t offset, word) {
+    word left, right;
+    std::memcpy(&left, a + offset, sizeof left);
+    std::memcpy(&right, b + offset, sizeof right);
+    return left == right;
+  };
+  if (size >= sizeof(uint64_t)) {
+    for (size_t offset = 0; offset + sizeof(uint64_t) < size; offset += sizeof(uint64_t)) {
+      if (!equal_at(offset, uint64_t{})) return false;
+    }
+    return equal_at(size - sizeof(uint64_t), uint64_t{});
+  }
+  if (size >= sizeof(uint32_t)) {
+    return equal_at(0, uint32_t{}) && equal_at(size - sizeof(uint32_t), uint32_t{});
+  }
+  return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
+}
 
 template <typename T>
 class as_hash_table {
@@ -67,14 +89,35 @@ private:
       value = (value ^ word) * multiplier;
       value ^= value >> 29;
     }
-    if (left != 0) {
+    if (left != 0) value = (value ^ tail_word(at, left, key.size())) * multiplier;
+    value ^= value >> 32;
+    return static_cast<uint32_t>(value * multiplier >> 32);
+  }
+
+  /// The last `left` bytes of a key of `size`, fewer than eight, as a little-endian number.
+  /// They are read in at most two loads, never outside the key.
+  static uint64_t tail_word(const char *at, size_t left, size_t size) {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (size >= sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, at + left - sizeof word, sizeof word);
+        return word >> 8 * (sizeof word - left);
+      }
+      if (left >= sizeof(uint32_t)) {
+        uint32_t low, high;
+        std::memcpy(&low, at, sizeof low);
+        std::memcpy(&high, at + left - sizeof high, sizeof high);
+        // The loads overlap, and put each byte they share at the same place.
+        return low | uint64_t{high} << 8 * (left - sizeof high);
+      }
+      const auto byte = [&](size_t i) { return uint64_t{static_cast<unsigned char>(at[i])}; };
+      return byte(0) | byte(left / 2) << 8 * (left / 2) | byte(left - 1) << 8 * (left - 1);
+    } else {
       uint64_t word = 0;
       for (size_t i = 0; i < left; ++i)
         word |= uint64_t{static_cast<unsigned char>(at[i])} << 8 * i;
-      value = (value ^ word) * multiplier;
+      return word;
     }
-    value ^= value >> 32;
-    return static_cast<uint32_t>(value * multiplier >> 32);
   }
 
   /// The slot that holds `key`, or the empty one where it belongs.
@@ -83,7 +126,10 @@ private:
     for (size_t index = key_hash & mask;; index = (index + 1) & mask) {
       const slot &entry = slots_[index];
       if (!entry.key) return index;
-      if (entry.hash == key_hash && std::string_view(entry.key, entry.length) == key) return index;
+      if (entry.hash == key_hash && entry.length == key.size() &&
+          same_bytes(entry.key, key.data(), key.size())) {
+        return index;
+      }
     }
   }
 

@@ -32,8 +32,11 @@ constexpr immed_row mips_immed[] = {
     {'1', 6, 0x1f}, {'2', 6, 0x3ff}, {'3', 6, 0x7fff}, {'4', 6, 0xfffff}};
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+/// Rows of one mnemonic lie together, and mostly share the text of their name.
+bool same_name(const mips_opcode &a, const mips_opcode &b) {
+  return a.name.data() == b.name.data() ? a.name.size() == b.name.size() : a.name == b.name;
 }
 
 void warn_at(int reg, bool at_letter) {
@@ -794,7 +797,7 @@ void mips_ip(char *str, mips_insn_record &insn) {
     *s = '\0';
     operands = s + 1;
   }
-  const mips_opcode *row = op_hash.find(str);
+  const mips_opcode *row = op_hash.find({str, static_cast<size_t>(s - str)});
   if (!row) {
     if (save_c) *s = save_c;
     save_c = 0;
@@ -817,7 +820,7 @@ void mips_ip(char *str, mips_insn_record &insn) {
 
   const mips_opcode *end = mips_opcodes.data() + mips_opcodes.size();
   for (;;) {
-    const bool more = row + 1 < end && row[1].name == row->name;
+    const bool more = row + 1 < end && same_name(row[1], *row);
     if (!is_opcode_valid(*row, false)) {
       if (more) {
         ++row;

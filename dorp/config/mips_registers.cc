@@ -12,6 +12,7 @@
 #include "dorp/hash_table.h"
 #include "dorp/input/cursor.h"
 #include "dorp/target.h"
+#include "pallum/char_class.h"
 
 namespace {
 
@@ -98,10 +99,10 @@ void mips_enter_register_names() {
 
 /// A numeric name whose symbol still stands for its register, or -1.
 int numeric_register(const char *cursor, char *&end) {
-  if (cursor[0] != '$' || !std::isdigit(static_cast<unsigned char>(cursor[1]))) return -1;
+  if (cursor[0] != '$' || !is_digit(cursor[1])) return -1;
   int value = cursor[1] - '0';
   int length = 2;
-  if (std::isdigit(static_cast<unsigned char>(cursor[2]))) {
+  if (is_digit(cursor[2])) {
     value = value * 10 + (cursor[2] - '0');
     ++length;
   }
@@ -126,7 +127,7 @@ bool reg_lookup(char *&cursor, unsigned types, int *number) {
   }
   char *end = cursor;
   if (is_name_beginner(*end)) ++end;
-  while (is_part_of_name(*end)) ++end;
+  end = skip_lexical_classes(end, LEX_NAME_PART);
   const std::string_view name(cursor, end - cursor);
 
   int found = -1;

@@ -25,6 +25,7 @@
 #include "dorp/target.h"
 #include "formats/mips_elf.h"
 #include "pallum/bytes.h"
+#include "pallum/char_class.h"
 #include "quv/core/target.h"
 
 namespace {
@@ -75,12 +76,18 @@ bool parse_relocation(char *&text, quv_reloc_code_real &code) {
   const std::span<const percent_op> table = mips_opts.mips16 > 0
                                                 ? std::span<const percent_op>(mips16_percent_op)
                                                 : std::span<const percent_op>(mips_percent_op);
+  // Compared a character at a time: a mismatch, at the latest the statement's NUL, ends it.
+  const char first = to_lower(static_cast<unsigned char>(text[1]));
+  const auto starts_with_operator = [&](std::string_view name) {
+    if (first != name[1]) return false;
+    for (size_t i = 2; i < name.size(); ++i) {
+      if (to_lower(static_cast<unsigned char>(text[i])) != name[i]) return false;
+    }
+    return text[0] == name[0];
+  };
   for (const percent_op &op : table) {
     const size_t length = op.text.size();
-    if (std::tolower(static_cast<unsigned char>(text[1])) != op.text[1] ||
-        strncasecmp(text, op.text.data(), length) != 0 || !is_space_or_paren(text[length])) {
-      continue;
-    }
+    if (!starts_with_operator(op.text) || !is_space_or_paren(text[length])) continue;
     text += length;
     code = op.code;
     if (!mips_reloc_howto(code)) {

@@ -86,23 +86,6 @@ struct wide_integer {
   bool bit(size_t index) const { return byte(index / 8) >> (index % 8) & 1; }
 };
 
-/// Replaces an operand that is no integer or address by one that is, with a complaint.
-void make_storable(as_expression &value) {
-  if (value.X_op == as_operator::absent || value.X_op == as_operator::illegal) {
-    as_warn(_("zero assumed for missing expression"));
-    value.X_add_number = 0;
-  } else if (value.X_op == as_operator::big && value.X_add_number <= 0) {
-    as_bad(_("floating point number invalid"));
-    value.X_add_number = 0;
-  } else if (value.X_op == as_operator::reg) {
-    as_warn(_("register value used as expression"));
-  } else {
-    return;
-  }
-  value.X_op = as_operator::constant;
-  value.X_unsigned = true;
-}
-
 void emit_constant(int64_t value, int size) {
   const uint64_t kept = value & low_bits_mask(8 * size);
   if (static_cast<int64_t>(kept) != value && sign_extend(kept, 8 * size) != value) {
@@ -227,6 +210,22 @@ void emit_string(int character_size) {
 }
 
 }  // namespace
+
+void make_storable(as_expression &value) {
+  if (value.X_op == as_operator::absent || value.X_op == as_operator::illegal) {
+    as_warn(_("zero assumed for missing expression"));
+    value.X_add_number = 0;
+  } else if (value.X_op == as_operator::big && value.X_add_number <= 0) {
+    as_bad(_("floating point number invalid"));
+    value.X_add_number = 0;
+  } else if (value.X_op == as_operator::reg) {
+    as_warn(_("register value used as expression"));
+  } else {
+    return;
+  }
+  value.X_op = as_operator::constant;
+  value.X_unsigned = true;
+}
 
 void emit_expr(as_expression value, int size) {
   if (listing) dwarf1.see_value(value, size);

@@ -13,6 +13,8 @@ inline bool mri_pending_align = false;
 
 /// Stores an expression in `size` bytes at the current location, through a fixup if need be.
 void emit_expr(as_expression value, int size);
+/// Replaces an operand that is no integer or address by one that is, with a complaint.
+void make_storable(as_expression &value);
 void emit_number(uint64_t value, int size);
 void emit_uleb128(uint64_t value);
 void emit_sleb128(int64_t value);

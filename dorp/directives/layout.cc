@@ -219,6 +219,8 @@ void s_space(int element_size) {
   expression(count);
   as_expression fill = constant_expression(0);
   if (accept_comma()) expression(fill);
+  // Said once for the block, not for each element stored.
+  make_storable(fill);
 
   const bool fills_bytes = is_constant(fill) && fill.X_add_number >= INT8_MIN &&
                            fill.X_add_number <= UINT8_MAX &&

@@ -14,6 +14,7 @@
 #include "dorp/expr/symbol.h"
 #include "dorp/settings.h"
 #include "dorp/target.h"
+#include "pallum/bytes.h"
 #include "pallum/files.h"
 #include "quv/core/quv.h"
 
@@ -120,9 +121,33 @@ bool belongs_in_symbol_table(as_symbol *symbol) {
   return wanted && !S_IS_LOCAL(symbol) && !symbol->sy_weakrefd;
 }
 
+/// Whether `value` survives a field of `bits` bits: what is cut off is all zeros, or all ones for
+/// a sign-extended address, as for a value stored in the contents.
+bool fits_field(uint64_t value, unsigned bits) {
+  const uint64_t cut = value & ~low_bits_mask(bits);
+  return cut == 0 || cut == ~low_bits_mask(bits);
+}
+
+/// An ELF32 symbol keeps 32 bits of its value and of its size; a wider one is said to lose the
+/// rest.
+void check_symbol_fields(as_symbol *symbol, unsigned bits) {
+  const uint64_t value = S_GET_VALUE(symbol);
+  if (!fits_field(value, bits)) {
+    as_warn(_("value 0x%lx of symbol `%s' truncated to 0x%lx"), value, S_GET_NAME(symbol),
+            value & low_bits_mask(bits));
+  }
+  const uint64_t size = elf_s_get_size(symbol);
+  if (size > low_bits_mask(bits)) {
+    as_warn(_("size 0x%lx of symbol `%s' truncated to 0x%lx"), size, S_GET_NAME(symbol),
+            size & low_bits_mask(bits));
+  }
+}
+
 void select_symbols() {
+  const unsigned bits = quv_get_arch_size(stdoutput);
   for (as_symbol *symbol = symbol_rootP; symbol; symbol = symbol_next(symbol)) {
     if (belongs_in_symbol_table(symbol)) {
+      if (bits < 64) check_symbol_fields(symbol, bits);
       symbol->sy_quvsym->value = S_GET_VALUE(symbol);
     } else {
       symbol_remove(symbol);

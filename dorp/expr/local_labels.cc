@@ -1,6 +1,8 @@
 #include "dorp/expr/local_labels.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <unordered_map>
 
 #include "dorp/expr/symbol.h"
@@ -20,13 +22,24 @@ std::unordered_map<uint64_t, uint64_t> fb_label_instances;
 std::unordered_map<uint64_t, dollar_label_state> dollar_labels;
 uint64_t current_stretch = 1;
 
-std::string label_name(uint64_t number, char mark, uint64_t instance) {
-  std::string name = ".L";
-  if (number != 0) name += std::to_string(number);
-  name += mark;
-  if (instance != 0) name += std::to_string(instance);
-  return name;
-}
+/// A generated label's name, made in place: ".L", the number, the mark and the instance.
+class label_name {
+public:
+  label_name(uint64_t number, char mark, uint64_t instance) {
+    char *at = text_.data();
+    *at++ = '.';
+    *at++ = 'L';
+    if (number != 0) at = std::to_chars(at, text_.data() + text_.size(), number).ptr;
+    *at++ = mark;
+    if (instance != 0) at = std::to_chars(at, text_.data() + text_.size(), instance).ptr;
+    size_ = at - text_.data();
+  }
+  operator std::string_view() const { return {text_.data(), size_}; }
+
+private:
+  std::array<char, 2 + 20 + 1 + 20> text_;  ///< the widest number has twenty digits
+  size_t size_;
+};
 
 }  // namespace
 

@@ -1,12 +1,17 @@
 #include "dorp/input/cursor.h"
 
+#include <algorithm>
+
 #include "dorp/diagnostics.h"
+#include "dorp/input/block_scan.h"
 #include "dorp/input/source.h"
 #include "dorp/target.h"
 #include "pallum/hex.h"
 #include "pallum/text.h"
 
-constinit std::array<uint8_t, 256> lex_type = [] {
+namespace {
+
+constexpr std::array<uint8_t, 256> initial_lexical_classes = [] {
   std::array<uint8_t, 256> classes{};
   for (int c = 0; c < 256; ++c) {
     if (is_digit(c)) classes[c] = LEX_NAME_PART;
@@ -20,6 +25,25 @@ constinit std::array<uint8_t, 256> lex_type = [] {
   classes['\001'] = LEX_GENERATED_NAME;
   return classes;
 }();
+
+/// What ends the scan of a statement: its end, and what starts a string or an escape in it. Only
+/// the classes of name characters change at run time.
+constexpr uint8_t statement_stops = LEX_END_OF_STATEMENT | LEX_QUOTE_OR_ESCAPE;
+constexpr auto stops_statement_scan = [](auto c) {
+  return (c == '\0') | (c == '\n') | (c == line_separator_char) | (c == '"') | (c == '\\');
+};
+
+static_assert([] {
+  for (int c = 0; c < 256; ++c) {
+    const bool stops = initial_lexical_classes[c] & statement_stops;
+    if (stops != stops_statement_scan(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}());
+
+}  // namespace
+
+constinit std::array<uint8_t, 256> lex_type = initial_lexical_classes;
 
 namespace {
 
@@ -77,7 +101,7 @@ std::string_view read_name() {
   char *const start = input_line_pointer;
   char *end = start;
   if (has_lexical_class(*end, lexical_class(LEX_NAME_BEGIN | LEX_GENERATED_NAME))) {
-    while (has_lexical_class(*end, lexical_class(LEX_NAME_PART | LEX_GENERATED_NAME))) ++end;
+    end = skip_lexical_classes(end, LEX_NAME_PART | LEX_GENERATED_NAME);
   }
   input_line_pointer = end;
   return {start, end};
@@ -122,11 +146,13 @@ void demand_empty_rest_of_line() {
   ignore_rest_of_line();
 }
 
-char *find_end_of_line(char *position) {
+char *find_end_of_line(char *position, const char *limit) {
   bool in_string = false;
   for (;; ++position) {
-    constexpr uint8_t stops = LEX_END_OF_STATEMENT | LEX_QUOTE_OR_ESCAPE;
-    while (!(lex_type[static_cast<unsigned char>(*position)] & stops)) ++position;
+    if (position < limit) {
+      position = const_cast<char *>(skip_blocks_without(position, limit, stops_statement_scan));
+    }
+    while (!(lex_type[static_cast<unsigned char>(*position)] & statement_stops)) ++position;
     const auto ends_statement = [&](char c) {
       return is_end_of_line(c) && (!in_string || is_cntrl(c));
     };

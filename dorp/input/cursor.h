@@ -37,6 +37,18 @@ inline bool is_part_of_name(char c) { return has_lexical_class(c, LEX_NAME_PART)
 /// Whether `c` ends a statement: a newline, the line separator or NUL.
 inline bool is_end_of_line(char c) { return has_lexical_class(c, LEX_END_OF_STATEMENT); }
 
+/// The first character from `at` on that has none of the classes `wanted`; the NUL that ends the
+/// text is one at the latest. Four are tested a round, each before the next is read.
+inline char *skip_lexical_classes(char *at, uint8_t wanted) {
+  const auto has = [wanted](char c) { return lex_type[static_cast<unsigned char>(c)] & wanted; };
+  for (;; at += 4) {
+    if (!has(at[0])) return at;
+    if (!has(at[1])) return at + 1;
+    if (!has(at[2])) return at + 2;
+    if (!has(at[3])) return at + 3;
+  }
+}
+
 /// Moves past the next character if it is `c`.
 inline bool accept_char(char c) {
   if (*input_line_pointer != c) return false;
@@ -65,7 +77,8 @@ void ignore_rest_of_line();
 void demand_empty_rest_of_line();
 
 /// The end of the statement that starts at `position`, not counting separators within strings.
-char *find_end_of_line(char *position);
+/// Where the text is known to run on to `limit`, it is read in blocks up to there.
+char *find_end_of_line(char *position, const char *limit = nullptr);
 
 /// The next character of a string whose opening quote has been read, with escapes translated, or
 /// nothing at the closing quote.

@@ -71,7 +71,7 @@ void generate_lineno_debug() {
 }
 
 void assemble_instruction(char *start) {
-  char *const end = find_end_of_line(input_line_pointer);
+  char *const end = find_end_of_line(input_line_pointer, buffer_limit);
   generate_lineno_debug();
   if (try_macro({start, end})) return;
   if (mri_pending_align) do_pending_mri_alignment();
@@ -149,7 +149,7 @@ void source_reader::read_statement() {
   } else if (first == comment_char) {
     read_comment();
   } else if (ignore_input(input_line_pointer)) {
-    input_line_pointer = find_end_of_line(input_line_pointer) + 1;
+    input_line_pointer = find_end_of_line(input_line_pointer, buffer_limit) + 1;
   } else if (is_name_beginner(first)) {
     read_named_statement();
   } else if (!is_digit(first) || !read_numeric_label()) {
@@ -161,7 +161,7 @@ void source_reader::list_statement() {
   if (!(listing & LISTING_MACROS) || macro_nest == 0) return listing_newline();
 
   // What follows a label is read as a statement of its own, but has been listed with the label.
-  char *const end = find_end_of_line(input_line_pointer);
+  char *const end = find_end_of_line(input_line_pointer, buffer_limit);
   if (std::exchange(last_listed_end_, end) == end) return;
   listing_newline(
       concat(std::string(macro_nest, '>'), " ", std::string_view(input_line_pointer, end)));

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "dorp/diagnostics.h"
+#include "dorp/input/block_scan.h"
 #include "dorp/target.h"
 #include "pallum/text.h"
 
@@ -41,6 +42,23 @@ constexpr std::array<character_class, 256> character_classes = [] {
 
 character_class class_of(char c) { return character_classes[static_cast<unsigned char>(c)]; }
 
+constexpr bool ends_word(character_class c) { return c > character_class::symbol; }
+
+/// A test of many characters at once that holds for every one that ends a word, and for few
+/// others: the control characters, the blank, '!', '"' and '#', then the quote and the slash,
+/// which differ only in one bit, and the colon and the semicolon, which differ in another.
+constexpr auto may_end_word = [](auto c) {
+  return (c <= '#') | ((c | ('/' ^ '\'')) == '/') | ((c & ~(':' ^ ';')) == ':');
+};
+
+static_assert([] {
+  for (int c = 0; c < 256; ++c) {
+    if (ends_word(character_classes[c]) && !may_end_word(static_cast<unsigned char>(c)))
+      return false;
+  }
+  return true;
+}());
+
 void skip_white_space(std::string_view &text) {
   consume_while(text, [](char c) { return class_of(c) == character_class::white_space; });
 }
@@ -50,7 +68,9 @@ void skip_white_space(std::string_view &text) {
 void scrubber::scrub_lines(std::string &out, size_t wanted) {
   while (!rest_.empty()) {
     if (rest_.front() != '\n') {
-      if (place_ != place::line_start || !copy_plain_line(out)) scrub_next(out);
+      const plain_line copied = place_ == place::line_start ? copy_plain_line(out) : plain_line::no;
+      if (copied == plain_line::no) scrub_next(out);
+      if (copied == plain_line::whole && out.size() >= wanted) return;
       continue;
     }
     take();
@@ -67,8 +87,8 @@ char scrubber::take() {
 
 /// Most lines are blanks, a mnemonic and perhaps blanks and operands without blanks in them. Such
 /// a line is copied in one go, up to its newline, to the text that the character-by-character
-/// path would give. Any other line is left alone, and false returned.
-bool scrubber::copy_plain_line(std::string &out) {
+/// path would give. Any other line is left alone.
+scrubber::plain_line scrubber::copy_plain_line(std::string &out) {
   const char *at = rest_.data();
   const char *const end = at + rest_.size();
   const auto skip = [&](auto wanted) {
@@ -77,37 +97,61 @@ bool scrubber::copy_plain_line(std::string &out) {
     return std::string_view(from, at - from);
   };
   const auto is_blank = [](character_class c) { return c == character_class::white_space; };
-  const auto is_word = [](character_class c) { return c <= character_class::symbol; };
+  const auto skip_word = [&] {
+    const char *const from = at;
+    at = skip_blocks_without(at, end, may_end_word);
+    while (at != end && !ends_word(class_of(*at))) ++at;
+    return std::string_view(from, at - from);
+  };
 
-  if (skip(is_blank).empty()) return false;
-  const std::string_view mnemonic = skip(is_word);
-  if (mnemonic.empty()) return false;
+  if (skip(is_blank).empty()) return plain_line::no;
+  const std::string_view mnemonic = skip_word();
+  if (mnemonic.empty()) return plain_line::no;
   std::string_view operands;
   bool blank_after_operands = false;
   if (!skip(is_blank).empty()) {
-    operands = skip(is_word);
-    if (operands.empty()) return false;
+    operands = skip_word();
+    if (operands.empty()) return plain_line::no;
     blank_after_operands = !skip(is_blank).empty();
   }
-  if (at == end || *at != '\n') return false;
+  if (at == end || *at != '\n') return plain_line::no;
 
-  const size_t start = out.size();
-  out.resize(start + 1 + mnemonic.size() + (operands.empty() ? 0 : 1 + operands.size()));
-  char *to = out.data() + start;
-  *to++ = ' ';
-  to = std::copy(mnemonic.begin(), mnemonic.end(), to);
+  const char *const mnemonic_end = mnemonic.data() + mnemonic.size();
+  const char *const words_end = operands.empty() ? mnemonic_end : operands.data() + operands.size();
+  if (words_end == at && (operands.empty() || operands.data() == mnemonic_end + 1)) {
+    // Copied whole, from the blank before the mnemonic to the newline; only its blanks change.
+    const size_t start = out.size();
+    out.append(mnemonic.data() - 1, at + 1 - (mnemonic.data() - 1));
+    out[start] = ' ';
+    if (!operands.empty()) out[start + 1 + mnemonic.size()] = ' ';
+    rest_.remove_prefix(at + 1 - rest_.data());
+    finish_line(out);
+    return plain_line::whole;
+  }
+
+  out += ' ';
   if (operands.empty()) {
+    out += mnemonic;
     place_ = place::first_word;
   } else {
-    *to++ = ' ';
-    std::copy(operands.begin(), operands.end(), to);
+    // Mostly one blank parts the two words, and they are copied together with it.
+    const char *const after_mnemonic = mnemonic.data() + mnemonic.size();
+    if (operands.data() == after_mnemonic + 1) {
+      const size_t blank = out.size() + mnemonic.size();
+      out.append(mnemonic.data(), operands.data() + operands.size() - mnemonic.data());
+      out[blank] = ' ';
+    } else {
+      out += mnemonic;
+      out += ' ';
+      out += operands;
+    }
     const bool ends_in_symbol = class_of(operands.back()) == character_class::symbol;
     place_ = !ends_in_symbol        ? place::operands
              : blank_after_operands ? place::operand_symbol_blank
                                     : place::operand_symbol;
   }
   rest_.remove_prefix(at - rest_.data());
-  return true;
+  return plain_line::words;
 }
 
 void scrubber::scrub_next(std::string &out) {
@@ -136,8 +180,12 @@ void scrubber::copy_word(std::string &out) {
   const char first = rest_.front();
   if (class_of(first) == character_class::symbol || first == '\\') separate_from_symbol(out);
 
-  const std::string_view word =
-      consume_while(rest_, [](char c) { return class_of(c) <= character_class::symbol; });
+  const char *const from = rest_.data();
+  const char *const end = from + rest_.size();
+  const char *at = skip_blocks_without(from, end, may_end_word);
+  while (at != end && !ends_word(class_of(*at))) ++at;
+  const std::string_view word(from, at - from);
+  rest_.remove_prefix(word.size());
   out += word;
   if (place_ <= place::first_word) {
     place_ = place::first_word;
@@ -283,15 +331,13 @@ void scrubber::skip_rest_of_line() {
 
 void scrubber::end_line(std::string &out) {
   out += '\n';
-  if (swallowed_newlines_ != 0) out.append(std::exchange(swallowed_newlines_, 0), '\n');
-  place_ = place::line_start;
-  directive_ = directive::other;
+  finish_line(out);
 }
 
 bool scrubber::after_operand_symbol() const { return place_ >= place::operand_symbol; }
 
 void scrubber::note_first_word(std::string_view word) {
-  constexpr std::pair<std::string_view, directive> directives[] = {
+  static constexpr std::pair<std::string_view, directive> directives[] = {
       {".float", directive::floating},          {".single", directive::floating},
       {".double", directive::floating},         {".dc.s", directive::floating},
       {".dc.d", directive::floating},           {".dc.x", directive::floating},
@@ -299,8 +345,24 @@ void scrubber::note_first_word(std::string_view word) {
       {".type", directive::hash_words},         {".vtable_inherit", directive::hash_words},
       {".vtable_entry", directive::hash_words},
   };
+  // Most first words are turned away by their length or the letter after the dot.
+  struct outline {
+    size_t shortest = SIZE_MAX, longest = 0;
+    uint32_t letters = 0;  ///< a bit for each letter that follows a dot, from 'a'
+  };
+  static constexpr outline known = [] {
+    outline found;
+    for (const auto &[name, kind] : directives) {
+      found.shortest = std::min(found.shortest, name.size());
+      found.longest = std::max(found.longest, name.size());
+      found.letters |= uint32_t{1} << (name[1] - 'a');
+    }
+    return found;
+  }();
   directive_ = directive::other;
-  if (!word.starts_with('.')) return;
+  if (word.size() < known.shortest || word.size() > known.longest || word[0] != '.') return;
+  const char letter = to_lower(static_cast<unsigned char>(word[1]));
+  if (letter < 'a' || letter > 'z' || !(known.letters >> (letter - 'a') & 1)) return;
   for (const auto &[name, kind] : directives) {
     if (equal_ignoring_case(word, name)) directive_ = kind;
   }

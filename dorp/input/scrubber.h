@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class scrubber {
 public:
@@ -40,7 +41,13 @@ private:
 
   char take();
   void scrub_next(std::string &out);
-  bool copy_plain_line(std::string &out);
+  enum class plain_line {
+    no,
+    words,  ///< copied up to the newline
+    whole,  ///< copied with its newline, and ended
+  };
+
+  plain_line copy_plain_line(std::string &out);
   void copy_word(std::string &out);
   void scrub_white_space(std::string &out);
   void scrub_slash(std::string &out);
@@ -53,6 +60,12 @@ private:
   void separate_from_symbol(std::string &out);
   void skip_rest_of_line();
   void end_line(std::string &out);
+  /// What ends a line once its newline is in `out`.
+  void finish_line(std::string &out) {
+    if (swallowed_newlines_ != 0) out.append(std::exchange(swallowed_newlines_, 0), '\n');
+    place_ = place::line_start;
+    directive_ = directive::other;
+  }
   bool after_operand_symbol() const;
   void note_first_word(std::string_view word);
 

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <deque>
+#include <memory>
+#include <optional>
+
+#include <sys/stat.h>
 
 #include "dorp/directives/conditional.h"
 #include "dorp/emit/listing.h"
@@ -31,9 +35,22 @@ struct line_counters {
 
 enum class input_kind { file, inserted_text, expansion };
 
+/// A source file's bytes. A file whose size is known is read straight into a block of that size;
+/// one that is not (standard input, a pipe), or that changes size while it is read, in pieces.
+struct source_bytes {
+  std::unique_ptr<char[]> block;
+  size_t block_size = 0;
+  std::string pieces;
+
+  std::string_view text() const {
+    return block ? std::string_view(block.get(), block_size) : std::string_view(pieces);
+  }
+};
+
 struct input_level {
   input_kind kind = input_kind::file;
-  std::string unread;                     ///< of a file, before scrubbing
+  source_bytes file_bytes;
+  std::string_view unread;                ///< of `file_bytes`, before scrubbing
   std::optional<scrubber> file_scrubber;  ///< reads `unread`; absent if it is taken as it is
   std::string run;                        ///< a newline, then the lines being read
 
@@ -81,22 +98,51 @@ void pop_level() {
   reading_generated_text = levels.back().kind != input_kind::file;
 }
 
-std::string read_source(const std::string &name) {
+std::optional<source_bytes> read_named_file(std::FILE *file) {
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0) {
+    std::optional<std::string> text = read_whole_stream(file);
+    if (!text) return std::nullopt;
+    return source_bytes{.pieces = std::move(*text)};
+  }
+  const size_t size = static_cast<size_t>(status.st_size);
+  source_bytes bytes{.block = std::make_unique_for_overwrite<char[]>(size), .block_size = size};
+  const size_t count = std::fread(bytes.block.get(), 1, size, file);
+  const int next = count == size ? std::fgetc(file) : EOF;
+  if (std::ferror(file)) return std::nullopt;
+  if (count == size && next == EOF) return bytes;
+
+  source_bytes changed{.pieces = std::string(bytes.block.get(), count)};
+  if (next != EOF) {
+    changed.pieces += static_cast<char>(next);
+    std::optional<std::string> rest = read_whole_stream(file);
+    if (!rest) return std::nullopt;
+    changed.pieces += *rest;
+  }
+  return changed;
+}
+
+source_bytes read_source(const std::string &name) {
   unique_stream file;
   if (!name.empty() && !(file = open_stream(name, "r"))) {
     as_bad(_("can't open %s for reading: %s"), name.c_str(), xstrerror(errno));
     return {};
   }
   const char *shown_name = file ? name.c_str() : standard_input_name();
-  std::optional<std::string> text = read_whole_stream(file ? file.get() : stdin);
-  if (!text) {
+  std::optional<source_bytes> bytes;
+  if (file) {
+    bytes = read_named_file(file.get());
+  } else if (std::optional<std::string> text = read_whole_stream(stdin)) {
+    bytes.emplace(source_bytes{.pieces = std::move(*text)});
+  }
+  if (!bytes) {
     as_bad(_("can't read from %s: %s"), shown_name, xstrerror(errno));
     return {};
   }
   if (file && !close_stream(std::move(file))) {
     as_warn(_("can't close %s: %s"), shown_name, xstrerror(errno));
   }
-  return std::move(*text);
+  return std::move(*bytes);
 }
 
 bool starts_with_word(std::string_view text, std::string_view word) {
@@ -110,9 +156,10 @@ bool needs_scrubbing(std::string_view text) {
 }
 
 void open_file(const std::string &name) {
-  std::string text = read_source(name);
+  source_bytes bytes = read_source(name);
   input_level &level = push_level(input_kind::file);
-  level.unread = std::move(text);
+  level.file_bytes = std::move(bytes);
+  level.unread = level.file_bytes.text();
   if (needs_scrubbing(level.unread)) level.file_scrubber.emplace(level.unread);
   counters.physical = {name.empty() ? standard_input_name() : notes.copy_string(name), 0};
   start_reading_run(level);
@@ -125,6 +172,7 @@ bool read_next_run(input_level &level) {
     level.file_scrubber->scrub_lines(level.run, run_size);
   } else {
     level.run += std::exchange(level.unread, {});
+    level.file_bytes = {};
   }
   if (level.run.back() != '\n') {
     // The lines of this run are not counted yet; the run's first newline stands before its first.

@@ -260,7 +260,8 @@ void lang_load_inputs() {
   for (const char *name : undefined_names()) insert_undefined(name);
   current_target = config.default_target;
   const quv_read_ahead ahead(files_named_as_they_are(), read_ahead_threads,
-                             quv_read_ahead_use::laid_out_parts);
+                             link_info.keep_memory ? quv_read_ahead_use::laid_out_parts_tables_once
+                                                   : quv_read_ahead_use::laid_out_parts);
   open_input_quvs(statement_list, false);
   if (std::ranges::any_of(input_file_chain, &lang_input_statement::missing_file)) fatal_error("%F");
 }

@@ -310,21 +310,31 @@ constexpr access_row access_rows[] = {
     {0x3d, 8, true},  {0x3f, 8, true},
 };
 
-/// What the instruction at the pc would access, read from memory and the base register; the
-/// unaligned forms are taken to touch their whole aligned word.
-std::optional<memory_access> next_access(session &s) {
+/// A register's value, sign-extended from the width of the debugger's block.
+int64_t register_value(session &s, int regno) {
+  uint8_t bytes[max_register_bytes] = {};
+  const auto width = static_cast<size_t>(s.register_bytes);
+  sim_fetch_register(s.sd, regno, std::span(bytes, width));
+  return width == sizeof(uint64_t) ? static_cast<int64_t>(load<uint64_t>(bytes, s.order))
+                                   : static_cast<int32_t>(load<uint32_t>(bytes, s.order));
+}
+
+/// The instruction word at `address`, if it can be read.
+std::optional<uint32_t> instruction_at(session &s, uint32_t address) {
   uint8_t word[sizeof(uint32_t)];
-  const uint32_t pc = current_pc(s);
-  if (pc & 3 || sim_read(s.sd, pc, word) != sizeof word) return std::nullopt;
-  const uint32_t insn = load<uint32_t>(word, s.order);
+  if (address & 3 || sim_read(s.sd, address, word) != sizeof word) return std::nullopt;
+  return load<uint32_t>(word, s.order);
+}
+
+/// What the instruction at `address` would access, read from memory and the base register; the
+/// unaligned forms are taken to touch their whole aligned word.
+std::optional<memory_access> access_at(session &s, uint32_t address) {
+  const std::optional<uint32_t> word = instruction_at(s, address);
+  if (!word) return std::nullopt;
+  const uint32_t insn = *word;
   for (const access_row &row : access_rows) {
     if (insn >> 26 != row.opcode) continue;
-    uint8_t base[max_register_bytes] = {};
-    const auto width = static_cast<size_t>(s.register_bytes);
-    sim_fetch_register(s.sd, static_cast<int>((insn >> 21) & 0x1f), std::span(base, width));
-    const uint32_t rs = width == sizeof(uint64_t)
-                            ? static_cast<uint32_t>(load<uint64_t>(base, s.order))
-                            : load<uint32_t>(base, s.order);
+    const auto rs = static_cast<uint32_t>(register_value(s, static_cast<int>((insn >> 21) & 0x1f)));
     const auto offset =
         static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(insn & 0xffff)));
     uint32_t address = rs + offset;
@@ -337,32 +347,6 @@ std::optional<memory_access> next_access(session &s) {
     return memory_access{address, row.length, row.store};
   }
   return std::nullopt;
-}
-
-/// The stop reply of a watched range that the next instruction would touch, which is then not
-/// run (the debugger steps over it with its watchpoints lifted); empty when there is none.
-std::string watch_stop(session &s) {
-  if (s.watches.empty()) return {};
-  const std::optional<memory_access> access = next_access(s);
-  if (!access) return {};
-  for (const watch_range &w : s.watches) {
-    const bool wanted = w.type == '4' || (w.type == '2') == access->store;
-    const uint64_t end = uint64_t{w.address} + w.length;
-    const uint64_t access_end = uint64_t{access->address} + access->length;
-    if (!wanted || access->address >= end || access_end <= w.address) continue;
-    const char *name = w.type == '2' ? "watch" : w.type == '3' ? "rwatch" : "awatch";
-    // The address as the debugger writes it: sign-extended when the registers are wide.
-    const uint32_t hit = std::max(access->address, w.address);
-    const uint64_t shown =
-        s.register_bytes == sizeof(uint64_t)
-            ? static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(hit)))
-            : hit;
-    char text[48];
-    std::snprintf(text, sizeof text, "T%02x%s:%llx;", trap_signal, name,
-                  static_cast<unsigned long long>(shown));
-    return text;
-  }
-  return {};
 }
 
 /// Whether the instruction at `address` halts the program where it stands: BREAK or SDBBP, or
@@ -402,6 +386,73 @@ bool branch_with_delay_slot_at(session &s, uint32_t address) {
     return rs == 0x08 || (opcode == 0x11 && (rs == 0x09 || rs == 0x0a));
   }
   return false;
+}
+
+/// The stop reply of a watched range that `access` touches; empty when there is none.
+std::string watch_stop_for(session &s, const memory_access &access) {
+  for (const watch_range &w : s.watches) {
+    const bool wanted = w.type == '4' || (w.type == '2') == access.store;
+    const uint64_t end = uint64_t{w.address} + w.length;
+    const uint64_t access_end = uint64_t{access.address} + access.length;
+    if (!wanted || access.address >= end || access_end <= w.address) continue;
+    const char *name = w.type == '2' ? "watch" : w.type == '3' ? "rwatch" : "awatch";
+    // The address as the debugger writes it: sign-extended when the registers are wide.
+    const uint32_t hit = std::max(access.address, w.address);
+    const uint64_t shown =
+        s.register_bytes == sizeof(uint64_t)
+            ? static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(hit)))
+            : hit;
+    char text[48];
+    std::snprintf(text, sizeof text, "T%02x%s:%llx;", trap_signal, name,
+                  static_cast<unsigned long long>(shown));
+    return text;
+  }
+  return {};
+}
+
+/// Whether the delay slot of the branch `insn` runs: always, but for a likely branch only when
+/// it is taken. A likely branch on another coprocessor's condition, which is not read here, is
+/// taken to run it.
+bool delay_slot_runs(session &s, uint32_t insn) {
+  const uint32_t opcode = insn >> 26, rt = (insn >> 16) & 0x1f;
+  auto reg = [&](uint32_t field) { return register_value(s, static_cast<int>(field & 0x1f)); };
+  switch (opcode) {
+  case 0x14: return reg(insn >> 21) == reg(insn >> 16);  // beql
+  case 0x15: return reg(insn >> 21) != reg(insn >> 16);  // bnel
+  case 0x16: return reg(insn >> 21) <= 0;                // blezl
+  case 0x17: return reg(insn >> 21) > 0;                 // bgtzl
+  case 0x01:                                             // bltzl, bgezl, bltzall, bgezall
+    if ((rt & 0x0e) != 0x02) return true;
+    return (rt & 1) ? reg(insn >> 21) >= 0 : reg(insn >> 21) < 0;
+  case 0x11:  // bc1tl and bc1fl
+    if (((insn >> 21) & 0x1f) == 0x08 && (rt & 2)) {
+      const unsigned cc = rt >> 2;
+      const bool set = (register_value(s, SIM_MIPS_FCR31) >> (cc == 0 ? 23 : 24 + cc)) & 1;
+      return set == ((rt & 1) != 0);
+    }
+    return true;
+  default: return true;
+  }
+}
+
+/// What the next step would access: the instruction at the pc, and after a branch the one in its
+/// delay slot too, which runs in the same step where it runs at all.
+std::vector<memory_access> next_accesses(session &s) {
+  const uint32_t pc = current_pc(s);
+  std::vector<memory_access> accesses;
+  if (std::optional<memory_access> access = access_at(s, pc)) accesses.push_back(*access);
+  if (branch_with_delay_slot_at(s, pc) && delay_slot_runs(s, *instruction_at(s, pc)))
+    if (std::optional<memory_access> access = access_at(s, pc + 4)) accesses.push_back(*access);
+  return accesses;
+}
+
+/// The stop reply of a watched range that the next step would touch, which is then not run (the
+/// debugger steps over it with its watchpoints lifted); empty when there is none.
+std::string watch_stop(session &s) {
+  if (s.watches.empty()) return {};
+  for (const memory_access &access : next_accesses(s))
+    if (std::string hit = watch_stop_for(s, access); !hit.empty()) return hit;
+  return {};
 }
 
 /// Runs one instruction at a time until a breakpoint, a stop of the program's own, or an

@@ -1,5 +1,7 @@
 #include "platform/tovic/compile_request.h"
 
+#include "platform/tovic/processors.h"
+
 #include "pallum/intl.h"
 #include "pallum/text.h"
 
@@ -120,6 +122,7 @@ public:
 
   request_result read() {
     for (index_ = 1; index_ < words_.size() && !result_.error; ++index_) take(words_[index_]);
+    if (!result_.error) settle_processor();
     if (!result_.error) settle_float_options();
     if (!result_.error) settle_dependencies();
     return std::move(result_);
@@ -255,9 +258,9 @@ private:
       if (!abi) fail(_("the ABI '%s' is not supported"), value);
       r.abi = abi.value_or(r.abi);
     } else if (consume(value, "-march=")) {
-      r.cpu = value;
+      take_processor(word, value);
     } else if (word.starts_with("-mips") && word.size() > 5 && word[5] >= '1' && word[5] <= '9') {
-      r.cpu = word.substr(1);
+      take_processor(word, word.substr(1));
     } else if (consume(value, "-mtune=")) {
     } else if (word == "-msoft-float") {
       r.floating_point = float_abi::soft;
@@ -276,6 +279,21 @@ private:
              (fail(_("unrecognized command-line option '%s'"), word), true);
     }
     return true;
+  }
+
+  /// The assembler's name of the processor, so that the two agree on what it is.
+  void take_processor(std::string_view word, std::string_view name) {
+    compile_request &r = request();
+    if (name == "from-abi" || name == "default") {
+      r.cpu.reset();
+    } else if (std::optional<processor> cpu = find_processor(name)) {
+      r.cpu = cpu->name;
+    } else if (word.starts_with("-march=")) {
+      return fail(_("unknown processor '%s' for -march"), name);
+    } else {
+      return fail(_("unrecognized command-line option '%s'"), word);
+    }
+    processor_option_ = word;
   }
 
   bool take_debug(std::string_view word) {
@@ -407,6 +425,19 @@ private:
       fail(_("'%s' is not supported with -mabi=32"), "-mfp64");
   }
 
+  /// The compiler proper makes code for n32 and n64 only with the 64-bit registers, and for o32
+  /// only without them; it makes none for MIPS I or MIPS V. It preprocesses for any of them, as
+  /// assembly written by hand may be for any.
+  void settle_processor() {
+    const compile_request &r = request();
+    if (!r.cpu || r.preprocess_only || r.dependencies_only || r.input_is_assembly) return;
+    const processor cpu = *find_processor(*r.cpu);
+    if (is_64_bit(cpu) != (r.abi != target_abi::o32))
+      return fail(_("'%s' is not compatible with the selected ABI"), processor_option_);
+    if (!r.syntax_only && (cpu.level == 1 || cpu.level == 5))
+      fail(_("'%s' is not supported: no code is made for its instruction set"), processor_option_);
+  }
+
   /// The target of the dependency rule is the object that the compilation leads to.
   void settle_dependencies() {
     compile_request &r = request();
@@ -424,6 +455,7 @@ private:
 
   const argument_list &words_;
   size_t index_ = 1;
+  std::string processor_option_;                ///< The last of -march and -mipsN.
   std::optional<std::string> float_registers_;  ///< The last of -mfp32 and -mfp64.
   std::optional<std::string> float_semantics_;  ///< The first of -frounding-math, -fsignaling-nans.
   request_result result_;

@@ -1,9 +1,12 @@
 #include "platform/tovic/compiler_proper.h"
 
+#include "platform/tovic/processors.h"
+
 #include "pallum/files.h"
 #include "pallum/text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +54,32 @@ std::optional<compiler_location> find_resource_directory(const std::string &prog
   return std::nullopt;
 }
 
+/// The processor asked for, or the compiler proper's own choice: MIPS II for o32, MIPS III
+/// otherwise.
+processor target_processor(const compile_request &request) {
+  const std::string_view fallback = request.abi == target_abi::o32 ? "mips2" : "mips3";
+  return *find_processor(request.cpu ? std::string_view(*request.cpu) : fallback);
+}
+
+/// The name of the processor in a predefined name: upper case, with what is no letter or digit
+/// as an underscore.
+std::string macro_spelling(std::string_view name) {
+  std::string spelling(name);
+  for (char &c : spelling)
+    c = std::isalnum(static_cast<unsigned char>(c)) ? std::toupper(static_cast<unsigned char>(c))
+                                                    : '_';
+  return spelling;
+}
+
+/// What the compiler proper is told to make code for. It takes an ABI only with a processor whose
+/// registers fit it; when it only preprocesses, the processor asked for need not fit, and the
+/// ABI's own stands in for it, since the names of the one asked for are predefined anyway.
+std::string_view compiler_cpu(const compile_request &request) {
+  const processor cpu = target_processor(request);
+  if (is_64_bit(cpu) == (request.abi != target_abi::o32)) return cpu.compiler_cpu;
+  return request.abi == target_abi::o32 ? "mips2" : "mips3";
+}
+
 std::string_view triple_for(const compile_request &request) {
   if (request.abi == target_abi::o32)
     return request.big_endian ? "mips-unknown-elf" : "mipsel-unknown-elf";
@@ -76,7 +105,7 @@ std::string_view input_language(const compile_request &request) {
 void add_target(argument_list &command, const compile_request &request) {
   const bool o32 = request.abi == target_abi::o32;
   command.insert(command.end(), {"-triple", std::string(triple_for(request)), "-target-cpu",
-                                 request.cpu.value_or(o32 ? "mips2" : "mips3"), "-target-abi",
+                                 std::string(compiler_cpu(request)), "-target-abi",
                                  std::string(abi_name(request.abi))});
   // Doubles move between registers and memory whole: the simulator has no register pairs.
   if (o32)
@@ -118,28 +147,11 @@ void add_code_options(argument_list &command, const compile_request &request) {
     command.insert(command.end(), {"-fcxx-exceptions", "-fexceptions"});
 }
 
-/// What the predefined names say of an instruction set: `__mips` is its level (1 to 5 for
-/// MIPS I to V, 32 or 64 for the MIPS32 and MIPS64 families), and only those families have a
-/// revision.
-struct isa_level {
-  std::string_view level;
-  bool has_revision;
-};
-
-std::optional<isa_level> isa_level_of(std::string_view cpu) {
-  if (cpu.size() == 5 && cpu.starts_with("mips") && cpu[4] >= '1' && cpu[4] <= '5')
-    return isa_level{cpu.substr(4), false};
-  if (cpu.starts_with("mips32") || cpu == "p5600") return isa_level{"32", true};
-  if (cpu.starts_with("mips64") || cpu.starts_with("octeon")) return isa_level{"64", true};
-  return std::nullopt;
-}
-
 }  // namespace
 
 bool has_coprocessor_move_delays(const compile_request &request) {
-  const std::string cpu = request.cpu.value_or(request.abi == target_abi::o32 ? "mips2" : "mips3");
-  const std::optional<isa_level> isa = isa_level_of(cpu);
-  return isa && !isa->has_revision && isa->level < "4";
+  const processor cpu = target_processor(request);
+  return cpu.level >= 1 && cpu.level <= 3;
 }
 
 code_hazards hazards_of(const compile_request &request) {
@@ -152,19 +164,23 @@ code_hazards hazards_of(const compile_request &request) {
 namespace {
 
 /// The compiler proper predefines what its own driver would have it predefine, but for the
-/// names of the instruction set, which it gives by the width of the ABI's registers.
+/// names of the instruction set and the processor, which it would take from the processor it is
+/// told of rather than the one asked for: `__mips` is the level of the set (1 to 5 for MIPS I to
+/// V, 32 or 64 for the MIPS32 and MIPS64 families), and only those families have a revision.
 void add_predefined_macros(argument_list &command, const compile_request &request) {
   command.push_back("-fgnuc-version=4.2.1");
   if (std::ranges::find(request.compiler_options, "-undef") != request.compiler_options.end())
     return;
   command.push_back("-D__ELF__=1");
-  const bool o32 = request.abi == target_abi::o32;
-  const std::string cpu = request.cpu.value_or(o32 ? "mips2" : "mips3");
-  std::optional<isa_level> isa = isa_level_of(cpu);
-  if (!isa) return;
-  command.insert(command.end(), {"-U__mips", concat("-D__mips=", isa->level), "-U_MIPS_ISA",
-                                 concat("-D_MIPS_ISA=_MIPS_ISA_MIPS", isa->level)});
-  if (!isa->has_revision) command.push_back("-U__mips_isa_rev");
+  const processor cpu = target_processor(request);
+  const std::string level = std::to_string(cpu.level);
+  command.insert(command.end(), {"-U__mips", concat("-D__mips=", level), "-U_MIPS_ISA",
+                                 concat("-D_MIPS_ISA=_MIPS_ISA_MIPS", level), "-U__mips_isa_rev"});
+  if (cpu.revision != 0)
+    command.push_back(concat("-D__mips_isa_rev=", std::to_string(cpu.revision)));
+  command.insert(command.end(), {"-U_MIPS_ARCH", concat("-D_MIPS_ARCH=\"", cpu.name, "\""),
+                                 concat("-U_MIPS_ARCH_", macro_spelling(compiler_cpu(request))),
+                                 concat("-D_MIPS_ARCH_", macro_spelling(cpu.name), "=1")});
 }
 
 void add_include_directories(argument_list &command, const compile_request &request,

@@ -1090,7 +1090,7 @@ debugger_locations with_debugger_locations(std::string_view text, bool big_endia
   debugger_locations located =
       location_rewrite(text, code, big_endian, slot_size, reassigned, clobbered_by_calls).run(text);
   if (located.error) return located;
-  located.text = with_frame_pointer_locations(located.text);
+  located.text = with_frame_pointer_locations(located.text, slot_size);
   if (clobbered_by_calls) {
     register_mask kept = ~*clobbered_by_calls;
     kept.reset(0);

@@ -3,10 +3,12 @@
 #include "pallum/text.h"
 #include "platform/tovic/assembly_line.h"
 #include "platform/tovic/debug_abbreviations.h"
+#include "platform/tovic/function_code.h"
 #include "platform/tovic/intermediate_line.h"
 #include "platform/tovic/line_edits.h"
 #include "platform/tovic/location_expression.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <span>
@@ -137,6 +139,17 @@ std::vector<growing_function> growing_functions(std::span<const std::string_view
   return functions;
 }
 
+/// The offsets a store at `offset` may write, from the first to past the last.  A store of part
+/// of a word (`swl`, `sdr`) may write any byte of the doubleword around it.
+std::pair<int64_t, int64_t> bytes_stored(std::string_view mnemonic, int64_t offset) {
+  static const std::map<std::string_view, int64_t> widths = {
+      {"sb", 1}, {"sh", 2}, {"sw", 4},   {"swc1", 4}, {"s.s", 4},
+      {"sc", 4}, {"sd", 8}, {"sdc1", 8}, {"s.d", 8},  {"scd", 8}};
+  auto found = widths.find(mnemonic);
+  if (found == widths.end()) return {offset - 8, offset + 8};
+  return {offset, offset + found->second};
+}
+
 /// Where a location by $sp is right, from the holders where an instruction begins.
 enum class frame_register { none, stack_pointer, frame_pointer };
 
@@ -150,7 +163,8 @@ frame_register holder(const frame_holders &holders) {
 /// and labels put before lines of code.
 class location_edits {
 public:
-  explicit location_edits(std::string_view text) : lines_(lines_of(text)) {
+  location_edits(std::string_view text, unsigned slot_size)
+      : lines_(lines_of(text)), slot_size_(slot_size) {
     functions_ = growing_functions(lines_);
   }
 
@@ -261,7 +275,9 @@ private:
     const std::optional<std::vector<size_t>> operations = stack_operations(*items);
     if (!operations || operations->empty()) return;
     const growing_function &function = functions_[from->second.first];
-    const size_t until = end_of_entry(function, to->second.second, items->back().line + 1);
+    const unsigned address_size = entry->start.word == ".8byte" ? 8 : 4;
+    const size_t until =
+        end_of_entry(function, to->second.second, items->back().line + 1, *items, address_size);
     // The runs of the range's instructions over which one register holds the frame.
     std::vector<std::pair<size_t, frame_register>> runs;
     for (auto at = function.holders.lower_bound(from->second.second);
@@ -296,9 +312,10 @@ private:
   /// Where an entry that ends at the line `end` holds by $fp.  The compiler ends an entry by $sp
   /// where $sp moves, as around a call for its argument words, though the frame's words stay
   /// where $fp holds them: such an entry holds on to the start of the list's next entry (`next`
-  /// is the line after the entry), or to the function's end past the last.  Any other entry ends
-  /// where it says.
-  size_t end_of_entry(const growing_function &function, size_t end, size_t next) const {
+  /// is the line after the entry), or to the function's end past the last, unless the code
+  /// changes what it reads before that.  Any other entry ends where it says.
+  size_t end_of_entry(const growing_function &function, size_t end, size_t next,
+                      const std::vector<expression_item> &items, unsigned address_size) const {
     auto after = function.holders.lower_bound(end);
     if (after == function.holders.begin()) return end;
     const auto &[line, holders] = *std::prev(after);
@@ -308,12 +325,76 @@ private:
     const assembly_line start = read_assembly_line(lines_[next]);
     if (start.word != ".4byte" && start.word != ".8byte") return end;
     const std::string_view operand = trim(start.operands.substr(0, start.operands.find('-')));
-    if (number_in(operand) == 0u) return function.last;  // the list's end
-    auto found = labels_at_.find(label_name(operand));
-    if (found == labels_at_.end() || &functions_[found->second.first] != &function ||
-        found->second.second < end)
-      return end;
-    return found->second.second;
+    size_t held = function.last;  // the list's end
+    if (number_in(operand) != 0u) {
+      auto found = labels_at_.find(label_name(operand));
+      if (found == labels_at_.end() || &functions_[found->second.first] != &function ||
+          found->second.second < end)
+        return end;
+      held = found->second.second;
+    }
+    return first_change(function, items, address_size, end, held);
+  }
+
+  /// The first instruction from the line `from` up to `to` that may change what the expression
+  /// reads: a store to one of its frame words, a write to a register it reads (other than $sp,
+  /// which its words do not move with here), or a call, where it reads a register that calls
+  /// need not keep.  `to` if none does; `from` if the expression does not read.
+  size_t first_change(const growing_function &function, const std::vector<expression_item> &items,
+                      unsigned address_size, size_t from, size_t to) const {
+    const std::optional<decoded_expression> decoded = operation_reader(items).read();
+    const std::optional<std::vector<unsigned>> read = registers_read(items);
+    if (!decoded || decoded->beyond || !read) return from;
+    std::vector<unsigned> named;
+    for (unsigned n : *read)
+      if (n != stack_pointer) named.push_back(n);
+    // Each frame word read, from its offset for the width that is read there: a piece's, an
+    // address's, or else as much as any scalar takes.
+    std::vector<std::pair<int64_t, int64_t>> words;
+    const std::vector<operation> &operations = decoded->operations;
+    for (size_t k = 0; k < operations.size(); ++k) {
+      if (operations[k].code != op_breg_sp) continue;
+      const int64_t offset = leb_operand(items, operations[k], true);
+      int64_t width = 16;
+      if (k + 1 < operations.size() && operations[k + 1].code == op_piece)
+        width = leb_operand(items, operations[k + 1], false);
+      else if (k + 1 < operations.size() && operations[k + 1].code == op_deref)
+        width = address_size;
+      words.emplace_back(offset, offset + width);
+    }
+    const bool clobbered_by_calls = std::ranges::any_of(
+        named, [](unsigned n) { return !((n >= 16 && n <= 23) || n == 28 || n == frame_pointer); });
+    for (size_t i = from; i < to; ++i) {
+      const assembly_line line = read_assembly_line(lines_[i]);
+      if (line.kind != line_kind::instruction) continue;
+      if (is_linking(line.word) && clobbered_by_calls) return i;
+      register_origins origins;
+      for (size_t n = 0; n < origins.size(); ++n) origins[n] = int8_t(n);
+      follow_origins(line, slot_size_, origins);
+      if (std::ranges::any_of(named, [&](unsigned n) { return origins[n] != int8_t(n); })) return i;
+      if (!is_store(line) || words.empty()) continue;
+      // Through any other register, the code reaches no word that the compiler spills to.
+      const auto base = memory_base(line);
+      if (!base) continue;
+      auto holders = function.holders.find(i);
+      if (holders == function.holders.end()) return i;
+      const bool to_frame = (base->first == frame_pointer && holders->second.frame_pointer) ||
+                            (base->first == stack_pointer && holders->second.stack_pointer);
+      // Through $sp that has left the frame, the code reaches the words below it.
+      if (!to_frame) {
+        if (base->first == stack_pointer) continue;
+        return i;
+      }
+      const std::optional<long> offset = signed_number(trim(line.operands.substr(
+          line.operands.find(',') + 1, line.operands.rfind('(') - line.operands.find(',') - 1)));
+      if (!offset) return i;
+      const auto [stored_from, stored_to] = bytes_stored(line.word, *offset);
+      if (std::ranges::any_of(words, [&](const std::pair<int64_t, int64_t> &word) {
+            return stored_from < word.second && word.first < stored_to;
+          }))
+        return i;
+    }
+    return to;
   }
 
   std::string label_before(size_t line) {
@@ -322,6 +403,7 @@ private:
   }
 
   std::vector<std::string_view> lines_;
+  unsigned slot_size_;
   std::vector<growing_function> functions_;
   /// Each label in a growing function: the function, and the label's line.
   std::map<std::string_view, std::pair<size_t, size_t>> labels_at_;
@@ -364,6 +446,6 @@ std::string frame_accesses_by_stack(std::string_view text) {
   return out;
 }
 
-std::string with_frame_pointer_locations(std::string_view text) {
-  return location_edits(text).run(text);
+std::string with_frame_pointer_locations(std::string_view text, unsigned slot_size) {
+  return location_edits(text, slot_size).run(text);
 }

@@ -30,5 +30,5 @@
 std::string frame_accesses_by_stack(std::string_view text);
 
 /// The text with the locations by $sp in each function whose frame grows at run time made right
-/// where $sp has left the frame, as the header says.
-std::string with_frame_pointer_locations(std::string_view text);
+/// where $sp has left the frame, as the header says; `slot_size` is the width of a register.
+std::string with_frame_pointer_locations(std::string_view text, unsigned slot_size);

@@ -24,6 +24,10 @@ struct slot_label {
   unsigned destination = 0;        ///< rd, for a copy.
   std::string twin;                ///< The label after the slot.
   bool links = false;              ///< The branch is a call, which sets $31 before its slot.
+  /// That the instruction before the branch writes, by DWARF number.
+  std::set<unsigned> written_before;
+  /// It writes it with its own low 32 bits, sign-extended: a 32-bit value stays as it was.
+  bool written_before_narrowly = false;
   bool used = false;
   bool slot_marked = false;  ///< A label at the slot itself is used: `at_slot`.
   std::string at_slot;
@@ -53,12 +57,38 @@ std::optional<unsigned> written_register(const assembly_line &line) {
   return register_operand(operands[0]);
 }
 
+/// What an instruction that writes a register from itself leaves of its value: all of it (a move
+/// to itself, an add of zero), its low 32 bits sign-extended (a shift by nothing, a 32-bit add of
+/// zero), or nothing known.
+enum class value_kept { unknown, whole, low_word };
+
+value_kept kept_by(const assembly_line &line) {
+  const std::vector<std::string_view> operands = split_operands(line.operands);
+  if (operands.size() < 2) return value_kept::unknown;
+  const std::optional<unsigned> to = register_operand(operands[0]);
+  if (!to || register_operand(operands[1]) != to) return value_kept::unknown;
+  if (line.word == "move" && operands.size() == 2) return value_kept::whole;
+  if (operands.size() != 3) return value_kept::unknown;
+  const bool zero_register = register_operand(operands[2]) == 0u;
+  const bool zero_number = trim(operands[2]) == "0";
+  if ((line.word == "or" || line.word == "daddu") && zero_register) return value_kept::whole;
+  if ((line.word == "daddiu" || line.word == "ori") && zero_number) return value_kept::whole;
+  if ((line.word == "addu" && zero_register) ||
+      ((line.word == "sll" || line.word == "addiu") && zero_number))
+    return value_kept::low_word;
+  return value_kept::unknown;
+}
+
 std::map<std::string, slot_label, std::less<>>
 labels_before_filled_slots(std::span<const std::string_view> lines) {
   std::map<std::string, slot_label, std::less<>> found;
   std::vector<std::string_view> labels;  // since the last instruction
   std::vector<std::string_view> before_branch;
   bool after_branch = false, branch_links = false;
+  // What the instruction before writes, unless it leaves the register as it was, and whether it
+  // leaves its low 32 bits.
+  std::optional<unsigned> last_written, written_before_branch;
+  bool last_narrow = false, narrow_before_branch = false;
   for (size_t i = 0; i < lines.size(); ++i) {
     const assembly_line line = read_assembly_line(lines[i]);
     if (line.kind == line_kind::label) labels.push_back(label_name(line.word));
@@ -68,6 +98,8 @@ labels_before_filled_slots(std::span<const std::string_view> lines) {
         for (std::string_view label : before_branch) {
           slot_label &entry = found[std::string(label)];
           entry = {.slot = i, .stores = is_store(line.word), .links = branch_links};
+          if (written_before_branch) entry.written_before.insert(*written_before_branch);
+          entry.written_before_narrowly = narrow_before_branch;
           if (std::optional<unsigned> written = written_register(line))
             entry.registers.insert(*written);
           const std::vector<std::string_view> operands = split_operands(line.operands);
@@ -86,8 +118,14 @@ labels_before_filled_slots(std::span<const std::string_view> lines) {
       after_branch = true;
       branch_links = is_linking(line.word);
       before_branch = labels;
+      written_before_branch = last_written;
+      narrow_before_branch = last_narrow;
     }
     labels.clear();
+    last_written = written_register(line);
+    const value_kept kept = kept_by(line);
+    if (kept == value_kept::whole) last_written.reset();
+    last_narrow = kept == value_kept::low_word;
   }
   return found;
 }
@@ -316,8 +354,16 @@ private:
       // here is described at its slot, where the callee may have changed what it names.
       const bool keeps_at_call =
           last_registers_ && !last_registers_->contains(return_address_register);
+      // The compiler ends an entry right after the instruction that writes its register: where
+      // that is the one before the branch, the end stands where it is, unless the write leaves
+      // the register as the entry reads it (32 bits, where addresses have 32 bits too).
+      const bool narrow_kept = label->second.written_before_narrowly && start.word == ".4byte";
+      const bool written_before = !narrow_kept && last_registers_ &&
+                                  std::ranges::any_of(*last_registers_, [&](unsigned number) {
+                                    return label->second.written_before.contains(number);
+                                  });
       if (previous_address.label == address.label && !replaced_.contains(*last_end_) &&
-          (!label->second.links || keeps_at_call)) {
+          (!label->second.links || keeps_at_call) && !written_before) {
         slot_label &slot = label->second;
         slot.slot_marked |= slot.links;
         replaced_[*last_end_] =

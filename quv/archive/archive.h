@@ -29,13 +29,14 @@ std::span<const armap_entry> quv_archive_symbol_map(const quv *archive);
 /// `quv_error_no_more_archived_files`.
 quv *quv_openr_next_archived_file(quv *archive, quv *previous);
 
-struct archive_member_info;
+struct listed_member;
+struct ar_hdr;
 
 /// Reads the headers of an ordinary archive's members in order, without opening any, and shows
 /// `visit` what each says, as a member's `arelt_data` would. True once all are seen; false, with
 /// the error that `quv_openr_next_archived_file` would leave, when a header cannot be read. A thin
 /// archive's members are files of their own, to be opened.
-bool quv_walk_member_headers(quv *archive, function_ref<void(const archive_member_info &)> visit);
+bool quv_walk_member_headers(quv *archive, function_ref<void(const listed_member &)> visit);
 
 /// Whether the member's header promises more bytes than its archive holds. Such a member still
 /// opens, so that the archive's contents can be listed, but is recognised as nothing.
@@ -56,9 +57,9 @@ quv *quv_get_elt_at_index(quv *archive, symindex index);
 /// The date, owner, group, mode and size in a member's header.
 std::optional<struct stat> quv_stat_arch_elt(quv *member);
 
-/// The same, from a header that `quv_walk_member_headers` showed; nothing when a field is not a
-/// number.
-std::optional<struct stat> quv_stat_member_header(const archive_member_info &member);
+/// The same, from a header that `quv_walk_member_headers` showed, whose member has `size` bytes;
+/// nothing when a field is not a number.
+std::optional<struct stat> quv_stat_member_header(const ar_hdr &header, quv_size_type size);
 
 inline void quv_set_archive_head(quv *archive, quv *first) { archive->archive_head = first; }
 

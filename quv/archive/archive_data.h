@@ -1,6 +1,8 @@
 // What the library keeps about an archive, and the steps that reading and writing one are made of.
 #pragma once
 
+#include <cstring>
+#include <memory>
 #include <memory_resource>
 #include <optional>
 #include <string>
@@ -13,16 +15,28 @@
 
 /// The names of an index being written, each with its NUL, in blocks that stay where they are as
 /// more are added: an archive's names run to megabytes, which one growing string would copy
-/// again at each doubling.
+/// again at each doubling. A block is not cleared before names are copied into it.
 class index_names {
 public:
-  void append(std::string_view name_and_nul);
+  void append(std::string_view name_and_nul) {
+    if (name_and_nul.size() > room_left_) start_block(name_and_nul.size());
+    std::memcpy(next_, name_and_nul.data(), name_and_nul.size());
+    next_ += name_and_nul.size();
+    room_left_ -= name_and_nul.size();
+    size_ += name_and_nul.size();
+  }
   size_t size() const { return size_; }
-  const std::vector<std::string> &blocks() const { return blocks_; }
+  /// Each block's names, in order.
+  std::vector<std::string_view> blocks() const;
   std::string joined() const;
 
 private:
-  std::vector<std::string> blocks_;
+  void start_block(size_t least);
+
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::vector<size_t> block_sizes_;  ///< Of each block but the last, which ends at `next_`.
+  char *next_ = nullptr;
+  size_t room_left_ = 0;
   size_t size_ = 0;
 };
 

@@ -54,36 +54,44 @@ std::optional<ufile_ptr> first_member_position(const index_contents &index, quv_
   return std::nullopt;
 }
 
+template <std::unsigned_integral Word>
 bool write_sysv_index(quv *archive, const index_contents &index, std::string_view name,
-                      size_t word_size, size_t alignment) {
+                      size_t alignment) {
+  constexpr size_t word_size = sizeof(Word);
   const size_t table_size = (index.offsets.size() + 1) * word_size;
   const size_t size = align_up(table_size + index.names.size(), alignment);
   const std::optional<ufile_ptr> first = first_member_position(index, size, word_size);
   if (!first) return false;
   // Only the count and the offsets are built here; the names go out as they were collected.
-  byte_vector table(table_size);
-  byte_writer out(mutable_byte_span(table), byte_order::big);
-  out.unsigned_of_size(index.offsets.size(), word_size);
-  for (const ufile_ptr offset : index.offsets) out.unsigned_of_size(*first + offset, word_size);
+  const auto table = std::make_unique_for_overwrite<quv_byte[]>(table_size);
+  quv_byte *next = table.get();
+  store<Word>(next, index.offsets.size(), byte_order::big);
+  for (const ufile_ptr offset : index.offsets) {
+    next += word_size;
+    store<Word>(next, *first + offset, byte_order::big);
+  }
   const std::string padding(size - table_size - index.names.size(), '\0');
 
   ar_hdr header = blank_member_header(name);
   struct stat attributes = {};
   if (!is_deterministic(archive)) attributes.st_mtime = std::time(nullptr);
   set_member_attributes(header, attributes);
-  if (!write_member_header(archive, header, size) || !quv_write(archive, table)) return false;
-  for (const std::string &block : index.names.blocks()) {
+  if (!write_member_header(archive, header, size) ||
+      !quv_write(archive, byte_span(table.get(), table_size))) {
+    return false;
+  }
+  for (const std::string_view block : index.names.blocks()) {
     if (!quv_write(archive, block)) return false;
   }
   return quv_write(archive, padding);
 }
 
 bool coff_write_armap(quv *archive, const index_contents &index) {
-  return write_sysv_index(archive, index, sysv_index_name, sizeof(uint32_t), 2);
+  return write_sysv_index<uint32_t>(archive, index, sysv_index_name, 2);
 }
 
 bool quv_elf64_archive_write_armap(quv *archive, const index_contents &index) {
-  return write_sysv_index(archive, index, sysv64_index_name, sizeof(uint64_t), sizeof(uint64_t));
+  return write_sysv_index<uint64_t>(archive, index, sysv64_index_name, sizeof(uint64_t));
 }
 
 ar_hdr bsd_index_header(quv *archive) {
@@ -140,19 +148,27 @@ bool _quv_archive_bsd_update_armap_timestamp(quv *archive) {
 
 }  // namespace
 
-void index_names::append(std::string_view name_and_nul) {
+void index_names::start_block(size_t least) {
   constexpr size_t block_size = 64 * 1024;
-  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < name_and_nul.size()) {
-    blocks_.emplace_back().reserve(std::max(block_size, name_and_nul.size()));
+  if (!blocks_.empty()) block_sizes_.push_back(next_ - blocks_.back().get());
+  room_left_ = std::max(block_size, least);
+  blocks_.push_back(std::make_unique_for_overwrite<char[]>(room_left_));
+  next_ = blocks_.back().get();
+}
+
+std::vector<std::string_view> index_names::blocks() const {
+  std::vector<std::string_view> blocks;
+  for (size_t i = 0; i < blocks_.size(); ++i) {
+    const char *start = blocks_[i].get();
+    blocks.emplace_back(start, i < block_sizes_.size() ? block_sizes_[i] : next_ - start);
   }
-  blocks_.back().append(name_and_nul);
-  size_ += name_and_nul.size();
+  return blocks;
 }
 
 std::string index_names::joined() const {
   std::string whole;
   whole.reserve(size_);
-  for (const std::string &block : blocks_) whole += block;
+  for (const std::string_view block : blocks()) whole += block;
   return whole;
 }
 

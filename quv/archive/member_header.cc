@@ -72,42 +72,67 @@ std::optional<int64_t> signed_reference(std::string_view &text) {
   return negative ? -static_cast<int64_t>(*magnitude) : static_cast<int64_t>(*magnitude);
 }
 
+/// A long-name reference as it is written, digits and then blanks (or the colon before a thin
+/// archive's position), read in line; any other spelling takes `signed_reference`, which answers
+/// the same for this one.
+std::optional<int64_t> table_reference(std::string_view &text) {
+  uint64_t value = 0;
+  size_t at = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    value = value * 10 + (text[at] - '0');
+  }
+  // A header's field holds fewer digits than could overflow.
+  const bool plain = at > 0 && at < 16 && (at == text.size() || text[at] == ' ' || text[at] == ':');
+  if (!plain) return signed_reference(text);
+  text.remove_prefix(at);
+  return static_cast<int64_t>(value);
+}
+
+/// What a header says, its name seen where it lies.
+struct header_fields {
+  quv_size_type content_size = 0;
+  quv_size_type long_name_size = 0;  ///< The bytes of a "#1/N" name, between header and contents.
+  std::string_view name;
+  file_ptr nested_pos = 0;
+};
+
 /// Resolves "/OFFSET", or in a thin archive "/OFFSET:POSITION". An offset that is negative, too
 /// large to read or past the table names nothing in it.
-bool read_table_name(const quv *archive, std::string_view reference, archive_member_info &member) {
+bool read_table_name(const quv *archive, std::string_view reference, header_fields &fields) {
   const std::string_view table = *archive_data_of(archive)->long_names;
-  const std::optional<int64_t> offset = signed_reference(reference);
+  const std::optional<int64_t> offset = table_reference(reference);
   if (!offset || *offset < 0 || static_cast<uint64_t>(*offset) >= table.size()) {
     return quv_fail(quv_error_malformed_archive);
   }
   if (archive->is_thin_archive && consume(reference, ':')) {
     const std::optional<int64_t> position = signed_reference(reference);
     if (!position) return quv_fail(quv_error_malformed_archive);
-    member.nested_pos = std::max<int64_t>(*position, 0);  // none before the start is nested
+    fields.nested_pos = std::max<int64_t>(*position, 0);  // none before the start is nested
   }
-  member.name = table.data() + *offset;  // which the table's own NUL ends, if no other
+  fields.name = table.data() + *offset;  // which the table's own NUL ends, if no other
   return true;
 }
 
-bool read_inline_name(quv *archive, uint64_t length, archive_member_info &member) {
-  if (length > member.content_size) return quv_fail(quv_error_malformed_archive);
+bool read_inline_name(quv *archive, uint64_t length, std::string &room, header_fields &fields) {
+  if (length > fields.content_size) return quv_fail(quv_error_malformed_archive);
   const std::optional<byte_vector> name = quv_read_bytes(archive, quv_tell(archive), length);
   if (!name) return ran_out_of_members();
-  member.name = text_of(*name).substr(0, text_of(*name).find('\0'));
-  member.content_size -= length;
-  member.long_name_size = length;
+  room = text_of(*name).substr(0, text_of(*name).find('\0'));
+  fields.name = room;
+  fields.content_size -= length;
+  fields.long_name_size = length;
   return true;
 }
 
-bool read_name(quv *archive, archive_member_info &member) {
-  const std::string_view field = text_of_field(member.header.ar_name);
+bool read_name(quv *archive, const ar_hdr &header, std::string &room, header_fields &fields) {
+  const std::string_view field = text_of_field(header.ar_name);
   const std::string_view short_name = field.substr(0, archive->xvec->ar_max_namelen);
   const bool refers_to_table = field[0] == '/' || (field[0] == ' ' && !contains(short_name, '/'));
   if (refers_to_table && archive_data_of(archive)->long_names) {
-    return read_table_name(archive, field.substr(1), member);
+    return read_table_name(archive, field.substr(1), fields);
   }
-  if (const std::optional<uint64_t> length = member.header.inline_name_size()) {
-    return read_inline_name(archive, *length, member);
+  if (const std::optional<uint64_t> length = header.inline_name_size()) {
+    return read_inline_name(archive, *length, room, fields);
   }
 
   size_t end = short_name.find('\0');
@@ -116,8 +141,18 @@ bool read_name(quv *archive, archive_member_info &member) {
   if (end == std::string_view::npos && char_at(field, short_name.size()) != '/') {
     end = short_name.find(' ');
   }
-  member.name = short_name.substr(0, end);
+  fields.name = short_name.substr(0, end);
   return true;
+}
+
+/// Reads the header at the archive's position into `header`, and its name, which `room` holds
+/// where it follows the header.
+bool read_header(quv *archive, ar_hdr &header, std::string &room, header_fields &fields) {
+  if (quv_bread(&header, sizeof(ar_hdr), archive) != sizeof(ar_hdr)) return ran_out_of_members();
+  if (text_of_field(header.ar_fmag) != header_magic) return quv_fail(quv_error_malformed_archive);
+  fields.content_size = size_of_field(text_of_field(header.ar_size));
+  if (fields.content_size > largest_member) return quv_fail(quv_error_file_too_big);
+  return read_name(archive, header, room, fields);
 }
 
 fixed_room &room_for_member_headers() {
@@ -151,17 +186,22 @@ std::optional<uint64_t> ar_hdr::inline_name_size() const {
 }
 
 bool read_member_header(quv *archive, archive_member_info &member) {
-  if (quv_bread(&member.header, sizeof(ar_hdr), archive) != sizeof(ar_hdr)) {
-    return ran_out_of_members();
-  }
-  if (text_of_field(member.header.ar_fmag) != header_magic) {
-    return quv_fail(quv_error_malformed_archive);
-  }
-  member.content_size = size_of_field(text_of_field(member.header.ar_size));
-  member.long_name_size = 0;
-  member.nested_pos = 0;
-  if (member.content_size > largest_member) return quv_fail(quv_error_file_too_big);
-  return read_name(archive, member);
+  std::string room;
+  header_fields fields;
+  const bool read = read_header(archive, member.header, room, fields);
+  member.content_size = fields.content_size;
+  member.long_name_size = fields.long_name_size;
+  member.nested_pos = fields.nested_pos;
+  if (read) member.name.assign(fields.name);
+  return read;
+}
+
+bool read_listed_header(quv *archive, listed_member &member, std::string &room) {
+  header_fields fields;
+  if (!read_header(archive, member.header, room, fields)) return false;
+  member.content_size = fields.content_size;
+  member.name = fields.name;
+  return true;
 }
 
 std::unique_ptr<archive_member_info> _quv_generic_read_ar_hdr(quv *archive) {
@@ -169,8 +209,7 @@ std::unique_ptr<archive_member_info> _quv_generic_read_ar_hdr(quv *archive) {
   return read_member_header(archive, *member) ? std::move(member) : nullptr;
 }
 
-std::optional<struct stat> quv_stat_member_header(const archive_member_info &member) {
-  const ar_hdr &header = member.header;
+std::optional<struct stat> quv_stat_member_header(const ar_hdr &header, quv_size_type size) {
   std::string_view date_text = trim_left(text_of_field(header.ar_date));
   const bool before_epoch = consume(date_text, '-');
   const std::optional<uint64_t> date = consume_number(date_text);
@@ -184,7 +223,7 @@ std::optional<struct stat> quv_stat_member_header(const archive_member_info &mem
   status.st_uid = *user;
   status.st_gid = *group;
   status.st_mode = *mode;
-  status.st_size = member.content_size;
+  status.st_size = size;
   return status;
 }
 
@@ -193,7 +232,7 @@ std::optional<struct stat> quv_generic_stat_arch_elt(quv *member) {
     quv_set_error(quv_error_invalid_operation);
     return std::nullopt;
   }
-  return quv_stat_member_header(*member->arelt_data);
+  return quv_stat_member_header(member->arelt_data->header, member->arelt_data->content_size);
 }
 
 std::optional<struct stat> quv_stat_arch_elt(quv *member) {

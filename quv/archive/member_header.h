@@ -59,12 +59,26 @@ struct archive_member_info {
   file_ptr position = 0;     ///< and where it has the header.
 };
 
+/// A member's header as a walk over an archive's headers shows it, the member left unopened.
+struct listed_member {
+  ar_hdr header;
+  quv_size_type content_size = 0;
+  /// In `header`, in the archive's long-name table, or in room of the walk's own: the visitor that
+  /// keeps a member keeps a copy of its name.
+  std::string_view name;
+  bool truncated = false;  ///< The archive ends before the bytes that the header promises.
+  file_ptr position = 0;   ///< Of the header.
+};
+
 /// Reads the header at the archive's position, and the name if that follows it. Null on failure,
 /// with `quv_error_no_more_archived_files` at the end of the archive.
 std::unique_ptr<archive_member_info> _quv_generic_read_ar_hdr(quv *archive);
 
 /// The same into `member`, whose name's storage is reused. False on failure.
 bool read_member_header(quv *archive, archive_member_info &member);
+
+/// The same for a walk over an ordinary archive, with `room` for a name that follows its header.
+bool read_listed_header(quv *archive, listed_member &member, std::string &room);
 
 /// A header with only the name and the closing magic filled in.
 ar_hdr blank_member_header(std::string_view name);

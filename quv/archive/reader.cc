@@ -234,12 +234,13 @@ void quv_hold_member_bytes(quv *member) {
   }
 }
 
-bool quv_walk_member_headers(quv *archive, function_ref<void(const archive_member_info &)> visit) {
+bool quv_walk_member_headers(quv *archive, function_ref<void(const listed_member &)> visit) {
   if (!is_readable_archive(archive)) return false;
   if (archive->is_thin_archive) return quv_fail(quv_error_invalid_operation);
-  archive_member_info member;
+  listed_member member;
+  std::string room;
   for (file_ptr position = archive_data_of(archive)->first_member_pos;;) {
-    if (quv_seek(archive, position, SEEK_SET) != 0 || !read_member_header(archive, member)) {
+    if (quv_seek(archive, position, SEEK_SET) != 0 || !read_listed_header(archive, member, room)) {
       return quv_get_error() == quv_error_no_more_archived_files;
     }
     const ufile_ptr header_end = quv_tell(archive);

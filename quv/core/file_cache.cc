@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <span>
 #include <utility>
 
 #include "pallum/bytes.h"
@@ -105,6 +107,88 @@ struct window_release {
 };
 using window_bytes = std::unique_ptr<quv_byte[], window_release>;
 
+/// A run of a kept file that its window leaves out. A file is kept only when it is smaller than a
+/// window, so its places fit in 16 bits.
+struct file_gap {
+  uint16_t start = 0;
+  uint16_t size = 0;
+};
+static_assert(window_size <= std::numeric_limits<uint16_t>::max());
+constexpr size_t most_file_gaps = 4;
+
+/// The gaps that the ranges given up make in a file: in order, and those that touch or overlap
+/// made one.
+class file_gaps {
+public:
+  /// Adds every one of `ranges`; false, where one is empty, starts the file or passes the end of
+  /// its `length` bytes, or where the gaps would be too many.
+  bool add(std::span<const quv_byte_range> ranges, size_t length) {
+    return std::ranges::all_of(ranges, [&](const quv_byte_range &range) {
+      return fits(range, length) && insert(range.offset, range.size);
+    });
+  }
+  /// Adds those of `ranges` that lie inside the file; false where the gaps would be too many.
+  bool add_what_fits(std::span<const quv_byte_range> ranges, size_t length) {
+    return std::ranges::all_of(ranges, [&](const quv_byte_range &range) {
+      return !fits(range, length) || insert(range.offset, range.size);
+    });
+  }
+
+  std::span<const file_gap> used() const { return std::span(gaps_).first(count); }
+  size_t bytes() const { return total_; }
+
+  size_t count = 0;
+
+private:
+  static bool fits(const quv_byte_range &range, size_t length) {
+    return range.offset != 0 && range.size != 0 && range_fits(range.offset, range.size, length);
+  }
+
+  bool insert(ufile_ptr start, ufile_ptr size) {
+    ufile_ptr end = start + size;
+    // Ranges mostly come in the order of the file, and often one right after another.
+    if (count == 0 || start >= gaps_[count - 1].start) {
+      file_gap *last = count != 0 ? &gaps_[count - 1] : nullptr;
+      if (last != nullptr && start <= ufile_ptr{last->start} + last->size) {
+        const ufile_ptr last_end = last->start + last->size;
+        if (end > last_end) {
+          last->size = static_cast<uint16_t>(end - last->start);
+          total_ += end - last_end;
+        }
+        return true;
+      }
+      if (count == most_file_gaps) return false;
+      gaps_[count++] = {static_cast<uint16_t>(start), static_cast<uint16_t>(size)};
+      total_ += size;
+      return true;
+    }
+    std::array<file_gap, most_file_gaps> merged;
+    size_t made = 0;
+    size_t next = 0;
+    for (; next < count && gaps_[next].start + gaps_[next].size < start; ++next) {
+      merged[made++] = gaps_[next];
+    }
+    for (; next < count && gaps_[next].start <= end; ++next) {
+      start = std::min<ufile_ptr>(start, gaps_[next].start);
+      end = std::max<ufile_ptr>(end, gaps_[next].start + gaps_[next].size);
+    }
+    if (made == most_file_gaps) return false;
+    merged[made++] = {static_cast<uint16_t>(start), static_cast<uint16_t>(end - start)};
+    for (; next < count; ++next) {
+      if (made == most_file_gaps) return false;
+      merged[made++] = gaps_[next];
+    }
+    gaps_ = merged;
+    count = made;
+    total_ = 0;
+    for (const file_gap &gap : used()) total_ += gap.size;
+    return true;
+  }
+
+  std::array<file_gap, most_file_gaps> gaps_{};
+  size_t total_ = 0;
+};
+
 /// What a file's status is asked for: its identity and size, its times of change, and its mode and
 /// owners; kept for every input of a link, so none of the rest, and the times' parts laid out so
 /// that no room is lost between the fields.
@@ -173,6 +257,47 @@ public:
 
 private:
   file_status status_;
+};
+
+/// The status a file's first bytes were read with. A file read ahead is kept with that same status
+/// for as long as it keeps its bytes, and so needs no copy of its own: there this only says so, and
+/// a copy is made on the heap for a file whose status comes to differ, or that reads for itself.
+class read_status {
+public:
+  /// Whether it is the file's kept status.
+  bool is_kept() const { return kept_; }
+  /// It is the file's kept status from now on, until that changes.
+  void be_kept() {
+    own_.reset();
+    kept_ = true;
+  }
+  /// The status itself, given the file's kept one; null where there is none.
+  const file_status *get(const maybe_status &kept) const {
+    if (kept_) return kept ? &*kept : nullptr;
+    return own_.get();
+  }
+  void set(const file_status &status) {
+    kept_ = false;
+    if (own_) {
+      *own_ = status;
+    } else {
+      own_ = std::make_unique<file_status>(status);
+    }
+  }
+  /// Before the kept status changes.
+  void part_from(const maybe_status &kept) {
+    if (!kept_) return;
+    kept_ = false;
+    if (kept) set(*kept);
+  }
+  void reset() {
+    kept_ = false;
+    own_.reset();
+  }
+
+private:
+  std::unique_ptr<file_status> own_;
+  bool kept_ = false;
 };
 
 /// Which file a name led to when it was first opened, and what it held then: a file opened again
@@ -275,10 +400,12 @@ public:
     file->window_capacity_ = read.capacity;
     file->window_length_ = read.size;
     file->set_kept_whole(true);
-    file->status_ = file->read_as_ = file_status::of(status);
+    file->status_ = file_status::of(status);
+    file->read_as_.be_kept();
     file->rewrites_when_read_ = read.rewrites;
     file->known_size_ = read.size;
-    file->parts_only_ = read.use == quv_read_ahead_use::laid_out_parts;
+    file->parts_only_ = quv_reads_laid_out_parts(read.use);
+    file->lends_tables_ = read.use == quv_read_ahead_use::laid_out_parts_tables_once;
     kept_bytes() += read.size;
     return file;
   }
@@ -286,7 +413,7 @@ public:
   /// What a file that is being closed leaves for the next to open it: its kept contents, or null.
   std::unique_ptr<cached_file> leave_contents() {
     release_descriptor(kept_as_read);
-    if (!kept_whole_ || gap_size_ != 0 || !status_ || write_error_ != 0) return nullptr;
+    if (!kept_whole_ || has_gaps() || !status_ || write_error_ != 0) return nullptr;
     auto left = std::make_unique<cached_file>(path_, unique_fd(), direction_, true);
     left->window_ = std::move(window_);
     left->window_capacity_ = std::exchange(window_capacity_, 0);
@@ -316,8 +443,8 @@ public:
 
   file_ptr read(mutable_byte_span buffer, ufile_ptr offset) override {
     if (kept_whole_) {
-      if (offset >= window_length_ + gap_size_) return 0;
-      if (gap_size_ != 0) return read_around_gap(buffer, offset);
+      if (offset >= window_length_ + gapped_bytes_) return 0;
+      if (has_gaps()) return read_around_gaps(buffer, offset);
     }
     if (offset - window_start_ >= window_length_) {
       if (!flush() || !use()) return -1;
@@ -334,16 +461,22 @@ public:
   /// A file kept whole changes its window only when it is written or closed.
   std::optional<byte_span> held_bytes(ufile_ptr offset, size_t size) override {
     if (!kept_whole_) return std::nullopt;
-    const std::optional<size_t> place = kept_place(offset, size);
-    if (!place) return std::nullopt;
-    return byte_span(window_.get() + *place, size);
+    if (const std::optional<size_t> place = kept_place(offset, size)) {
+      return byte_span(window_.get() + *place, size);
+    }
+    return lent_bytes(offset, size);
   }
 
   bool copy_held_bytes(mutable_byte_span buffer, ufile_ptr offset) override {
-    if (gap_size_ != 0) {
-      const std::optional<size_t> place = kept_place(offset, buffer.size());
-      if (!place) return false;
-      std::memcpy(buffer.data(), window_.get() + *place, buffer.size());
+    if (has_gaps()) {
+      std::optional<byte_span> held;
+      if (const std::optional<size_t> place = kept_place(offset, buffer.size())) {
+        held = byte_span(window_.get() + *place, buffer.size());
+      } else {
+        held = lent_bytes(offset, buffer.size());
+      }
+      if (!held) return false;
+      std::memcpy(buffer.data(), held->data(), buffer.size());
       return true;
     }
     const ufile_ptr skipped = offset - window_start_;
@@ -352,31 +485,28 @@ public:
     return true;
   }
 
-  /// What comes before and after is kept together, in a block of its own size, so that the
-  /// block that held the whole file goes: to the threads reading ahead, which have more files
-  /// of about its size to read.
-  void give_up_held_range(ufile_ptr offset, size_t size) override {
-    if (!parts_only_ || !kept_whole_ || gap_size_ != 0 || offset == 0 || size == 0 ||
-        !range_fits(offset, size, window_length_)) {
-      return;
+  /// What lies between the gaps is kept together, in a block of its own size, so that the block
+  /// that held the whole file goes: to the threads reading ahead, which have more files of about
+  /// its size to read. Where bytes are lent, that block goes only at the end of the loan.
+  void give_up_held_ranges(std::span<const quv_byte_range> gone,
+                           std::span<const quv_byte_range> lent) override {
+    if (!parts_only_ || !kept_whole_ || has_gaps()) return;
+    file_gaps gaps;
+    if (!gaps.add(gone, window_length_)) return;
+    const file_gaps gone_alone = gaps;
+    bool lends = lends_tables_ && !lent.empty();
+    if (lends && !gaps.add_what_fits(lent, window_length_)) {
+      gaps = gone_alone;
+      lends = false;
     }
-    const size_t after = window_length_ - offset - size;
-    window_bytes kept(kept_room::take(offset + after), window_release{.in_kept_room = true});
-    if (!kept) kept = window_bytes(new quv_byte[offset + after]);
-    std::copy_n(window_.get(), offset, kept.get());
-    std::copy_n(window_.get() + offset + size, after, kept.get() + offset);
-    kept_bytes() -= size;
-    if (!window_.get_deleter().in_kept_room && window_capacity_ != window_size)
-      quv_read_ahead_recycle(std::unique_ptr<quv_byte[]>(window_.release()), window_capacity_);
-    give_up_window();
-    window_ = std::move(kept);
-    window_capacity_ = window_length_ = offset + after;
-    set_kept_whole(true);
-    gap_start_ = offset;
-    gap_size_ = size;
-    held_ = byte_span(window_.get(), offset);
-    held_later_ = byte_span(window_.get() + offset, after);
-    held_later_start_ = offset + size;
+    if (gaps.count == 0) return;
+    lends = lends && gaps.bytes() != gone_alone.bytes();
+    keep_all_but(gaps, lends);
+  }
+
+  void end_loan() override {
+    on_loan_ = byte_span();
+    if (loan_) let_go_of_block(std::move(loan_), std::exchange(loan_capacity_, 0));
   }
 
   bool read_at_hand(mutable_byte_span buffer, ufile_ptr offset) override {
@@ -395,6 +525,7 @@ public:
     drop_kept_contents();
     window_length_ = 0;
     known_size_.reset();
+    read_as_.part_from(status_);
     status_.reset();
     if (!use()) return false;
     // A file that is being patched may never be closed, so its changes do not wait; a block as
@@ -443,11 +574,12 @@ public:
     }
     if (!flush() || !use()) return false;
     if (fstat(fd_.get(), &status) != 0) return quv_fail(quv_error_system_call);
+    read_as_.part_from(status_);
     status_ = file_status::of(status);
     // Taken before the first window is read, the status serves to date it.
-    if (direction_ == read_direction && !window_ && !read_as_) {
+    if (direction_ == read_direction && !window_ && !read_as()) {
       rewrites_when_read_ = file_rewrites();
-      read_as_ = status_;
+      read_as_.set(*status_);
       dated_ahead_ = true;
     }
     return true;
@@ -503,39 +635,124 @@ private:
   /// The window holds the whole file, or no longer does; either way `held_` shows it.
   void set_kept_whole(bool kept) {
     kept_whole_ = kept;
-    gap_start_ = gap_size_ = 0;
+    gaps_ = {};
+    gap_count_ = 0;
+    gapped_bytes_ = 0;
     held_ = kept ? byte_span(window_.get(), window_length_) : byte_span();
     held_later_ = byte_span();
   }
 
+  const file_status *read_as() const { return read_as_.get(status_); }
+
+  bool has_gaps() const { return gap_count_ != 0; }
+  std::span<const file_gap> gaps() const { return std::span(gaps_).first(gap_count_); }
+
   /// Where the kept window has the `size` bytes at `offset` of the file; nothing where they are
   /// not all kept.
   std::optional<size_t> kept_place(ufile_ptr offset, size_t size) const {
-    if (gap_size_ != 0 && offset + size > gap_start_) {
-      if (offset < gap_start_ + gap_size_) return std::nullopt;
-      offset -= gap_size_;
+    ufile_ptr before = 0;  // The bytes of the gaps before `offset`.
+    for (const file_gap &gap : gaps()) {
+      if (offset + size <= gap.start) break;
+      if (offset < gap.start + gap.size) return std::nullopt;
+      before += gap.size;
     }
+    offset -= before;
     if (offset > window_length_ || size > window_length_ - offset) return std::nullopt;
     return offset;
   }
 
-  /// Reads a file kept but for a gap: the gap's bytes come from the file.
-  file_ptr read_around_gap(mutable_byte_span buffer, ufile_ptr offset) {
-    const ufile_ptr gap_end = gap_start_ + gap_size_;
-    if (offset < gap_start_) {
-      const size_t count = std::min<ufile_ptr>(buffer.size(), gap_start_ - offset);
-      std::copy_n(window_.get() + offset, count, buffer.begin());
-      return count;
+  /// The `size` bytes at `offset` where they are on loan; nothing where they are not.
+  std::optional<byte_span> lent_bytes(ufile_ptr offset, size_t size) const {
+    if (!loan_ || !range_fits(offset, size, window_length_ + gapped_bytes_)) return std::nullopt;
+    return byte_span(loan_.get() + offset, size);
+  }
+
+  /// Reads a file kept but for its gaps: a gap's bytes come from the loan, or else from the file.
+  file_ptr read_around_gaps(mutable_byte_span buffer, ufile_ptr offset) {
+    ufile_ptr before = 0;
+    for (const file_gap &gap : gaps()) {
+      if (offset < gap.start) {
+        const size_t count = std::min<ufile_ptr>(buffer.size(), gap.start - offset);
+        std::copy_n(window_.get() + (offset - before), count, buffer.begin());
+        return count;
+      }
+      const ufile_ptr gap_end = gap.start + gap.size;
+      if (offset < gap_end) {
+        const size_t count = std::min<ufile_ptr>(buffer.size(), gap_end - offset);
+        if (loan_) {
+          std::copy_n(loan_.get() + offset, count, buffer.begin());
+          return count;
+        }
+        if (!flush() || !use()) return -1;
+        return read_directly(buffer.first(count), offset);
+      }
+      before += gap.size;
     }
-    if (offset >= gap_end) {
-      const size_t place = offset - gap_size_;
-      const size_t count = std::min<size_t>(buffer.size(), window_length_ - place);
-      std::copy_n(window_.get() + place, count, buffer.begin());
-      return count;
+    const size_t place = offset - before;
+    const size_t count = std::min<size_t>(buffer.size(), window_length_ - place);
+    std::copy_n(window_.get() + place, count, buffer.begin());
+    return count;
+  }
+
+  /// Copies what lies outside `gaps` into a block of its own, which becomes the window; the block
+  /// that held the whole file becomes the loan, or goes.
+  void keep_all_but(const file_gaps &found, bool lends) {
+    const size_t whole = window_length_;
+    const size_t kept_size = whole - found.bytes();
+    window_bytes kept(kept_room::take(kept_size), window_release{.in_kept_room = true});
+    if (!kept) kept = window_bytes(new quv_byte[std::max<size_t>(kept_size, 1)]);
+    size_t place = 0;
+    ufile_ptr from = 0;
+    for (const file_gap &gap : found.used()) {
+      std::copy_n(window_.get() + from, gap.start - from, kept.get() + place);
+      place += gap.start - from;
+      from = gap.start + gap.size;
     }
-    if (!flush() || !use()) return -1;
-    return read_directly(buffer.first(std::min<ufile_ptr>(buffer.size(), gap_end - offset)),
-                         offset);
+    std::copy_n(window_.get() + from, whole - from, kept.get() + place);
+    kept_bytes() -= found.bytes();
+    if (lends) {
+      loan_ = std::move(window_);
+      loan_capacity_ = std::exchange(window_capacity_, 0);
+    } else {
+      let_go_of_block(std::move(window_), std::exchange(window_capacity_, 0));
+    }
+    window_ = std::move(kept);
+    window_capacity_ = window_length_ = kept_size;
+    set_kept_whole(true);
+    std::ranges::copy(found.used(), gaps_.begin());
+    gap_count_ = found.count;
+    gapped_bytes_ = found.bytes();
+    // The quick ways in: the bytes before the first gap, and the last of those after it.
+    const file_gap &first = gaps_.front();
+    held_ = byte_span(window_.get(), first.start);
+    held_later_ = byte_span();
+    size_t pieces = first.start != 0;
+    ufile_ptr end = whole;
+    size_t later = 0;  // The bytes kept after the first gap.
+    for (size_t index = gap_count_; index-- > 0;) {
+      const file_gap &gap = gaps_[index];
+      const ufile_ptr start = gap.start + gap.size;
+      if (start < end) {
+        if (held_later_.empty()) {
+          held_later_start_ = start;
+          held_later_ = byte_span(window_.get() + kept_size - later - (end - start), end - start);
+        }
+        later += end - start;
+        ++pieces;
+      }
+      end = gap.start;
+    }
+    if (loan_ && pieces <= 2) on_loan_ = byte_span(loan_.get(), whole);
+  }
+
+  /// A block that held the whole file, no longer wanted: to the threads reading ahead, which
+  /// have more files of about its size to read, or to the next file that needs a window.
+  void let_go_of_block(window_bytes block, size_t capacity) {
+    if (!block.get_deleter().in_kept_room && capacity != window_size) {
+      quv_read_ahead_recycle(std::unique_ptr<quv_byte[]>(block.release()), capacity);
+    } else if (capacity == window_size && !spare_window()) {
+      spare_window() = std::move(block);
+    }
   }
 
   void take_descriptor(unique_fd fd) {
@@ -588,9 +805,9 @@ private:
   /// Taken as a file first gives up its descriptor, from the first status asked for while it was
   /// open, or from the file itself; kept only by the few files that must be opened again.
   void remember_identity() {
-    if (read_as_ || status_) {
+    if (const file_status *read = read_as(); read != nullptr || status_) {
       identity_ =
-          std::make_unique<file_identity>(file_identity::of(read_as_ ? *read_as_ : *status_));
+          std::make_unique<file_identity>(file_identity::of(read != nullptr ? *read : *status_));
     } else if (struct stat status; fstat(fd_.get(), &status) == 0) {
       identity_ = std::make_unique<file_identity>(file_identity::of(file_status::of(status)));
     }
@@ -616,7 +833,7 @@ private:
     // A file that must make room for others before its first read, as an input that is opened
     // long before it is read does, is read now, while its descriptor is at hand.
     if (!window_ && (keep != kept_if_unread_too || !read_first_window())) return false;
-    if (window_start_ != 0 || window_length_ >= window_capacity_ || !read_as_) return false;
+    if (window_start_ != 0 || window_length_ >= window_capacity_ || !read_as()) return false;
     if (kept_bytes() + window_length_ > kept_bytes_limit) return false;
     // A window made to the file's size is kept as it is; a whole window is trimmed to it.
     if (window_capacity_ > window_length_ + 1) {
@@ -629,7 +846,8 @@ private:
     }
     kept_bytes() += window_length_;
     set_kept_whole(true);
-    status_ = read_as_;
+    status_ = *read_as();
+    read_as_.be_kept();
     return true;
   }
 
@@ -640,7 +858,7 @@ private:
     rewrites_when_read_ = file_rewrites();
     struct stat status;
     if (fstat(fd_.get(), &status) == 0) {
-      read_as_ = file_status::of(status);
+      read_as_.set(file_status::of(status));
     } else {
       read_as_.reset();
     }
@@ -662,14 +880,15 @@ private:
   /// A first window that ends where the status taken before it said the file ends gives the
   /// file's size, with no need to ask for its status again.
   void learn_size_from_first_window() {
-    if (!read_as_ || !S_ISREG(read_as_->mode) || window_start_ != 0) return;
-    if (window_length_ < window_capacity_ &&
-        window_length_ == static_cast<ufile_ptr>(read_as_->size)) {
+    const file_status *read = read_as();
+    if (read == nullptr || !S_ISREG(read->mode) || window_start_ != 0) return;
+    if (window_length_ < window_capacity_ && window_length_ == static_cast<ufile_ptr>(read->size)) {
       known_size_ = window_length_;
     }
   }
 
   void drop_kept_contents() {
+    end_loan();
     if (!kept_whole_) return;
     kept_bytes() -= window_length_;
     set_kept_whole(false);
@@ -681,8 +900,9 @@ private:
   /// A window of the file's size, and one byte more to see that it has not grown since, for a
   /// small file whose size is known: it can be kept as it is. A whole window for any other.
   size_t first_window_capacity() const {
-    if (!read_as_ || !S_ISREG(read_as_->mode)) return window_size;
-    const auto size = static_cast<ufile_ptr>(std::max<off_t>(read_as_->size, 0));
+    const file_status *read = read_as();
+    if (read == nullptr || !S_ISREG(read->mode)) return window_size;
+    const auto size = static_cast<ufile_ptr>(std::max<off_t>(read->size, 0));
     return size + 1 < window_size ? size + 1 : window_size;
   }
 
@@ -855,22 +1075,28 @@ private:
   int write_error_ = 0;
   bool cacheable_;
   bool dated_ahead_ = false;  ///< `read_as_` was taken before any window was read.
-  /// The window holds the whole file, and outlives the descriptor; but for the `gap_size_` bytes
-  /// at `gap_start_`, when there are any, which are read from the file as they are asked for.
+  /// The window holds the whole file, and outlives the descriptor; but for the bytes of its
+  /// gaps, when there are any, which are read from the file as they are asked for.
   bool kept_whole_ = false;
   /// The program reads only the parts of the file that its format lays out, and lets go of what
   /// it reads once and for all.
   bool parts_only_ = false;
+  /// And lets go, once the file is loaded, of the tables it reads once as it loads the file.
+  bool lends_tables_ = false;
   bool left_behind_ = false;     ///< Kept for the next to open the file, and to be left no further.
   bool scattered_ = false;       ///< The writer asked for runs in many places at once.
   std::optional<bool> regular_;  ///< Asked once, when the file is first written.
   maybe_status status_;
-  maybe_status read_as_;             ///< Taken just before the window at the start was read.
+  read_status read_as_;              ///< Taken just before the window at the start was read.
   uint64_t rewrites_when_read_ = 0;  ///< The process's count of rewrites at the same moment.
   std::unique_ptr<file_identity> identity_;  ///< Of a file that gave up its descriptor.
   bool changed_ = false;                     ///< Found changed when it was opened again.
-  ufile_ptr gap_start_ = 0;
-  size_t gap_size_ = 0;
+  uint8_t gap_count_ = 0;
+  uint16_t gapped_bytes_ = 0;  ///< All told.
+  std::array<file_gap, most_file_gaps> gaps_{};
+  /// The block that held the whole file, while the bytes given up as lent are still lent.
+  window_bytes loan_;
+  size_t loan_capacity_ = 0;
 
   window_bytes window_;
   size_t window_capacity_ = 0;

@@ -276,10 +276,15 @@ std::optional<mutable_byte_span> quv_read_into_pool(quv *file, file_ptr position
   return bytes;
 }
 
-void quv_give_up_held_bytes(quv *file, file_ptr position, quv_size_type size) {
-  if (file->iovec && file->my_archive == nullptr && file->origin == 0 && position > 0) {
-    file->iovec->give_up_held_range(position, size);
+void quv_give_up_held_bytes(quv *file, std::span<const quv_byte_range> gone,
+                            std::span<const quv_byte_range> lent) {
+  if (file->iovec && file->my_archive == nullptr && file->origin == 0) {
+    file->iovec->give_up_held_ranges(gone, lent);
   }
+}
+
+void quv_end_loan_of_held_bytes(quv *file) {
+  if (file->iovec && file->my_archive == nullptr && file->origin == 0) file->iovec->end_loan();
 }
 
 bool quv_flush(quv *file) { return !file->iovec || file->iovec->flush(); }

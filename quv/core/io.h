@@ -18,6 +18,13 @@
 #include "quv/core/handle.h"
 #include "quv/core/types.h"
 
+/// A run of a stream's bytes. (Left unset when made without values, for tables of them that are
+/// filled as they are used.)
+struct quv_byte_range {
+  ufile_ptr offset;
+  size_t size;
+};
+
 /// Where a handle's bytes come from. A failing operation sets the library's error.
 class quv_iovec {
 public:
@@ -55,10 +62,17 @@ public:
   /// Whatever it answers, it reports nothing.
   virtual bool read_at_hand(std::span<quv_byte>, ufile_ptr) { return false; }
 
-  /// Lets go of the bytes held at `offset`, `size` of them, which will not be wanted held again;
-  /// they are read again from the file if they are asked for. Nothing of the stream may be lent
-  /// out as `held_bytes` yet, since what is kept may move.
-  virtual void give_up_held_range(ufile_ptr, size_t) {}
+  /// Lets go of the bytes held in each of `gone`, which will not be wanted held again; they are
+  /// read again from the file if they are asked for. Those of `lent` are held as before until
+  /// `end_loan`, and then go too, where the stream was opened for tables read once (while the
+  /// loan lasts, all the file's bytes are held); elsewhere they stay. Nothing of the stream may be
+  /// lent out as `held_bytes` yet, since what is kept may move; what lies in `lent` may be lent out
+  /// only until `end_loan`.
+  virtual void give_up_held_ranges(std::span<const quv_byte_range> /*gone*/,
+                                   std::span<const quv_byte_range> /*lent*/) {}
+
+  /// Lets go of what `give_up_held_ranges` kept until now.
+  virtual void end_loan() {}
 
   /// A mapping as from mmap, or MAP_FAILED.
   virtual void *map(void *address, size_t length, int protection, int flags, file_ptr offset);
@@ -83,6 +97,10 @@ public:
   byte_span held_later() const { return held_later_; }
   ufile_ptr held_later_start() const { return held_later_start_; }
 
+  /// The whole of the stream's bytes, from its start, while some are lent and all that it keeps
+  /// lies in the two places above; otherwise empty. What lies in neither of those is lent.
+  byte_span held_on_loan() const { return on_loan_; }
+
 protected:
   /// For a stream that keeps its size: set only to what `size` answers, and cleared whenever
   /// that may change.
@@ -91,12 +109,19 @@ protected:
   byte_span held_;
   byte_span held_later_;
   ufile_ptr held_later_start_ = 0;
+  byte_span on_loan_;
 };
 
 /// For bytes of a file that are read once and for all before any of its bytes are used where
-/// they are held, as its table of section headers is: lets the stream give them up. An archive
-/// member shares its stream, and gives up nothing.
-void quv_give_up_held_bytes(quv *file, file_ptr position, quv_size_type size);
+/// they are held, as its table of section headers is: lets the stream give them up. Those of
+/// `lent` are read once more, while the file is loaded, as its symbols and relocations are, and
+/// go at `quv_end_loan_of_held_bytes`. An archive member shares its stream, and gives up nothing.
+void quv_give_up_held_bytes(quv *file, std::span<const quv_byte_range> gone,
+                            std::span<const quv_byte_range> lent = {});
+
+/// Lets go of the bytes lent by `quv_give_up_held_bytes`: nothing of them that was lent out may
+/// be used any more, and they are read again from the file if they are asked for.
+void quv_end_loan_of_held_bytes(quv *file);
 
 /// Reads at the handle's position and answers the count. Fewer bytes than asked for set the error:
 /// `quv_error_file_truncated` at the end of the file or member.
@@ -137,7 +162,8 @@ inline bool quv_file_holds(quv *file, file_ptr position, quv_size_type size) {
 
 /// The bytes at `position` where the handle's stream holds them in memory, inside the file or
 /// member, with the position moved past them as a read would move it; nothing, and no error, where
-/// they would have to be read. They stay as they are until the handle is next written or closed.
+/// they would have to be read. They stay as they are until the handle is next written or closed,
+/// or, where they were lent, until the loan ends.
 inline std::optional<byte_span> quv_held_bytes(quv *file, file_ptr position, quv_size_type size) {
   // Asked for every table that is read: a file of its own whose stream holds the bytes in one of
   // its two places is answered here.
@@ -152,6 +178,10 @@ inline std::optional<byte_span> quv_held_bytes(quv *file, file_ptr position, quv
       held = whole.subspan(offset, size);
     } else if (offset >= later_start && range_fits(offset - later_start, size, later.size())) {
       held = later.subspan(offset - later_start, size);
+    } else if (const byte_span lent = stream->held_on_loan();
+               range_fits(offset, size, lent.size()) && offset >= whole.size() &&
+               (offset + size <= later_start || offset - later_start >= later.size())) {
+      held = lent.subspan(offset, size);  // touching nothing that is kept
     }
     if (held) {
       file->where = offset + size;

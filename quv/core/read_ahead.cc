@@ -101,7 +101,7 @@ bool read_small_file(const std::string &path, uint64_t rewrites, size_t step, sp
 
 void read_files(read_ahead_pool &pool) {
   spare_buffer in_hand;
-  const size_t step = pool.use == quv_read_ahead_use::laid_out_parts ? buffer_step : 1;
+  const size_t step = quv_reads_laid_out_parts(pool.use) ? buffer_step : 1;
   std::unique_lock lock(pool.mutex);
   for (;;) {
     ++pool.threads_waiting;

@@ -19,8 +19,15 @@
 
 /// What the program does with the files it names: reads them in any way, or only the parts that
 /// their format lays out, as a linker does its inputs. Then what is read once and for all of a
-/// file, its table of section headers, need not be kept.
-enum class quv_read_ahead_use { any_way, laid_out_parts };
+/// file, its table of section headers, need not be kept; nor, where it reads the tables of
+/// symbols and relocations once, while it loads the file, and keeps what it takes from them, are
+/// those tables once it has loaded the file.
+enum class quv_read_ahead_use { any_way, laid_out_parts, laid_out_parts_tables_once };
+
+/// Whether the files are read only by the parts their format lays out.
+constexpr bool quv_reads_laid_out_parts(quv_read_ahead_use use) {
+  return use != quv_read_ahead_use::any_way;
+}
 
 /// Reads the files named ahead for as long as it lives.
 class quv_read_ahead {

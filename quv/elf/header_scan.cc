@@ -8,7 +8,9 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 
+#include "pallum/process.h"
 #include "pallum/scope.h"
 #include "quv/core/intl.h"
 #include "quv/core/io.h"
@@ -370,6 +372,23 @@ size_t index_in_block(const elf_internal_shdr *block, size_t count,
   return offset < count * sizeof(elf_internal_shdr) ? offset / sizeof(elf_internal_shdr) : SIZE_MAX;
 }
 
+/// Blocks of headers are made for a whole number of these, so that the one given back serves a
+/// next file of a few more headers.
+constexpr size_t header_block_step = 64;
+
+struct spare_header_block {
+  std::unique_ptr<elf_internal_shdr, elf_free_block> block;
+  size_t capacity = 0;
+  /// The block last taken, and how many headers it has room for.
+  const elf_internal_shdr *taken = nullptr;
+  size_t taken_capacity = 0;
+};
+
+spare_header_block &spare_headers() {
+  static thread_local spare_header_block spare;
+  return spare;
+}
+
 /// Once the scan is over the headers have moved into the records of their sections or into the
 /// handle's table records. The few others go, in index order, to the handle's pool, and the block
 /// read from the file is given back.
@@ -393,7 +412,14 @@ void give_back_header_table(quv *file) {
       }
     }
   }
-  elf.header_storage.reset();
+  spare_header_block &spare = spare_headers();
+  const size_t capacity = block == spare.taken ? spare.taken_capacity : count;
+  if (capacity >= spare.capacity) {
+    spare.block = std::move(elf.header_storage);
+    spare.capacity = capacity;
+  } else {
+    elf.header_storage.reset();
+  }
 }
 
 }  // namespace
@@ -423,6 +449,22 @@ elf_header_scan::elf_header_scan(size_t count) {
     many_.resize(count);
     headers = many_;
   }
+}
+
+std::unique_ptr<elf_internal_shdr, elf_free_block> elf_take_header_block(size_t count) {
+  spare_header_block &spare = spare_headers();
+  if (spare.block && spare.capacity >= count) {
+    spare.taken = spare.block.get();
+    spare.taken_capacity = std::exchange(spare.capacity, 0);
+    return std::move(spare.block);
+  }
+  const size_t capacity = (count / header_block_step + 1) * header_block_step;
+  std::unique_ptr<elf_internal_shdr, elf_free_block> block(
+      static_cast<elf_internal_shdr *>(std::malloc(capacity * sizeof(elf_internal_shdr))));
+  if (block == nullptr) xmalloc_failed(capacity * sizeof(elf_internal_shdr));
+  spare.taken = block.get();
+  spare.taken_capacity = capacity;
+  return block;
 }
 
 bool _quv_elf_make_sections(quv *file) {

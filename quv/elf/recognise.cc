@@ -131,7 +131,26 @@ bool can_be_paged(const quv *file, const elf_internal_shdr &header) {
          (header.sh_addr - header.sh_offset) % elf_backend(file).minpagesize == 0;
 }
 
-bool read_section_headers(quv *file) {
+/// The tables that a link reads once as it loads a relocatable file, as `read_section_headers`
+/// finds them: those that follow one another are one.
+struct tables_read_once {
+  static constexpr size_t most = 32;
+  std::array<quv_byte_range, most> ranges;
+  size_t count = 0;
+
+  void note(const elf_internal_shdr &header) {
+    const unsigned type = header.sh_type;
+    if (type != SHT_SYMTAB && type != SHT_REL && type != SHT_RELA) return;
+    const auto offset = static_cast<ufile_ptr>(header.sh_offset);
+    if (count != 0 && ranges[count - 1].offset + ranges[count - 1].size == offset) {
+      ranges[count - 1].size += header.sh_size;
+    } else if (count < most) {
+      ranges[count++] = {offset, header.sh_size};
+    }
+  }
+};
+
+bool read_section_headers(quv *file, tables_read_once &tables) {
   elf_internal_ehdr &file_header = elf_header(file);
   if (file_header.e_shoff == 0) return file_header.e_shstrndx == 0 || wrong_format();
   const auto table = read_all_section_headers(file);
@@ -142,8 +161,7 @@ bool read_section_headers(quv *file) {
   auto &slots = elf_tdata(file)->elf_sect_ptr;
   auto &storage = elf_tdata(file)->header_storage;
   slots.reserve(count);
-  storage.reset(static_cast<elf_internal_shdr *>(std::malloc(count * sizeof(elf_internal_shdr))));
-  if (storage == nullptr) xmalloc_failed(count * sizeof(elf_internal_shdr));
+  storage = elf_take_header_block(count);
   const std::span headers(storage.get(), count);
   // Every vector's size record is one of the two classes' or a copy of one.
   if (sizes.elfclass == ELFCLASS64) {
@@ -151,10 +169,12 @@ bool read_section_headers(quv *file) {
   } else {
     elf_class<uint32_t>::swap_shdrs_in(file, table->bytes(), headers);
   }
+  const bool relocatable = file_header.e_type == ET_REL;
   for (elf_internal_shdr &header : headers) {
     if (!slots.empty()) {
       if (!links_are_in_range(header, count)) return wrong_format();
       if (!can_be_paged(file, header)) file->flags &= ~D_PAGED;
+      if (relocatable) tables.note(header);
     }
     slots.push_back(&header);
   }
@@ -168,12 +188,13 @@ bool read_section_headers(quv *file) {
 }
 
 /// The section headers are read once, into records of their own, so the stream need not keep
-/// their table.
-void give_up_section_header_table(quv *file) {
+/// their table; nor, where a link takes what it needs of them as it loads a relocatable file,
+/// the tables of its symbols and relocations once it is loaded.
+void give_up_section_header_table(quv *file, const tables_read_once &tables) {
   const elf_internal_ehdr &header = elf_header(file);
   if (header.e_shoff == 0) return;
-  quv_give_up_held_bytes(file, header.e_shoff,
-                         quv_size_type{header.e_shnum} * elf_sizes(file).sizeof_shdr);
+  const quv_byte_range table{header.e_shoff, size_t{header.e_shnum} * elf_sizes(file).sizeof_shdr};
+  quv_give_up_held_bytes(file, std::span(&table, 1), std::span(tables.ranges).first(tables.count));
 }
 
 bool read_program_headers(quv *file) {
@@ -214,14 +235,16 @@ bool read_object(quv *file) {
   if (header.e_type == ET_DYN) file->flags |= DYNAMIC;
   if (header.e_phnum != 0) file->flags |= D_PAGED;
 
-  if (!set_architecture(file) || !read_section_headers(file) || !read_program_headers(file)) {
+  tables_read_once tables;
+  if (!set_architecture(file) || !read_section_headers(file, tables) ||
+      !read_program_headers(file)) {
     return false;
   }
   // A vector that turns the file away leaves the table for the next to be asked. Its backend
   // looks only at the header, and so is asked before the sections are made; a file that fails
   // both ways still fails as its sections do.
   const bool taken = backend_takes(file);
-  if (taken) give_up_section_header_table(file);
+  if (taken) give_up_section_header_table(file, tables);
   if (header.e_shstrndx != SHN_UNDEF && !_quv_elf_make_sections(file)) return false;
   if (!taken) return wrong_format();
   file->start_address = header.e_entry;

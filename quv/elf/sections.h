@@ -8,6 +8,11 @@
 /// where one header needs another first. Then resolves link-order links and group membership.
 bool _quv_elf_make_sections(quv *file);
 
+/// A block for `count` section headers as they are read from a file. Files read one after another
+/// have about as many, so the block that the last one gave back, once its headers had moved into
+/// their records, serves the next where it is large enough.
+std::unique_ptr<elf_internal_shdr, elf_free_block> elf_take_header_block(size_t count);
+
 /// The string at `offset` of the string table with this index, in the handle's pool; null, usually
 /// after a report, when there is none. Offset 0 is always "".
 const char *quv_elf_string_from_elf_section(quv *file, unsigned index, uint64_t offset);

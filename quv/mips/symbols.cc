@@ -36,11 +36,13 @@ bool mips_common_is_small(const quv *file, const elf_internal_sym &sym) {
          mips_irix_compat(file) != ict_irix6;
 }
 
-void _quv_mips_elf_symbol_processing(quv *file, quv_symbol *symbol) {
+namespace {
+
+/// A symbol of one of the sections that have a reserved index rather than a header of their own.
+void place_in_reserved_section(quv *file, quv_symbol *symbol, const elf_internal_sym &sym) {
   static shared_section allocated_common(".acommon", SEC_ALLOC);
   static shared_section small_common(".scommon", SEC_IS_COMMON);
 
-  elf_internal_sym &sym = static_cast<elf_symbol_type *>(symbol)->elf_sym;
   switch (sym.st_shndx) {
   case SHN_MIPS_ACOMMON: symbol->section = &allocated_common; break;
   case SHN_COMMON:
@@ -54,6 +56,14 @@ void _quv_mips_elf_symbol_processing(quv *file, quv_symbol *symbol) {
   case SHN_MIPS_TEXT: move_to_section(file, symbol, ".text"); break;
   case SHN_MIPS_DATA: move_to_section(file, symbol, ".data"); break;
   }
+}
+
+}  // namespace
+
+void _quv_mips_elf_symbol_processing(quv *file, quv_symbol *symbol) {
+  // Run for every symbol read; most are of sections with headers of their own.
+  elf_internal_sym &sym = static_cast<elf_symbol_type *>(symbol)->elf_sym;
+  if (sym.st_shndx >= SHN_LORESERVE) place_in_reserved_section(file, symbol, sym);
 
   if (elf_st_type(sym.st_info) == STT_FUNC && symbol->value % 2 != 0) {
     --symbol->value;

@@ -47,7 +47,7 @@ struct decoded_page {
                   decode_entry_in_slot,
                   {nullptr},
                   page_cache::no_page,
-                  decoded_insn::forgotten_store_mask});
+                  decoded_insn::forgotten_mask});
     entries.back().semantic = leave_page;
     entries.back().chained = leave_page_chained;
     entries.back().in_slot = {leave_page_in_slot<slot_exit::to_address>,

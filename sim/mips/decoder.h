@@ -95,18 +95,21 @@ address_word issue_observed(sim_cpu &cpu, const instruction &insn, address_word 
 /// tells by its register fields, issues `then_clear_zero`, which runs `clearing` and clears the
 /// register after it.
 ///
-/// A load or store of a general register keeps the page of its last access that hit the page
-/// cache: `page_key`, the tag of the virtual address, and `page_bytes`, what to add to an address
-/// in that page to get the host's. Decoding, and any change of the page cache, set the key to
-/// `page_cache::no_page`, which no access matches, or, while the page cache lists the entry among
-/// those that remember, to `forgotten_listed_page`, which none matches either.
+/// A load or store of a general or floating-point register keeps the page of its last access that
+/// hit the page cache: `page_key`, the tag of the virtual address, and `page_bytes`, what to add to
+/// an address in that page to get the host's. Decoding, and any change of the page cache, set the
+/// key to `page_cache::no_page`, which no access matches, or, while the page cache lists the entry
+/// among those that remember, to `forgotten_listed_page`, which none matches either.
 ///
-/// A store keeps, in `store_mask`, what its address is masked with to be set beside the key: that
-/// of a page's tag, or, in a page that holds decoded instructions, that of a smaller naturally
-/// aligned run of the page that holds none, so that stores beside code go as fast as others.
+/// The entry keeps, in `page_mask`, what its address is masked with to be set beside the key: that
+/// of a page's tag; or that of a naturally aligned block of a few pages, each of which the page
+/// cache holds in one run of the host's bytes, when the access has moved between them, so that
+/// data that straddles pages costs no look-up; or, for a store in a page that holds decoded
+/// instructions, that of a smaller naturally aligned run of the page that holds none, so that
+/// stores beside code go as fast as others.
 struct alignas(8 * sizeof(void *)) decoded_insn {
   /// Matches no key once the key is forgotten: it clears the bit that `page_cache::no_page` sets.
-  static constexpr std::uint64_t forgotten_store_mask = ~std::uint64_t{page_cache::page_size - 1};
+  static constexpr std::uint64_t forgotten_mask = ~std::uint64_t{page_cache::page_size - 1};
   static constexpr std::uint64_t forgotten_listed_page = page_cache::no_page | 1;
 
   /// Whether the page cache lists the entry among those that remember a page.
@@ -114,7 +117,7 @@ struct alignas(8 * sizeof(void *)) decoded_insn {
   /// Forgets the page, which the page cache may go on listing.
   void forget_page() {
     if (is_remembering()) page_key = forgotten_listed_page;
-    store_mask = forgotten_store_mask;
+    page_mask = forgotten_mask;
   }
 
   instruction insn;
@@ -129,7 +132,7 @@ struct alignas(8 * sizeof(void *)) decoded_insn {
     const decoded_insn *near_target;
   };
   std::uint64_t page_key = page_cache::no_page;
-  std::uint64_t store_mask = forgotten_store_mask;
+  std::uint64_t page_mask = forgotten_mask;
 };
 
 /// The number of entries in a page of code: one for each word, and one after them that leaves it.

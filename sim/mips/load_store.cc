@@ -1,5 +1,7 @@
 // Loads and stores, those of the coprocessors included.
 
+#include <bit>
+
 #include "sim/mips/decoder.h"
 #include "sim/mips/fp_registers.h"
 
@@ -14,17 +16,58 @@ address_word indexed_address(sim_cpu &cpu, const instruction &insn) {
   return cpu.registers[insn.rs()] + cpu.registers[insn.rt()];
 }
 
+/// The most that an entry keeps: a block of this many bytes.
+constexpr std::uint64_t largest_kept_block = 16 * page_cache::page_size;
+
+/// Whether the page cache holds each page of the `size` bytes at `base` for `Transfer`, at
+/// `offset` from their virtual addresses in the host's bytes. A page that it does not hold yet is
+/// cached, as the first access to it would have cached it, which makes every entry forget its page.
+template <sim_transfer Transfer>
+[[gnu::noinline]] bool holds_block(sim_cpu &cpu, address_word base, std::uint64_t size,
+                                   std::uintptr_t offset) {
+  const page_cache &pages = cpu.pages;
+  const auto &tags = Transfer == sim_transfer::read ? pages.addresses : pages.write_addresses;
+  for (address_word page = base; page != base + size; page += page_cache::page_size) {
+    const std::uint32_t physical = address_translation(page);
+    const std::size_t index = page_cache::index_of(physical);
+    if (pages.addresses[index] != physical) cache_page(cpu, physical);
+    if (tags[index] != physical ||
+        reinterpret_cast<std::uintptr_t>(pages.bytes[index]) - page != offset)
+      return false;
+  }
+  return true;
+}
+
+/// How much an entry whose key is `kept` keeps around an access at `address` that has hit the page
+/// cache at `offset` from it in the host's bytes: the smallest naturally aligned block that holds
+/// both and that the page cache holds in one run, where the key is a page's or a block's; or else
+/// the page.
+template <sim_transfer Transfer>
+[[gnu::always_inline]] inline std::uint64_t
+block_to_keep(sim_cpu &cpu, std::uint64_t kept, address_word address, std::uintptr_t offset) {
+  constexpr std::uint64_t page = page_cache::page_size;
+  const std::uint64_t reach = (kept ^ address) | (page - 1);
+  if (kept % page != 0 || reach < page || reach >= largest_kept_block) return page;
+  const std::uint64_t size = std::bit_ceil(reach + 1);
+  return holds_block<Transfer>(cpu, address & ~(size - 1), size, offset) ? size : page;
+}
+
 /// Keeps the page of an access at `address` that has hit the page cache in the entry that made it,
-/// or for a store, the naturally aligned run of `run_size` bytes of that page.
+/// or the block around it that `block_to_keep` gives, or for a store, the naturally aligned run of
+/// `run_size` bytes of that page.
 template <typename T, sim_transfer Transfer>
 void remember_page(sim_cpu &cpu, const instruction &insn, const cached_access<T, Transfer> &access,
                    address_word address, std::size_t run_size = page_cache::page_size) {
   decoded_insn &entry = entry_of(insn);
+  if (run_size == page_cache::page_size) {
+    run_size = block_to_keep<Transfer>(cpu, entry.page_key, address,
+                                       reinterpret_cast<std::uintptr_t>(access.bytes()) - address);
+  }
   const std::uint64_t mask = ~std::uint64_t{run_size - sizeof(T)};
   // A run of the half page at address 0 would look like no key at all; it is not kept.
   if ((address & mask) == page_cache::no_page) return;
   if (!entry.is_remembering()) cpu.pages.remembering.push_back(&entry);
-  entry.store_mask = mask;
+  entry.page_mask = mask;
   entry.page_key = address & mask;
   entry.page_bytes = reinterpret_cast<std::uintptr_t>(access.bytes()) - address;
 }
@@ -87,17 +130,12 @@ template <typename T, byte_order Order>
   return store_register_in<T, Order, true>(cpu, insn, cia);
 }
 
-/// Whether the instruction of `insn`'s entry accesses a `T` in the page of its last access.
-template <typename T>
-bool is_in_remembered_page(sim_cpu &cpu, const instruction &insn) {
-  return page_tag<T>(offset_address(cpu, insn)) == entry_of(insn).page_key;
-}
-
-/// Whether the store of `insn`'s entry writes a `T` in the page, or the run, of its last store.
+/// Whether the instruction of `insn`'s entry accesses a `T` in the page, block or run that it
+/// keeps.
 template <typename T>
 bool is_in_remembered_run(sim_cpu &cpu, const instruction &insn) {
   const decoded_insn &entry = entry_of(insn);
-  return (offset_address(cpu, insn) & entry.store_mask) == entry.page_key;
+  return (offset_address(cpu, insn) & entry.page_mask) == entry.page_key;
 }
 
 /// Where that `T` is.
@@ -117,7 +155,7 @@ void store_register_to(sim_cpu &cpu, const instruction &insn, std::uint8_t *byte
 
 template <typename T, byte_order Order>
 address_word load_register_remembering(sim_cpu &cpu, const instruction &insn, address_word cia) {
-  if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
+  if (!is_in_remembered_run<T>(cpu, insn)) [[unlikely]]
     return load_register_finding<T, Order>(cpu, insn, cia);
   load_register_from<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return cia + instruction_size;
@@ -131,13 +169,58 @@ address_word store_register_remembering(sim_cpu &cpu, const instruction &insn, a
   return cia + instruction_size;
 }
 
-// In a chain, an access that needs to find its page leaves the chain.
+// In a chain, an access outside the page that its entry keeps looks its page up in the page cache,
+// and where that holds it, keeps the new page and goes on in the chain, as the general path would
+// have done. Only an access that misses the page cache, or a store beside code, leaves the chain.
+// An access that moves between pages, over data that straddles one or between the stack and the
+// heap, so costs a look-up rather than a trip through the run loop.
+
+/// Where the `T` that `insn`'s entry accesses lies, for an entry that the page cache lists among
+/// those that remember, which then keeps that page; or null if the page cache does not hold it.
+/// An entry not listed yet finds its page on the general path, which lists it, so that the chain
+/// needs no stack frame.
+template <typename T, sim_transfer Transfer>
+[[gnu::always_inline]] inline std::uint8_t *find_page(sim_cpu &cpu, const instruction &insn) {
+  const address_word address = offset_address(cpu, insn);
+  const cached_access<T, Transfer> access(cpu, address);
+  decoded_insn &entry = entry_of(insn);
+  if (!access.hit() || !entry.is_remembering()) return nullptr;
+  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(access.bytes()) - address;
+  const std::uint64_t mask =
+      ~(block_to_keep<Transfer>(cpu, entry.page_key, address, offset) - sizeof(T));
+  // Caching the rest of a block unlists the entry, which the general path lists again.
+  if (!entry.is_remembering()) return nullptr;
+  entry.page_mask = mask;
+  entry.page_key = address & mask;
+  entry.page_bytes = offset;
+  return access.bytes();
+}
+
+template <typename T, byte_order Order>
+[[gnu::noinline]] address_word load_register_refinding(sim_cpu &cpu, const instruction &insn,
+                                                       std::int64_t countdown) {
+  const std::uint8_t *const bytes = find_page<T, sim_transfer::read>(cpu, insn);
+  if (!bytes) [[unlikely]]
+    return load_register_finding<T, Order>(cpu, insn, leave_chain_before(cpu, insn, countdown));
+  load_register_from<T, Order>(cpu, insn, bytes);
+  return go_on(cpu, insn, countdown);
+}
+
+template <typename T, byte_order Order>
+[[gnu::noinline]] address_word store_register_refinding(sim_cpu &cpu, const instruction &insn,
+                                                        std::int64_t countdown) {
+  std::uint8_t *const bytes = find_page<T, sim_transfer::write>(cpu, insn);
+  if (!bytes) [[unlikely]]
+    return store_register_finding<T, Order>(cpu, insn, leave_chain_before(cpu, insn, countdown));
+  store_register_to<T, Order>(cpu, insn, bytes);
+  return go_on(cpu, insn, countdown);
+}
 
 template <typename T, byte_order Order>
 [[gnu::always_inline]] inline address_word
 load_register_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
-  if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
-    return load_register_finding<T, Order>(cpu, insn, leave_chain_before(cpu, insn, countdown));
+  if (!is_in_remembered_run<T>(cpu, insn)) [[unlikely]]
+    return load_register_refinding<T, Order>(cpu, insn, countdown);
   load_register_from<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return go_on(cpu, insn, countdown);
 }
@@ -146,34 +229,43 @@ template <typename T, byte_order Order>
 [[gnu::always_inline]] inline address_word
 store_register_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
   if (!is_in_remembered_run<T>(cpu, insn)) [[unlikely]]
-    return store_register_finding<T, Order>(cpu, insn, leave_chain_before(cpu, insn, countdown));
+    return store_register_refinding<T, Order>(cpu, insn, countdown);
   store_register_to<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return go_on(cpu, insn, countdown);
 }
 
 template <typename T, byte_order Order, slot_exit Exit>
-[[gnu::noinline]] address_word load_register_finding_in_slot(sim_cpu &cpu, slot_goal goal,
-                                                             std::int64_t countdown,
-                                                             const instruction &insn) {
-  return leave_in_slot<Exit>(
-      cpu, countdown, goal, [&] { load_register_finding<T, Order>(cpu, insn, cia_of(cpu, insn)); });
+[[gnu::noinline]] address_word load_register_refinding_in_slot(sim_cpu &cpu, slot_goal goal,
+                                                               std::int64_t countdown,
+                                                               const instruction &insn) {
+  const std::uint8_t *const bytes = find_page<T, sim_transfer::read>(cpu, insn);
+  if (!bytes) [[unlikely]]
+    return leave_in_slot<Exit>(cpu, countdown, goal, [&] {
+      load_register_finding<T, Order>(cpu, insn, cia_of(cpu, insn));
+    });
+  load_register_from<T, Order>(cpu, insn, bytes);
+  return go_on_after_slot<Exit>(cpu, countdown, goal);
 }
 
 template <typename T, byte_order Order, slot_exit Exit>
-[[gnu::noinline]] address_word store_register_finding_in_slot(sim_cpu &cpu, slot_goal goal,
-                                                              std::int64_t countdown,
-                                                              const instruction &insn) {
-  return leave_in_slot<Exit>(cpu, countdown, goal, [&] {
-    store_register_finding<T, Order>(cpu, insn, cia_of(cpu, insn));
-  });
+[[gnu::noinline]] address_word store_register_refinding_in_slot(sim_cpu &cpu, slot_goal goal,
+                                                                std::int64_t countdown,
+                                                                const instruction &insn) {
+  std::uint8_t *const bytes = find_page<T, sim_transfer::write>(cpu, insn);
+  if (!bytes) [[unlikely]]
+    return leave_in_slot<Exit>(cpu, countdown, goal, [&] {
+      store_register_finding<T, Order>(cpu, insn, cia_of(cpu, insn));
+    });
+  store_register_to<T, Order>(cpu, insn, bytes);
+  return go_on_after_slot<Exit>(cpu, countdown, goal);
 }
 
 template <typename T, byte_order Order, slot_exit Exit>
 [[gnu::always_inline]] inline address_word load_register_in_slot(sim_cpu &cpu, slot_goal goal,
                                                                  std::int64_t countdown,
                                                                  const instruction &insn) {
-  if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
-    return load_register_finding_in_slot<T, Order, Exit>(cpu, goal, countdown, insn);
+  if (!is_in_remembered_run<T>(cpu, insn)) [[unlikely]]
+    return load_register_refinding_in_slot<T, Order, Exit>(cpu, goal, countdown, insn);
   load_register_from<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return go_on_after_slot<Exit>(cpu, countdown, goal);
 }
@@ -183,7 +275,7 @@ template <typename T, byte_order Order, slot_exit Exit>
                                                                   std::int64_t countdown,
                                                                   const instruction &insn) {
   if (!is_in_remembered_run<T>(cpu, insn)) [[unlikely]]
-    return store_register_finding_in_slot<T, Order, Exit>(cpu, goal, countdown, insn);
+    return store_register_refinding_in_slot<T, Order, Exit>(cpu, goal, countdown, insn);
   store_register_to<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return go_on_after_slot<Exit>(cpu, countdown, goal);
 }
@@ -345,21 +437,79 @@ address_word store_fp_in(sim_cpu &cpu, const instruction &insn, address_word cia
   return cia + instruction_size;
 }
 
-template <typename T, byte_order Order>
-[[gnu::always_inline]] inline bool attempt_load_fp(sim_cpu &cpu, const instruction &insn,
-                                                   std::int64_t) {
-  if (!is_in_remembered_page<T>(cpu, insn) || !loads_fp_quietly<T>(cpu)) return false;
-  load_fp_from<T>(cpu, insn, remembered_bytes(cpu, insn), Order);
-  return true;
-}
+// The chained forms of those loads and stores. What the general path would report or refuse
+// leaves the chain before anything is done; an access outside the kept page finds its page as
+// those of general registers do.
 
 template <typename T, byte_order Order>
-[[gnu::always_inline]] inline bool attempt_store_fp(sim_cpu &cpu, const instruction &insn,
-                                                    std::int64_t) {
-  if (!is_in_remembered_page<T>(cpu, insn) || cpu.fpr_state[insn.ft()] == fmt_unknown) return false;
-  store<T>(remembered_bytes(cpu, insn), static_cast<T>(cpu.fgr[insn.ft()]), Order);
-  return true;
+struct fp_load {
+  using type = T;
+  static constexpr sim_transfer transfer = sim_transfer::read;
+  static bool can_chain(const sim_cpu &cpu, const instruction &) {
+    return loads_fp_quietly<T>(cpu);
+  }
+  static void move(sim_cpu &cpu, const instruction &insn, std::uint8_t *bytes) {
+    load_fp_from<T>(cpu, insn, bytes, Order);
+  }
+};
+
+template <typename T, byte_order Order>
+struct fp_store {
+  using type = T;
+  static constexpr sim_transfer transfer = sim_transfer::write;
+  static bool can_chain(const sim_cpu &cpu, const instruction &insn) {
+    return cpu.fpr_state[insn.ft()] != fmt_unknown;
+  }
+  static void move(sim_cpu &cpu, const instruction &insn, std::uint8_t *bytes) {
+    store<T>(bytes, static_cast<T>(cpu.fgr[insn.ft()]), Order);
+  }
+};
+
+template <typename Access>
+[[gnu::noinline]] address_word fp_access_refinding(sim_cpu &cpu, const instruction &insn,
+                                                   std::int64_t countdown) {
+  std::uint8_t *const bytes = find_page<typename Access::type, Access::transfer>(cpu, insn);
+  if (!bytes) [[unlikely]]
+    return run_unchained(cpu, insn, countdown);
+  Access::move(cpu, insn, bytes);
+  return go_on(cpu, insn, countdown);
 }
+
+template <typename Access>
+address_word fp_access_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  if (!Access::can_chain(cpu, insn)) [[unlikely]]
+    return run_unchained(cpu, insn, countdown);
+  if (!is_in_remembered_run<typename Access::type>(cpu, insn)) [[unlikely]]
+    return fp_access_refinding<Access>(cpu, insn, countdown);
+  Access::move(cpu, insn, remembered_bytes(cpu, insn));
+  return go_on(cpu, insn, countdown);
+}
+
+template <typename Access, slot_exit Exit>
+[[gnu::noinline]] address_word fp_access_refinding_in_slot(sim_cpu &cpu, slot_goal goal,
+                                                           std::int64_t countdown,
+                                                           const instruction &insn) {
+  std::uint8_t *const bytes = find_page<typename Access::type, Access::transfer>(cpu, insn);
+  if (!bytes) [[unlikely]]
+    return unchained_in_slot[static_cast<std::size_t>(Exit)](cpu, goal, countdown, insn);
+  Access::move(cpu, insn, bytes);
+  return go_on_after_slot<Exit>(cpu, countdown, goal);
+}
+
+template <typename Access, slot_exit Exit>
+address_word fp_access_in_slot(sim_cpu &cpu, slot_goal goal, std::int64_t countdown,
+                               const instruction &insn) {
+  if (!Access::can_chain(cpu, insn)) [[unlikely]]
+    return unchained_in_slot[static_cast<std::size_t>(Exit)](cpu, goal, countdown, insn);
+  if (!is_in_remembered_run<typename Access::type>(cpu, insn)) [[unlikely]]
+    return fp_access_refinding_in_slot<Access, Exit>(cpu, goal, countdown, insn);
+  Access::move(cpu, insn, remembered_bytes(cpu, insn));
+  return go_on_after_slot<Exit>(cpu, countdown, goal);
+}
+
+template <typename Access>
+constexpr slot_forms_of fp_access_slot = {fp_access_in_slot<Access, slot_exit::to_address>,
+                                          fp_access_in_slot<Access, slot_exit::to_entry>};
 
 // Coprocessor 2 has no registers: what it loads is dropped, and it stores zeros.
 
@@ -469,9 +619,6 @@ constexpr byte_order_variants store_variants(semantic_fn *semantic) {
           swapping_store_slot<T, swapped_order>};
 }
 
-template <attempt_fn *Attempt>
-constexpr slot_forms_of attempt_in_slot = attempt_forms<Attempt>.in_slot;
-
 template <typename T>
 constexpr byte_order_variants fp_load_variants(semantic_fn *semantic) {
   return {semantic,
@@ -479,10 +626,10 @@ constexpr byte_order_variants fp_load_variants(semantic_fn *semantic) {
           load_fp_in<T, byte_order::little, false>,
           load_fp_in<T, byte_order::big, true>,
           load_fp_in<T, byte_order::little, true>,
-          attempted<attempt_load_fp<T, byte_order::big>>,
-          attempted<attempt_load_fp<T, byte_order::little>>,
-          attempt_in_slot<attempt_load_fp<T, byte_order::big>>,
-          attempt_in_slot<attempt_load_fp<T, byte_order::little>>};
+          fp_access_chained<fp_load<T, byte_order::big>>,
+          fp_access_chained<fp_load<T, byte_order::little>>,
+          fp_access_slot<fp_load<T, byte_order::big>>,
+          fp_access_slot<fp_load<T, byte_order::little>>};
 }
 
 template <typename T>
@@ -492,10 +639,10 @@ constexpr byte_order_variants fp_store_variants(semantic_fn *semantic) {
           store_fp_in<T, byte_order::little, false>,
           store_fp_in<T, byte_order::big, true>,
           store_fp_in<T, byte_order::little, true>,
-          attempted<attempt_store_fp<T, byte_order::big>>,
-          attempted<attempt_store_fp<T, byte_order::little>>,
-          attempt_in_slot<attempt_store_fp<T, byte_order::big>>,
-          attempt_in_slot<attempt_store_fp<T, byte_order::little>>};
+          fp_access_chained<fp_store<T, byte_order::big>>,
+          fp_access_chained<fp_store<T, byte_order::little>>,
+          fp_access_slot<fp_store<T, byte_order::big>>,
+          fp_access_slot<fp_store<T, byte_order::little>>};
 }
 
 constexpr byte_order_variants ordered_accesses[] = {

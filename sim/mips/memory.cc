@@ -8,25 +8,6 @@
 namespace mips_sim {
 namespace {
 
-/// Caches the page when all of it is one run of host bytes, for reading and writing alike, though
-/// not for writing while those bytes hold decoded instructions.
-void cache_page(sim_cpu &cpu, std::uint32_t physical) {
-  const std::uint32_t page = physical & ~(page_cache::page_size - 1);
-  if (!cpu.pages.enabled || cpu.pages.addresses[page_cache::index_of(page)] == page) return;
-  const mutable_byte_span readable = sim_core_find_run(cpu.sd.core, read_map, page);
-  if (readable.size() < page_cache::page_size) return;
-  const mutable_byte_span writable = sim_core_find_run(cpu.sd.core, write_map, page);
-  if (writable.size() >= page_cache::page_size && writable.data() == readable.data()) {
-    const std::size_t index = page_cache::index_of(page);
-    cpu.pages.forget_pages();
-    cpu.pages.addresses[index] = page;
-    cpu.pages.bytes[index] = readable.data();
-    const bool holds_code = cpu.decoded.overlaps(readable.data(), page_cache::page_size);
-    cpu.pages.write_addresses[index] = holds_code ? page_cache::no_page : page;
-    cpu.pages.code_entries[index] = holds_code ? cpu.decoded.find(readable.data()) : nullptr;
-  }
-}
-
 /// Takes direct write access away from every page that shares host bytes with a new page of code.
 void protect_code(page_cache &pages, const std::uint8_t *code) {
   pages.forget_pages();
@@ -75,10 +56,27 @@ unsigned_word fetch_aligned(sim_cpu &cpu, address_word address, unsigned size) {
 
 }  // namespace
 
+void cache_page(sim_cpu &cpu, std::uint32_t physical) {
+  const std::uint32_t page = physical & ~(page_cache::page_size - 1);
+  if (!cpu.pages.enabled || cpu.pages.addresses[page_cache::index_of(page)] == page) return;
+  const mutable_byte_span readable = sim_core_find_run(cpu.sd.core, read_map, page);
+  if (readable.size() < page_cache::page_size) return;
+  const mutable_byte_span writable = sim_core_find_run(cpu.sd.core, write_map, page);
+  if (writable.size() >= page_cache::page_size && writable.data() == readable.data()) {
+    const std::size_t index = page_cache::index_of(page);
+    cpu.pages.forget_pages();
+    cpu.pages.addresses[index] = page;
+    cpu.pages.bytes[index] = readable.data();
+    const bool holds_code = cpu.decoded.overlaps(readable.data(), page_cache::page_size);
+    cpu.pages.write_addresses[index] = holds_code ? page_cache::no_page : page;
+    cpu.pages.code_entries[index] = holds_code ? cpu.decoded.find(readable.data()) : nullptr;
+  }
+}
+
 void page_cache::forget_pages() {
   for (decoded_insn *entry : remembering) {
     entry->page_key = no_page;
-    entry->store_mask = decoded_insn::forgotten_store_mask;
+    entry->page_mask = decoded_insn::forgotten_mask;
   }
   remembering.clear();
 }

@@ -25,6 +25,11 @@ inline bool is_processor_big_endian(sim_cpu &cpu) {
 /// Must follow every change of the memory maps, the trace and profile flags, or Status.
 void refresh_page_cache(sim_cpu &cpu);
 
+/// Caches the page of `physical` when all of it is one run of host bytes, for reading and writing
+/// alike, though not for writing while those bytes hold decoded instructions. Caching a page makes
+/// every decoded entry forget the page it keeps.
+void cache_page(sim_cpu &cpu, std::uint32_t physical);
+
 /// Move 1 to 8 bytes that lie within one doubleword, as a lane image.
 unsigned_word load_memory(sim_cpu &cpu, address_word cia, std::uint32_t physical, unsigned size);
 void store_memory(sim_cpu &cpu, address_word cia, std::uint32_t physical, unsigned size,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <optional>
 
 #include "sim/mips/board.h"
 #include "sim/mips/options.h"
@@ -89,11 +90,40 @@ int open_file(sim_state &sd, address_word name_address, int flags) {
   return sim_io_open(sd, name.c_str(), flags);
 }
 
+/// `jalr rs` that links in $31: the fields other than rs as they are in that form.
+constexpr std::uint32_t jalr_mask = 0xfc1fffff;
+constexpr std::uint32_t jalr_ra = 0x0000f809;
+constexpr unsigned rs_shift = 21;
+constexpr std::uint32_t register_mask = 0x1f;
+constexpr std::uint32_t nop = 0;
+
+std::optional<std::uint32_t> read_word(sim_state &sd, unsigned_word address) {
+  if (static_cast<unsigned_word>(static_cast<std::int32_t>(address)) != address) return {};
+  std::array<std::uint8_t, sizeof(std::uint32_t)> bytes;
+  if (sim_read(&sd, low32(address), bytes) != bytes.size()) return {};
+  return load<std::uint32_t>(bytes.data(), sd.config.target_order);
+}
+
+/// Where the program made the call of the service now running: the `jalr` before the return
+/// address, when making it again with the registers as they are comes to the same, which needs
+/// a `nop` in its delay slot. Otherwise the service's own entry. (A `jal` reaches the monitor
+/// only from code in its own 256 MB, which the program's is not.)
+unsigned_word start_of_call(sim_cpu &cpu) {
+  const unsigned_word entry = cpu.pc();
+  const unsigned_word call = cpu.registers[reg_ra] - 2 * instruction_size;
+  const std::optional<std::uint32_t> word = read_word(cpu.sd, call);
+  if (!word || read_word(cpu.sd, call + instruction_size) != nop) return entry;
+  const unsigned rs = *word >> rs_shift & register_mask;
+  if ((*word & jalr_mask) == jalr_ra && rs != reg_ra && cpu.registers[rs] == entry) return call;
+  return entry;
+}
+
 /// A host read cut short by a signal before it got anything is made again, as a restarted system
 /// call is: the service starts over from its call, which stays the program's next instruction
-/// should the signal have asked the run to stop. The program never sees the interruption.
+/// should the signal have asked the run to stop, so that a stop shows the program at its call
+/// rather than in the monitor. The program never sees the interruption.
 void restart_if_interrupted(sim_cpu &cpu, int count) {
-  if (count < 0 && cpu.sd.callback.last_errno == EINTR) sim_engine_restart(cpu, cpu.pc());
+  if (count < 0 && cpu.sd.callback.last_errno == EINTR) sim_engine_restart(cpu, start_of_call(cpu));
 }
 
 /// The part of the program's buffer that was not read into is cleared.

@@ -85,15 +85,17 @@ void print_arelt_descr(output_buffer &out, quv *member, bool verbose) {
   print_member_line(out, member->filename, verbose ? quv_stat_arch_elt(member) : std::nullopt);
 }
 
-void print_arelt_descr(output_buffer &out, const archive_member_info &member, bool verbose) {
-  print_member_line(out, member.name, verbose ? quv_stat_member_header(member) : std::nullopt);
+void print_arelt_descr(output_buffer &out, const listed_member &member, bool verbose) {
+  print_member_line(out, member.name,
+                    verbose ? quv_stat_member_header(member.header, member.content_size)
+                            : std::nullopt);
 }
 
 void warn_if_truncated(output_buffer &out, const quv *member) {
   if (quv_archive_member_truncated(member)) warn_of_truncation(out, quv_display_name(member));
 }
 
-void warn_if_truncated(output_buffer &out, const quv *archive, const archive_member_info &member) {
+void warn_if_truncated(output_buffer &out, const quv *archive, const listed_member &member) {
   if (member.truncated) warn_of_truncation(out, concat(archive->filename, "(", member.name, ")"));
 }
 

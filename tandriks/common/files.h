@@ -11,7 +11,7 @@
 #include "pallum/output_buffer.h"
 #include "quv/core/types.h"
 
-struct archive_member_info;
+struct listed_member;
 
 /// The size of a regular file; otherwise -1, after a message.
 off_t get_file_size(const char *name);
@@ -23,14 +23,14 @@ std::string mode_string(mode_t mode);
 void print_arelt_descr(output_buffer &out, quv *member, bool verbose);
 
 /// The same from what a member's header says, for a member that is not open.
-void print_arelt_descr(output_buffer &out, const archive_member_info &member, bool verbose);
+void print_arelt_descr(output_buffer &out, const listed_member &member, bool verbose);
 
 /// After a member's line in a listing: warns, on the error stream, when the archive ends before
 /// the member's bytes do.
 void warn_if_truncated(output_buffer &out, const quv *member);
 
 /// The same for a member of `archive` that is not open.
-void warn_if_truncated(output_buffer &out, const quv *archive, const archive_member_info &member);
+void warn_if_truncated(output_buffer &out, const quv *archive, const listed_member &member);
 
 /// Visits each member of an archive and then closes it. False, with the library's error set, when
 /// the walk stopped short of the end; a member whose bytes the archive does not hold stops it.

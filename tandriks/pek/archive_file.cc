@@ -19,9 +19,11 @@ bool is_missing(const std::string &name) {
 }
 
 /// Every header is read before anything is shown, so that a damaged archive shows nothing.
-bool read_headers(quv *archive, std::vector<archive_member_info> &headers) {
-  return quv_walk_member_headers(
-      archive, [&](const archive_member_info &member) { headers.push_back(member); });
+bool read_headers(quv *archive, member_listing &headers) {
+  return quv_walk_member_headers(archive, [&](const listed_member &member) {
+    headers.members.push_back(member);
+    headers.members.back().name = headers.names.copy_view(member.name);
+  });
 }
 
 input_archive read_archive(const std::string &name, const char *target, bool headers_only = false) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pallum/objalloc.h"
 #include "quv/archive/member_header.h"
 #include "quv/core/handle.h"
 #include "tandriks/pek/member_chain.h"
@@ -15,11 +16,17 @@
 /// The exit status for a missing archive, and for a failing command of a script.
 inline constexpr int missing_archive_status = 9;
 
+/// The headers of an archive's members, which were not opened, each name kept with them.
+struct member_listing {
+  std::vector<listed_member> members;
+  objalloc names;
+};
+
 struct input_archive {
   quv_ptr file;
   member_chain members;
   /// In place of `members` when the archive was opened for its headers only.
-  std::optional<std::vector<archive_member_info>> headers;
+  std::optional<member_listing> headers;
   std::unique_ptr<unfinished_file> created;  ///< Set while an archive made by this run is empty.
 };
 

@@ -79,21 +79,21 @@ private:
 
   /// As `map_over_members` with the listing, for members that were not opened.
   void list_headers() {
-    const auto list = [&](const archive_member_info &member) {
+    const auto list = [&](const listed_member &member) {
       print_arelt_descr(tool_output(), member, settings_.verbose);
       warn_if_truncated(tool_output(), archive_.file.get(), member);
     };
-    const std::vector<archive_member_info> &headers = *archive_.headers;
+    const std::vector<listed_member> &headers = archive_.headers->members;
     if (settings_.files.empty()) {
-      for (const archive_member_info &member : headers) list(member);
+      for (const listed_member &member : headers) list(member);
       return;
     }
-    std::unordered_map<std::string_view, std::vector<const archive_member_info *>> index;
-    for (const archive_member_info &member : headers) index[member.name].push_back(&member);
+    std::unordered_map<std::string_view, std::vector<const listed_member *>> index;
+    for (const listed_member &member : headers) index[member.name].push_back(&member);
     for (const std::string &name : settings_.files) {
       bool found = false;
       int count = 0;
-      for (const archive_member_info *member : index[normalize(name)]) {
+      for (const listed_member *member : index[normalize(name)]) {
         if (settings_.counted_name_counter && ++count != *settings_.counted_name_counter) continue;
         list(*member);
         found = true;

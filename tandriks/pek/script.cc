@@ -43,21 +43,21 @@ void map_over_list(member_chain &members, const name_list &names,
 }
 
 /// The same for members known by their headers alone.
-void map_over_headers(const std::vector<archive_member_info> &headers, const name_list &names,
-                      function_ref<void(const archive_member_info &)> visit) {
+void map_over_headers(const std::vector<listed_member> &headers, const name_list &names,
+                      function_ref<void(const listed_member &)> visit) {
   if (names.empty()) {
-    for (const archive_member_info &member : headers) visit(member);
+    for (const listed_member &member : headers) visit(member);
     return;
   }
-  std::unordered_map<std::string_view, std::vector<const archive_member_info *>> by_name;
-  for (const archive_member_info &member : headers) by_name[member.name].push_back(&member);
+  std::unordered_map<std::string_view, std::vector<const listed_member *>> by_name;
+  for (const listed_member &member : headers) by_name[member.name].push_back(&member);
   for (const std::string &name : last_first(names)) {
     const auto found = by_name.find(name);
     if (found == by_name.end()) {
       std::fprintf(stderr, _("No entry %s in archive.\n"), name.c_str());
       continue;
     }
-    for (const archive_member_info *member : found->second) visit(*member);
+    for (const listed_member *member : found->second) visit(*member);
   }
 }
 
@@ -188,7 +188,7 @@ void librarian::pek_directory(const std::string &name, const name_list &names,
   tool_output().flush();
   output_buffer out(listing ? listing.get() : stdout);
   if (archive->headers) {
-    map_over_headers(*archive->headers, names, [&](const archive_member_info &member) {
+    map_over_headers(archive->headers->members, names, [&](const listed_member &member) {
       print_arelt_descr(out, member, settings_.verbose);
       warn_if_truncated(out, archive->file.get(), member);
     });

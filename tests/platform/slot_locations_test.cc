@@ -42,6 +42,31 @@ TEST(slot_locations, at_a_call_the_entry_before_ends_at_the_slot) {
       << result;
 }
 
+TEST(slot_locations, an_entry_ended_by_a_write_before_the_branch_ends_there) {
+  // The instruction before the branch gives x's register another value: the compiler ends x's
+  // entry right after it, which the slot does not move. A write that leaves the register as x's
+  // 32 bits read it (a move to itself, a sign extension in place) moves it as any other entry.
+  struct write_case {
+    const char *before;
+    bool ends_at_label;
+  };
+  for (const write_case &c :
+       {write_case{"daddiu\t$4, $zero, 0", true}, write_case{"lw\t$4, 0($16)", true},
+        write_case{"move\t$4, $4", false}, write_case{"sll\t$4, $4, 0", false}}) {
+    for (std::string_view branch : {"blez\t$16, .LBB0_2", "jal\tg"}) {
+      std::string text = text_with(branch, "move\t$17, $5", two_entries);
+      text.replace(text.find("move\t$16, $5"), 12, c.before);
+      const std::string result = with_locations_after_filled_slots(text);
+      EXPECT_EQ(
+          result.find("\t.4byte\t.Lfunc_begin0-.Lfunc_begin0\n\t.4byte\t.Ltmp1-.Lfunc_begin0\n"
+                      "\t.2byte\t1\n\t.byte\t84\n") != std::string::npos,
+          c.ends_at_label)
+          << c.before << "\n"
+          << result;
+    }
+  }
+}
+
 TEST(slot_locations, a_copy_alone_stands_for_its_destination_in_between) {
   const std::string list =
       "\t.4byte\t.Ltmp1-.Lfunc_begin0\n\t.4byte\t.Ltmp2-.Lfunc_begin0\n\t.2byte\t1\n"

@@ -396,3 +396,99 @@ TEST(decoded_code, a_loop_that_branches_to_the_edge_of_its_page) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr uint32_t lw(unsigned rt, unsigned base, int offset) {
+  return immediate(35, base, rt, offset);
+}
+constexpr uint32_t sw(unsigned rt, unsigned base, int offset) {
+  return immediate(43, base, rt, offset);
+}
+constexpr uint32_t ldc1(unsigned ft, unsigned base, int offset) {
+  return immediate(53, base, ft, offset);
+}
+constexpr uint32_t sdc1(unsigned ft, unsigned base, int offset) {
+  return immediate(61, base, ft, offset);
+}
+constexpr uint32_t xor_(unsigned rd, unsigned rs, unsigned rt) { return special(0x26, rs, rt, rd); }
+constexpr uint32_t addu(unsigned rd, unsigned rs, unsigned rt) { return special(0x21, rs, rt, rd); }
+
+struct moving_outcome {
+  int signal;
+  mips_sim::register_file registers;
+  std::array<uint64_t, 32> fgr;
+  std::string first, second;
+  std::string output;
+
+  bool operator==(const moving_outcome &) const = default;
+};
+
+/// Runs `body` for ten rounds, the addresses in t2 and a2 swapping between `first` and `second`
+/// after each round, from a loop whose branch has `slot` in its delay slot.
+moving_outcome run_moving(const std::string &options, uint64_t first, uint64_t second,
+                          const words &body, uint32_t slot) {
+  machine m("--memory-region 0x10000000,0x2000%16 --memory-region 0x10002000,0x2000 "
+            "--memory-region 0x10004000,0x1000 --memory-region 0x10005000,0x1000 " +
+            options);
+  for (unsigned i = 0; i < 16; ++i) {
+    m.put(first - 32 + 4 * i, {0x3ff00000u + i * 0x1001u});
+    m.put(second - 32 + 4 * i, {0x40100000u + i * 0x2003u});
+  }
+  m[t2] = first, m[a2] = second, m[a3] = first ^ second, m[a0] = 10;
+  words program = body;
+  program.insert(program.end(), {xor_(t2, t2, a3), xor_(a2, a2, a3), addiu(a0, a0, -1)});
+  program.insert(program.end(),
+                 {immediate(5, a0, zero, -static_cast<int>(program.size()) - 1), slot});
+  const int signal = m.run(program);
+  return {signal,
+          m.cpu().registers,
+          m.cpu().fgr,
+          m.get_text(first - 32, 64),
+          m.get_text(second - 32, 64),
+          m.output()};
+}
+
+TEST(decoded_code, accesses_that_move_between_pages) {
+  // Each load and store keeps the page of its last access; here each one's address moves from
+  // round to round between two places, which the general path, run under the profile, agrees on.
+  const struct {
+    const char *what;
+    uint64_t first, second;
+  } places[] = {
+      {"the two sides of a page's end", data_address + 0xff8, data_address + 0x1008},
+      {"pages far apart", data_address + 0x40, 0xffffffff807fe020},
+      {"pages that share an entry of the page cache", 0xffffffff807f8040, 0x7fff8040},
+      {"data and code", data_address + 0x40, code_address + 0x800},
+      {"data and code in pages side by side", code_address + 0x1040, code_address + 0x800},
+      {"memory and its uncached alias", data_address + 0x40, data_address + 0x20000040},
+      {"memory and a region that repeats", data_address + 0x40, 0x10000040},
+      {"the pages of two regions that meet", 0x10004fe0, 0x10005020},
+      {"a region that repeats beside memory", 0x10002040, 0x10001fe0},
+  };
+  const struct {
+    const char *what;
+    words body;
+    uint32_t slot;
+  } loops[] = {
+      {"words", {lw(t0, t2, 0), addu(t1, t1, t0), sw(t1, a2, -4)}, lw(v0, a2, 4)},
+      {"words, a store in the slot", {lw(t0, t2, 0), addu(t1, t1, t0)}, sw(t1, a2, -8)},
+      {"doubles", {ldc1(2, t2, 0), sdc1(2, a2, -16)}, ldc1(4, a2, 8)},
+      {"doubles, a store in the slot", {ldc1(2, t2, -8)}, sdc1(2, a2, 16)},
+  };
+  for (const auto &place : places) {
+    for (const auto &loop : loops) {
+      for (const std::string order : {"-E big", "-E little"}) {
+        SCOPED_TRACE(std::string(place.what) + ", " + loop.what + ", " + order);
+        const auto run = [&](const std::string &options) {
+          return run_moving(order + options, place.first, place.second, loop.body, loop.slot);
+        };
+        const moving_outcome chained = run("");
+        EXPECT_EQ(chained.signal, 0);
+        EXPECT_EQ(chained, run(" --profile-insn"));
+      }
+    }
+  }
+}
+
+}  // namespace

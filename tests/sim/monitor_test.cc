@@ -35,20 +35,37 @@ TEST(monitor, a_read_interrupted_on_the_host_is_made_again) {
   }
   EXPECT_EQ(m.get_text(data_address, 5), "typed");
 
-  // A stop asked for meanwhile comes before the call, which resuming makes again.
-  for (const unsigned service : {7, 11}) {
+  // A stop asked for meanwhile comes at the program's call, which resuming makes again: a jalr
+  // whose slot holds a nop. A call with work in its slot cannot be made again without doing that
+  // twice, nor one that does not link in ra, so the stop comes at the service's entry instead.
+  struct interrupted_call {
+    unsigned service;
+    uint32_t call;
+    uint32_t slot;
+    bool stops_at_call;
+  };
+  const interrupted_call calls[] = {
+      {7, special(9, v0, 0, ra), nop, true},
+      {11, special(9, v0, 0, ra), nop, true},
+      {7, special(9, v0, 0, ra), addiu(t0, t0, 1), false},
+      {11, special(9, v0, 0, t1), nop, false},
+  };
+  for (const interrupted_call &c : calls) {
+    SCOPED_TRACE(c.call);
     m.host.input = "more";
     m.host.interruptions = 1;
     m.host.on_interruption = [&] { sim_stop(m.sd); };
     std::ranges::copy(std::initializer_list<uint64_t>{0, data_address + 8, 8}, &m[a0]);
-    const uint64_t entry = 0xffffffffbfc00000 + 8 * service;
-    m[v0] = entry;
-    m.load({special(9, v0, 0, ra), nop});
+    const uint64_t entry = 0xffffffffbfc00000 + 8 * c.service;
+    m[v0] = entry, m[t0] = 0, m[ra] = code_address + 8;
+    if (c.call == special(9, v0, 0, t1)) m[t1] = code_address + 8;
+    m.load({c.call, c.slot, halt});
     EXPECT_EQ(m.resume(), sigint);
-    EXPECT_EQ(m.cpu().pc(), entry);
+    EXPECT_EQ(m.cpu().pc(), c.stops_at_call ? code_address : entry);
     EXPECT_EQ(m[ra], code_address + 8);
     EXPECT_EQ(m.resume(), 0);
-    EXPECT_EQ(m[v0], service == 7 ? 4 : 'm');
+    EXPECT_EQ(m[v0], c.service == 7 ? 4 : 'm');
+    EXPECT_EQ(m[t0], c.slot == nop ? 0 : 1);
   }
   EXPECT_EQ(m.get_text(data_address + 8, 4), "more");
   EXPECT_EQ(m.output(), "");

@@ -6,6 +6,7 @@
 #include "zox/base/hooks.h"
 #include "zox/cli/registration.h"
 #include "zox/lang/language.h"
+#include "zox/run/infcmd.h"
 #include "zox/run/inferior.h"
 #include "zox/run/progspace.h"
 #include "zox/run/terminal.h"
@@ -70,6 +71,7 @@ void zox_init() {
   initialize_inferiors();
   initialize_current_architecture();
   register_set_prefix();
+  register_terminal_alias();
   init_cli_cmds();
   // The line editor asks whether standard input is a terminal, which this finds out.
   initialize_stdin_serial();

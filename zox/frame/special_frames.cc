@@ -223,11 +223,8 @@ bool block_starting_point_at(CORE_ADDR pc, const block *of) {
   return !code_of_block(pc - 1, of);
 }
 
-/// Whether the stop at pc enters the inlined block `of`. The addresses decide, unless the
-/// instruction that ran last is known and was the block's own: a loop that branches back to the
-/// block's first instruction is still in it.
-bool block_entered_at(CORE_ADDR pc, const block *of, std::optional<CORE_ADDR> came_from) {
-  if (came_from && code_of_block(*came_from, of)) return false;
+/// Whether the stop at pc enters the inlined block `of`: the addresses alone decide.
+bool block_entered_at(CORE_ADDR pc, const block *of) {
   return of->start == pc || block_starting_point_at(pc, of);
 }
 
@@ -279,13 +276,13 @@ const frame_unwind inline_frame_unwind = {
     .prev_arch = nullptr,
 };
 
-void skip_inline_frames(const ptid &thread, std::optional<CORE_ADDR> came_from) {
+void skip_inline_frames(const ptid &thread) {
   CORE_ADDR pc = get_frame_pc(get_current_frame());
   std::vector<symbol *> skipped;
   for (const block *b = block_for_pc(pc); b != nullptr && b->superblock != nullptr;
        b = b->superblock) {
     if (!block_inlined_p(b)) continue;
-    if (block_entered_at(pc, b, came_from)) {
+    if (block_entered_at(pc, b)) {
       skipped.push_back(b->function);
     } else {
       break;
@@ -302,6 +299,18 @@ void step_into_inline_frame(const ptid &thread) {
   zox_assert(state != NULL && state->skipped_frames > 0);
   --state->skipped_frames;
   reinit_frame_cache();
+}
+
+void reveal_inline_frames_left_from(const ptid &thread, CORE_ADDR came_from) {
+  inline_state *state = find_inline_frame_state(thread);
+  if (state == nullptr) return;
+  const int hidden = state->skipped_frames;
+  while (state->skipped_frames > 0) {
+    const symbol *function = state->skipped_symbols[state->skipped_frames - 1];
+    if (!code_of_block(came_from, function->ginfo.value.block)) break;
+    --state->skipped_frames;
+  }
+  if (state->skipped_frames != hidden) reinit_frame_cache();
 }
 
 int inline_skipped_frames(const ptid &thread) {

@@ -28,11 +28,13 @@ bool deprecated_pc_in_call_dummy(zoxarch *arch, CORE_ADDR pc);
 // Inlined functions.
 
 extern const frame_unwind inline_frame_unwind;
-/// Hides the inlined functions that begin exactly at the thread's stop pc. CAME_FROM is the pc
-/// of the one instruction run since the thread was resumed, when it was stepped: a function whose
-/// code that was is not entered here, however the addresses lie.
-void skip_inline_frames(const ptid &thread, std::optional<CORE_ADDR> came_from);
+/// Hides the inlined functions that begin exactly at the thread's stop pc.
+void skip_inline_frames(const ptid &thread);
 void step_into_inline_frame(const ptid &thread);
+/// Shows again, from the outermost in, the hidden functions whose code holds CAME_FROM: a
+/// thread stepped from there has not entered them at their first instruction, it went round a
+/// loop in them.
+void reveal_inline_frames_left_from(const ptid &thread, CORE_ADDR came_from);
 int inline_skipped_frames(const ptid &thread);
 symbol *inline_skipped_symbol(const ptid &thread);
 /// `minus_one_ptid` forgets every thread, a process-wide ptid every thread of the process.

@@ -2,6 +2,8 @@
 
 #include "zox/remote/sim_target.h"
 
+#include "zox/remote/sim_program_streams.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include "zox/cli/commands.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
+#include "zox/run/infcmd.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
 #include "zox/run/progspace.h"
@@ -36,7 +39,7 @@
 
 namespace {
 
-bool wait_for_stdin();
+bool wait_for_input(int fd);
 
 /// A canonical terminal hands over at most this much of a line in one read.
 constexpr std::size_t terminal_line_limit = 4096;
@@ -50,26 +53,36 @@ constexpr std::size_t terminal_line_limit = 4096;
 /// next reads, however little each asks for.
 class zox_host_callback : public host_callback {
 public:
-  /// A new run does not inherit what was typed for the last one.
-  void discard_held_input() {
+  /// A new run does not inherit what was typed for the last one, and gets the streams that it
+  /// names.
+  void start_run(program_streams streams) {
     held_input_.clear();
     held_next_ = 0;
+    streams_ = std::move(streams);
   }
+  /// Closes what the run opened, so that what it wrote is whole.
+  void end_run() { streams_ = program_streams(); }
 
 private:
   int read(int fd, std::span<char> buffer) override {
     if (fdmap(fd) == STDIN_FILENO) return read_stdin(buffer);
     return host_callback::read(fd, buffer);
   }
+  /// Whichever terminal the program reads, a line is taken whole from it: that may be the
+  /// debugger's own. A file is ready at once; a terminal or pipe is waited for, so that an
+  /// interrupt stops the program in its read.
   int read_stdin(std::span<char> buffer) override {
-    if (held_next_ == held_input_.size() && !buffer.empty() && !wait_for_stdin()) {
+    const int input = streams_.input >= 0 ? streams_.input : STDIN_FILENO;
+    if (held_next_ == held_input_.size() && !buffer.empty() && !wait_for_input(input)) {
       last_errno = EINTR;
       return -1;
     }
     if (held_next_ == held_input_.size()) {
-      if (buffer.empty() || !::isatty(STDIN_FILENO)) return host_callback::read_stdin(buffer);
+      if (buffer.empty() || !::isatty(input)) {
+        return record_result(::read(input, buffer.data(), buffer.size()));
+      }
       held_input_.resize(terminal_line_limit);
-      const int count = host_callback::read_stdin(held_input_);
+      const int count = record_result(::read(input, held_input_.data(), held_input_.size()));
       held_input_.resize(std::max(count, 0));
       held_next_ = 0;
       if (count <= 0) return count;
@@ -79,12 +92,28 @@ private:
     held_next_ += count;
     return static_cast<int>(count);
   }
+  int write_redirected(int fd, std::span<const char> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) return done > 0 ? static_cast<int>(done) : record_result(count);
+      done += count;
+    }
+    return static_cast<int>(done);
+  }
+  int record_result(ssize_t result) {
+    if (result < 0) last_errno = errno;
+    return static_cast<int>(result);
+  }
   int write_stdout(std::span<const char> bytes) override {
+    if (streams_.output >= 0) return write_redirected(streams_.output, bytes);
     zox_stdtarg->write(std::string_view(bytes.data(), bytes.size()));
     return static_cast<int>(bytes.size());
   }
   void flush_stdout() override { zox_flush(zox_stdtarg); }
   int write_stderr(std::span<const char> bytes) override {
+    if (streams_.error >= 0) return write_redirected(streams_.error, bytes);
     // Written unchanged: the program's bytes may hold zeros.
     zox_stdtargerr->write(std::string_view(bytes.data(), bytes.size()));
     return static_cast<int>(bytes.size());
@@ -114,6 +143,7 @@ private:
 
   std::vector<char> held_input_;
   std::size_t held_next_ = 0;
+  program_streams streams_;
 };
 
 target_ops zoxsim_ops;
@@ -158,15 +188,16 @@ std::atomic<unsigned> waited_run;
 
 void zoxsim_cntrl_c(int) { sim_stop_run(zoxsim_desc, waited_run); }
 
-/// Waits until standard input has something to read; false if a signal came first. The interrupt
-/// is held back while the request to stop is looked at and let through only within the wait, so
-/// that one which comes between the two still ends the wait rather than waiting for a line.
-bool wait_for_stdin() {
+/// Waits until the program's input has something to read; false if a signal came first. The
+/// interrupt is held back while the request to stop is looked at and let through only within the
+/// wait, so that one which comes between the two still ends the wait rather than waiting for a
+/// line.
+bool wait_for_input(int fd) {
   sigset_t interrupt, previous;
   sigemptyset(&interrupt);
   sigaddset(&interrupt, SIGINT);
   sigprocmask(SIG_BLOCK, &interrupt, &previous);
-  pollfd input{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
+  pollfd input{.fd = fd, .events = POLLIN, .revents = 0};
   const bool ready = !sim_stop_pending(zoxsim_desc) && ppoll(&input, 1, nullptr, &previous) >= 0;
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   return ready;
@@ -178,6 +209,7 @@ void zoxsim_close(bool) {
     sim_close(zoxsim_desc);
     zoxsim_desc = nullptr;
   }
+  zox_callback.end_run();
   if (callbacks_initialized) {
     zox_callback.shutdown();
     callbacks_initialized = false;
@@ -362,6 +394,7 @@ void zoxsim_files_info(target_ops *) {
 }
 
 void zoxsim_mourn_inferior(target_ops *) {
+  zox_callback.end_run();
   remove_breakpoints();
   generic_mourn_inferior();
   delete_thread_silent(remote_sim_ptid);
@@ -394,9 +427,10 @@ void zoxsim_create_inferior(target_ops *, std::string_view exec_file, std::strin
                        std::string(args).c_str());
   }
   if (inferior_ptid == remote_sim_ptid) zoxsim_kill(&zoxsim_ops);
+  program_streams streams = open_program_streams(get_inferior_io_terminal(), args);
   remove_breakpoints();
   init_wait_for_inferior();
-  zox_callback.discard_held_input();
+  zox_callback.start_run(std::move(streams));
   sim_create_inferior(zoxsim_desc, current_program_space->exec_handle);
   inferior_ptid = remote_sim_ptid;
   inferior_appeared(current_inferior(), remote_sim_ptid.pid);

@@ -149,15 +149,15 @@ void displaced_step_fixup(ptid event_ptid, target_signal signal) {
         fprintf_unfiltered(zox_stdlog, "displaced: run %s: ", paddress(arch, actual));
         displaced_step_dump_bytes(zox_stdlog, bytes);
       }
-      target_resume(next, zoxarch_displaced_step_hw_singlestep(arch, displaced.closure) != 0,
-                    TARGET_SIGNAL_0);
+      resume_threads(next, zoxarch_displaced_step_hw_singlestep(arch, displaced.closure) != 0,
+                     TARGET_SIGNAL_0, pc);
       return;
     }
     tp->trap_expected = false;
     const bool step = currently_stepping(tp);
     displaced_log("breakpoint is gone %s: step(%d)\n", target_pid_to_str(next).c_str(),
                   step ? 1 : 0);
-    target_resume(next, step, TARGET_SIGNAL_0);
+    resume_threads(next, step, TARGET_SIGNAL_0, step ? std::optional(pc) : std::nullopt);
     tp->stop_signal = TARGET_SIGNAL_0;
   }
 }

@@ -282,7 +282,7 @@ bool step_past_watchpoint(event_context &ecs) {
   if (!steppable && !zoxarch_have_nonsteppable_watchpoint(target_zoxarch)) return false;
   if (!steppable) remove_breakpoints();
   const bool hardware_step = maybe_software_singlestep(target_zoxarch, stop_pc);
-  target_resume(ecs.id, hardware_step, TARGET_SIGNAL_0);
+  resume_threads(ecs.id, hardware_step, TARGET_SIGNAL_0, stop_pc);
   wait_state.waiton_ptid = ecs.id;
   wait_state.infwait_state = steppable ? infwait_step_watch_state : infwait_nonstep_watch_state;
   prepare_to_wait(ecs);
@@ -310,7 +310,7 @@ void note_stop_function(event_context &ecs) {
   // Inlined functions that begin at the pc are hidden, so that a stop where a function's first
   // code is an inlined call reports that function; `step` reveals them one at a time. Stepping by
   // instructions shows every frame.
-  if (tp->step_range_end != 1) skip_inline_frames(ecs.id, tp->stepped_from);
+  if (tp->step_range_end != 1) skip_inline_frames(ecs.id);
 }
 
 /// An instruction in a branch's delay slot must be stepped with its branch. Answers
@@ -385,7 +385,7 @@ void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
                        "non-stop mode."));
     }
     switch_to_thread(ecs.id);
-    target_resume(minus_one_ptid, false, TARGET_SIGNAL_0);
+    resume_threads(minus_one_ptid, false, TARGET_SIGNAL_0, std::nullopt);
     prepare_to_wait(ecs);
     return;
   }

@@ -749,7 +749,10 @@ void _initialize_infcmd() {
                                         terminal ? terminal->c_str() : "");
            }});
   set_cmd_completer(tty.set, filename_completer);
-  add_com_alias("tty", "set inferior-tty", class_aliases, alias_kind::listed);
   register_environment_commands();
   register_registers_info_commands();
+}
+
+void register_terminal_alias() {
+  add_com_alias("tty", "set inferior-tty", class_aliases, alias_kind::listed);
 }

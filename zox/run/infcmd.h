@@ -36,6 +36,8 @@ void set_inferior_args_vector(const std::vector<std::string> &args);
 /// The current inferior's terminal; none when unset.
 std::optional<std::string> get_inferior_io_terminal();
 void set_inferior_io_terminal(std::string_view terminal);
+/// "tty" for "set inferior-tty": made once "set" has its subcommands.
+void register_terminal_alias();
 
 /// The architecture vector's default register printer: the registers of the general group (all
 /// with `print_all`), or only `regnum`, as hexadecimal and natural values.

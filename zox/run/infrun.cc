@@ -113,6 +113,15 @@ private:
 
 }  // namespace
 
+void resume_threads(const ptid &resumed, bool step, target_signal sig,
+                    std::optional<CORE_ADDR> stepped_from) {
+  target_resume(resumed, step, sig);
+  for (thread_info *tp = thread_list; tp; tp = tp->next) {
+    if (ptid_match(tp->id, resumed)) tp->stepped_from = std::nullopt;
+  }
+  if (thread_info *tp = find_thread_ptid(inferior_ptid)) tp->stepped_from = stepped_from;
+}
+
 void resume(bool step, target_signal sig) {
   normal_stop_guard guard;
   regcache *regs = get_current_regcache();
@@ -149,7 +158,6 @@ void resume(bool step, target_signal sig) {
   ptid resume_ptid = minus_one_ptid;
   if (!sched_multi && target_supports_multi_process()) resume_ptid = pid_to_ptid(inferior_ptid.pid);
   const bool stepping = step || singlestep_breakpoints_inserted_p;
-  tp->stepped_from = stepping ? std::optional(pc) : std::nullopt;
   if ((singlestep_breakpoints_inserted_p && stepping_past_singlestep_breakpoint) ||
       (stepping && tp->trap_expected) || non_stop || schedlock_applies(stepping)) {
     resume_ptid = inferior_ptid;
@@ -167,7 +175,7 @@ void resume(bool step, target_signal sig) {
   }
   target_terminal_inferior();
   tp->stop_signal = TARGET_SIGNAL_0;
-  target_resume(resume_ptid, step, sig);
+  resume_threads(resume_ptid, step, sig, stepping ? std::optional(pc) : std::nullopt);
   guard.dismiss();
 }
 

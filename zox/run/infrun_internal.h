@@ -65,6 +65,11 @@ void prepare_to_wait(event_context &ecs);
 void stop_stepping(event_context &ecs);
 bool currently_stepping(thread_info *tp);
 void resume(bool step, target_signal sig);
+/// Resumes the threads that RESUMED matches, the one at inferior_ptid for one instruction when
+/// STEP, and notes in each where it is stepped from: STEPPED_FROM for the thread at
+/// inferior_ptid, nothing for a thread let run.
+void resume_threads(const ptid &resumed, bool step, target_signal sig,
+                    std::optional<CORE_ADDR> stepped_from);
 /// Inserts the breakpoints, resumes the event thread and waits again.
 void keep_going(event_context &ecs);
 /// The step is done: the thread stops with the step's report.

@@ -179,6 +179,10 @@ void process_stepping(event_context &ecs) {
     return;
   }
 
+  // The addresses alone hid the inlined functions that begin here; a step that came from their
+  // own code went round a loop in them and is still inside.
+  if (tp->stepped_from) reveal_inline_frames_left_from(ecs.id, *tp->stepped_from);
+
   frame_info *frame = get_current_frame();
   zoxarch *arch = get_frame_arch(frame);
   if (stop_pc >= tp->step_range_start && stop_pc < tp->step_range_end &&

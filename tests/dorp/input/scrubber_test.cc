@@ -3,6 +3,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,42 @@ TEST(scrubber, plain_lines_read_as_by_the_general_path) {
   for (const std::string line : lines) {
     EXPECT_EQ(scrub(line), scrub("/**/" + line)) << line;
   }
+}
+
+TEST(scrubber, long_plain_lines_read_as_by_the_general_path) {
+  // Words that end, or hold a character that ends them, at every place of two blocks of sixteen.
+  const std::string enders = " \t:;\"'#/!\v";
+  for (size_t length = 1; length <= 40; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      std::string word(length, 'w');
+      word[at] = enders[at % enders.size()];
+      for (const std::string &line : {"\t" + word + "\n", "\tlw\t" + word + "\n",
+                                      "\tlw " + word + " \n", "  " + word + "\n"}) {
+        EXPECT_EQ(scrub(line), scrub("/**/" + line)) << line;
+      }
+    }
+  }
+}
+
+TEST(scrubber, a_run_of_plain_lines_ends_where_the_general_path_ends_it) {
+  std::string text, forced;
+  for (int i = 0; i < 40; ++i) {
+    const std::string line = "\tlw\t$" + std::to_string(i % 32) + ",a_long_symbol_name_" +
+                             std::string(i, 'x') + "($4)\n";
+    text += line;
+    forced += "/**/" + line;
+  }
+  const auto runs = [](const std::string &source) {
+    scrubber reader(source);
+    std::vector<std::string> found;
+    while (!reader.at_end()) {
+      std::string out;
+      reader.scrub_lines(out, 100);
+      found.push_back(out);
+    }
+    return found;
+  };
+  EXPECT_EQ(runs(text), runs(forced));
 }
 
 TEST(scrubber, plain_lines_keep_one_blank_between_words) {

@@ -51,7 +51,7 @@ TEST_F(bsd_archives, lead_from_each_symbol_to_its_member) {
     // Reading the headers alone finds what opening the members does, a name after its header
     // included.
     std::vector<std::tuple<std::string, quv_size_type, file_ptr>> walked, opened;
-    ASSERT_TRUE(quv_walk_member_headers(archive.get(), [&](const archive_member_info &member) {
+    ASSERT_TRUE(quv_walk_member_headers(archive.get(), [&](const listed_member &member) {
       walked.emplace_back(member.name, member.content_size, member.position);
     }));
     for (quv *member = nullptr;

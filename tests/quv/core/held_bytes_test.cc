@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <tuple>
 
 #include "pallum/bytes.h"
 #include "quv/archive/archive.h"
@@ -14,6 +15,11 @@
 namespace {
 
 using held_bytes = in_scratch_folder;
+
+void give_up(quv *file, ufile_ptr offset, size_t size) {
+  const quv_byte_range gone{offset, size};
+  quv_give_up_held_bytes(file, std::span(&gone, 1));
+}
 
 // A small file that gave up its descriptor keeps its bytes, and reads of them are served from
 // there: they must still be each member's own, leave the handle where a read would, and stop at
@@ -190,7 +196,7 @@ TEST_F(held_bytes, bytes_given_up_are_read_again_and_the_rest_stay_held) {
   const quv_ptr file(quv_openr("f", nullptr));
   ASSERT_TRUE(file);
   ASSERT_TRUE(quv_held_bytes(file.get(), 0, 20));
-  quv_give_up_held_bytes(file.get(), 5, 5);
+  give_up(file.get(), 5, 5);
   struct read_case {
     file_ptr position;
     size_t size;
@@ -229,6 +235,83 @@ TEST_F(held_bytes, bytes_given_up_are_read_again_and_the_rest_stay_held) {
   EXPECT_EQ(quv_get_size(file.get()), 20u);
 }
 
+// Bytes lent are held like the rest until the loan ends, with all the file's bytes while it lasts,
+// and then read from the file like those given up; the bytes kept stay where they were lent out.
+// Only a file read for tables read once lends: any other keeps what it was to lend.
+TEST_F(held_bytes, bytes_lent_are_held_until_the_loan_ends) {
+  const std::string text = "0123456789abcdefghijklmnopqrstuvwxyz";
+  const quv_byte_range gone[] = {{5, 5}};
+  // Out of order, touching the gap and each other, and one past the end, which is kept.
+  const quv_byte_range lent[] = {{30, 3}, {10, 3}, {13, 2}, {20, 2}, {34, 9}};
+  struct use_case {
+    quv_read_ahead_use use;
+    bool lends;
+  };
+  for (const use_case one : {use_case{quv_read_ahead_use::laid_out_parts_tables_once, true},
+                             use_case{quv_read_ahead_use::laid_out_parts, false}}) {
+    SCOPED_TRACE(one.lends ? "lending" : "keeping");
+    put_file("f", text);
+    quv_read_ahead ahead({"f"}, 1, one.use);
+    ahead.finish();
+    const quv_ptr file(quv_openr("f", nullptr));
+    ASSERT_TRUE(file);
+    quv_give_up_held_bytes(file.get(), gone, lent);
+    const auto kept = quv_held_bytes(file.get(), 22, 8);
+    ASSERT_TRUE(kept);
+    const auto check = [&](bool loan_ended) {
+      const bool on_loan = one.lends && !loan_ended;
+      const bool lent_held = on_loan || !one.lends;
+      for (const auto &[offset, size, held] : {std::tuple{0, 5, true},
+                                               {5, 5, on_loan},
+                                               {10, 5, lent_held},
+                                               {15, 5, true},
+                                               {20, 2, lent_held},
+                                               {22, 8, true},
+                                               {30, 3, lent_held},
+                                               {33, 3, true},
+                                               {28, 4, lent_held},
+                                               {0, 36, on_loan}}) {
+        SCOPED_TRACE(testing::Message() << size << " at " << offset);
+        const auto bytes = quv_held_bytes(file.get(), offset, size);
+        EXPECT_EQ(bytes.has_value(), held);
+        if (bytes) {
+          EXPECT_EQ(text_of(*bytes), text.substr(offset, size));
+        }
+        std::string copy(size, '?');
+        ASSERT_TRUE(quv_read_at(file.get(), offset,
+                                {reinterpret_cast<quv_byte *>(copy.data()), copy.size()}));
+        EXPECT_EQ(copy, text.substr(offset, size));
+      }
+    };
+    check(false);
+    quv_end_loan_of_held_bytes(file.get());
+    check(true);
+    EXPECT_EQ(quv_held_bytes(file.get(), 22, 8)->data(), kept->data());
+    EXPECT_EQ(quv_get_size(file.get()), text.size());
+  }
+}
+
+// Lent ranges that would leave more gaps than a file keeps track of are not lent: the file keeps
+// them, and gives up only what was to go.
+TEST_F(held_bytes, a_file_that_would_be_left_too_many_gaps_lends_nothing) {
+  const std::string text = "0123456789abcdefghijklmnopqrstuvwxyz";
+  put_file("f", text);
+  quv_read_ahead ahead({"f"}, 1, quv_read_ahead_use::laid_out_parts_tables_once);
+  ahead.finish();
+  const quv_ptr file(quv_openr("f", nullptr));
+  ASSERT_TRUE(file);
+  const quv_byte_range gone[] = {{2, 2}};
+  const quv_byte_range lent[] = {{6, 2}, {10, 2}, {14, 2}, {18, 2}, {22, 2}};
+  quv_give_up_held_bytes(file.get(), gone, lent);
+  quv_end_loan_of_held_bytes(file.get());
+  EXPECT_FALSE(quv_held_bytes(file.get(), 2, 2));
+  for (const quv_byte_range &range : lent) {
+    const auto held = quv_held_bytes(file.get(), range.offset, range.size);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(text_of(*held), text.substr(range.offset, range.size));
+  }
+}
+
 // Files that give up their middles hand the bytes they were read into to the threads, which read
 // later files, smaller and larger, into them: each file holds its own bytes and its own size.
 TEST_F(held_bytes, files_read_into_bytes_other_files_gave_up_hold_their_own) {
@@ -256,7 +339,7 @@ TEST_F(held_bytes, files_read_into_bytes_other_files_gave_up_hold_their_own) {
     EXPECT_EQ(read_text(file.get(), 0, size), text);
     EXPECT_EQ(read_text(file.get(), 0, size + 1), std::nullopt);
     EXPECT_EQ(quv_get_size(file.get()), size);
-    quv_give_up_held_bytes(file.get(), 10, size - 20);
+    give_up(file.get(), 10, size - 20);
     EXPECT_EQ(read_text(file.get(), 0, 10), text.substr(0, 10));
     EXPECT_EQ(read_text(file.get(), size - 10, 10), text.substr(size - 10));
   }
@@ -318,7 +401,7 @@ TEST_F(held_bytes, files_that_may_be_copied_whole_give_up_nothing) {
   ahead.finish();
   const quv_ptr file(quv_openr("f", nullptr));
   ASSERT_TRUE(file);
-  quv_give_up_held_bytes(file.get(), 5, 5);
+  give_up(file.get(), 5, 5);
   const auto held = quv_held_bytes(file.get(), 0, 20);
   ASSERT_TRUE(held);
   EXPECT_EQ(text_of(*held), "0123456789abcdefghij");

@@ -232,9 +232,13 @@ bool add_object(quv *input, quv_link_info &info) {
     return false;
   }
   const entry_outcome outcome = enter_symbols(input, info, progress);
-  return outcome == entry_outcome::taken_back ||
-         (outcome == entry_outcome::entered &&
-          finish_object(input, info, progress, names_like_stabs));
+  if (outcome == entry_outcome::taken_back) return true;
+  if (outcome != entry_outcome::entered || !finish_object(input, info, progress, names_like_stabs))
+    return false;
+  // What a link that keeps what it reads took from the tables of symbols and relocations is
+  // all it wants of them.
+  if (info.keep_memory && is_elf_hash_table(info)) quv_end_loan_of_held_bytes(input);
+  return true;
 }
 
 }  // namespace

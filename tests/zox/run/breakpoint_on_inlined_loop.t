@@ -1,0 +1,64 @@
+A breakpoint where inlined functions begin is reported in the function they are inlined into,
+however the program came to it: by "continue", or by "until" or "next" when a loop's back edge
+inside the inlined code branches to it. "step" then enters the inlined calls one at a time.
+
+  $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
+  $ cat > loop.c <<'END'
+  > volatile int sink;
+  > static int leaf(int a)
+  > {
+  >   if (a > 5)
+  >     return a * 3 + 5;
+  >   return a - 5;
+  > }
+  > static int middle(int a, int b)
+  > {
+  >   int i;
+  >   for (i = 0; i < b; i++)
+  >     a += leaf(a + i);
+  >   return a;
+  > }
+  > static int top(int a)
+  > {
+  >   int r = middle(a, 5);
+  >   return r ^ a;
+  > }
+  > __attribute__((noinline)) int outer(int x, int y)
+  > {
+  >   int r = top(x);
+  >   if (r > y)
+  >     r -= y;
+  >   sink = r;
+  >   return r;
+  > }
+  > int main(void) { return outer(-5, 2) & 1; }
+  > END
+
+At -O1 and -Os the breakpoint on outer is the first instruction of both inlined blocks, where
+the loop branches back.
+
+  $ for level in -O1 -Os; do
+  >   yrc -g $level -T sim.lds loop.c -o loop
+  >   for how in continue until next; do
+  >     zox -nx -batch -ex 'break outer' -ex 'target sim' -ex load -ex run -ex $how -ex 'bt 1' \
+  >       -ex step loop 2>&1 | grep -E '^(Breakpoint 1,|#0|[a-z_]+ \()' | sed 1d
+  >   done
+  > done
+  Breakpoint 1, outer (x=-5, y=2) at loop.c:22
+  #0  outer (x=-5, y=2) at loop.c:22
+  top (a=-5) at loop.c:17
+  Breakpoint 1, outer (x=-5, y=2) at loop.c:22
+  #0  outer (x=-5, y=2) at loop.c:22
+  top (a=-5) at loop.c:17
+  Breakpoint 1, outer (x=-5, y=2) at loop.c:22
+  #0  outer (x=-5, y=2) at loop.c:22
+  top (a=-5) at loop.c:17
+  Breakpoint 1, outer (x=-5, y=2) at loop.c:22
+  #0  outer (x=-5, y=2) at loop.c:22
+  top (a=-5) at loop.c:17
+  Breakpoint 1, outer (x=-5, y=2) at loop.c:22
+  #0  outer (x=-5, y=2) at loop.c:22
+  top (a=-5) at loop.c:17
+  Breakpoint 1, outer (x=-5, y=2) at loop.c:22
+  #0  outer (x=-5, y=2) at loop.c:22
+  top (a=-5) at loop.c:17
