@@ -155,10 +155,8 @@ bool has_coprocessor_move_delays(const compile_request &request) {
 }
 
 code_hazards hazards_of(const compile_request &request) {
-  const std::string cpu = request.cpu.value_or(request.abi == target_abi::o32 ? "mips2" : "mips3");
-  const std::optional<isa_level> isa = isa_level_of(cpu);
-  return {.hi_lo = !isa || (!isa->has_revision && isa->level < "4"),
-          .loads = !isa || isa->level == "1"};
+  const processor cpu = target_processor(request);
+  return {.hi_lo = cpu.level >= 1 && cpu.level <= 3, .loads = cpu.level == 1};
 }
 
 namespace {
