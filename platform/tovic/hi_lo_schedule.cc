@@ -18,9 +18,6 @@ using register_set = std::bitset<hi_lo + 1>;
 
 /// The distance that a write of HI or LO must keep from the last read of them.
 constexpr int hazard_distance = 2;
-/// How far ahead of the first instruction not yet placed the scheduler looks for one to place;
-/// it keeps the work linear in a long run.
-constexpr size_t look_ahead = 32;
 
 enum class operand_form {
   computes,        ///< The first operand is written, the others read.
@@ -284,104 +281,112 @@ slot_read_targets find_slot_read_targets(std::span<const std::string_view> lines
   return found;
 }
 
-/// One instruction of a run, with those before it in the run that must stay before it.
-struct run_instruction {
-  std::string_view text;
-  instruction_effects effects;
-  std::vector<size_t> after;  ///< Indexes in the run.
-};
-
 int distance_after(const instruction_effects &effects, int since_read) {
   return effects.reads.test(hi_lo) ? 0 : std::min(since_read + 1, hazard_distance);
 }
 
-/// An order of a run's instructions, with nops where nothing can stand (`nop_place`).
-constexpr size_t nop_place = SIZE_MAX;
-
-struct run_order {
-  std::vector<size_t> places;
-  size_t nops = 0;
-  int since_read = hazard_distance;
-};
-
-/// Which instruction a place takes among those that are ready and keep the hazard: the first in
-/// the run's order, or a read of HI or LO before any other, so that what stood before the read can
-/// fill the distance after it, or any multiply, divide or move of HI and LO before any other, so
-/// that the rest of the run fills the distances within their chain.
-enum class placing { in_order, reads_first, hi_lo_first };
-
-/// Places the run's instructions one by one as `how` says.  A nop goes where no instruction can;
-/// `distance_at_end` is what the instruction after the run needs.  With `keep_last` the run's last
-/// instruction stays last: a label after it may begin a location that it sets up, or end one that
-/// it overwrites.  The first place takes no
-/// instruction but the run's own first that names any of `unready`: the registers of the
-/// instruction before the run, which may not have its result ready for the next.
-run_order place_run(std::span<const run_instruction> run, int since_read, int distance_at_end,
-                    const register_set &unready, bool keep_last, placing how) {
-  run_order order;
-  std::vector<bool> placed(run.size(), false);
-  size_t first_open = 0;
-  auto ready = [&](size_t i, size_t left) {
-    if (keep_last && i + 1 == run.size() && left > 1) return false;
-    return std::ranges::all_of(run[i].after, [&](size_t before) { return placed[before]; });
-  };
-  auto keeps_hazard = [&](size_t i) {
-    if (order.places.empty() && i != 0 &&
-        ((run[i].effects.reads | run[i].effects.writes) & unready).any())
-      return false;
-    return !run[i].effects.writes.test(hi_lo) || since_read >= hazard_distance;
-  };
-  for (size_t left = run.size(); left > 0;) {
-    const size_t end = std::min(run.size(), first_open + look_ahead);
-    std::optional<size_t> chosen;
-    auto preferred = [&](size_t i) {
-      const instruction_effects &effects = run[i].effects;
-      if (how == placing::reads_first) return effects.reads.test(hi_lo);
-      return how == placing::hi_lo_first && (effects.reads | effects.writes).test(hi_lo);
-    };
-    for (size_t i = first_open; i < end && !chosen; ++i)
-      if (!placed[i] && preferred(i) && keeps_hazard(i) && ready(i, left)) chosen = i;
-    for (size_t i = first_open; i < end && !chosen; ++i)
-      if (!placed[i] && keeps_hazard(i) && ready(i, left)) chosen = i;
-    if (!chosen) {
-      order.places.push_back(nop_place);
-      ++order.nops;
-      since_read = std::min(since_read + 1, hazard_distance);
-      continue;
-    }
-    placed[*chosen] = true;
-    order.places.push_back(*chosen);
-    since_read = distance_after(run[*chosen].effects, since_read);
-    while (first_open < run.size() && placed[first_open]) ++first_open;
-    --left;
-  }
-  for (; since_read < distance_at_end; ++since_read) {
-    order.places.push_back(nop_place);
-    ++order.nops;
-  }
-  order.since_read = since_read;
-  return order;
+bool is_name_character(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$';
 }
 
-/// Which of the run's earlier instructions each must stay after: those that write what it reads
-/// or writes, those that read what it writes, and any other memory access where it makes one.
-void find_dependences(std::vector<run_instruction> &run) {
-  for (size_t i = 0; i < run.size(); ++i) {
-    const instruction_effects &later = run[i].effects;
-    for (size_t j = i > look_ahead ? i - look_ahead : 0; j < i; ++j) {
-      const instruction_effects &earlier = run[j].effects;
-      if ((earlier.writes & (later.reads | later.writes)).any() ||
-          (earlier.reads & later.writes).any() ||
-          (earlier.accesses_memory && later.accesses_memory))
-        run[i].after.push_back(j);
+void add_names(std::set<std::string, std::less<>> &names, std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    if (!is_name_character(text[i])) {
+      ++i;
+      continue;
     }
+    size_t end = i;
+    while (end < text.size() && is_name_character(text[end])) ++end;
+    names.emplace(text.substr(i, end - i));
+    i = end;
   }
+}
+
+bool is_debugging_directive(std::string_view word) {
+  return word == ".loc" || word == ".file" || word.starts_with(".cfi_");
+}
+
+/// Every name that an instruction, or a directive of a section other than the debugging
+/// information's, mentions: the labels that code may reach or data may point at.
+std::set<std::string, std::less<>> find_referred_names(std::span<const std::string_view> lines) {
+  std::set<std::string, std::less<>> names;
+  bool in_debugging_section = false;
+  for (std::string_view text : lines) {
+    const assembly_line line = read_assembly_line(text);
+    if (std::optional<std::string_view> section = section_switched_to(line)) {
+      in_debugging_section = section->starts_with(".debug_");
+      continue;
+    }
+    if (line.kind == line_kind::instruction ||
+        (line.kind == line_kind::directive && !in_debugging_section &&
+         !is_debugging_directive(line.word)))
+      add_names(names, line.operands);
+  }
+  return names;
+}
+
+/// Whether a frame directive or a variable's location names HI or LO; a write of them must not
+/// cross it.
+bool names_hi_or_lo(const assembly_line &line) {
+  if (line.kind == line_kind::directive) {
+    for (std::string_view operand : split_operands(line.operands)) {
+      const std::string_view word = trim(operand);
+      if (word == "64" || word == "65" || word.starts_with("$hi") || word.starts_with("$lo") ||
+          word.starts_with("$ac"))
+        return true;
+    }
+    return false;
+  }
+  const std::string_view comment = comment_of(line.text);
+  if (!comment.starts_with("DEBUG_VALUE:")) return false;
+  return contains(comment, "$hi") || contains(comment, "$lo") || contains(comment, "$ac");
+}
+
+/// A `.loc` line's place, without the flags that belong to its one row.
+struct source_place {
+  std::string file_line_column;
+  std::string discriminator;
+
+  bool operator==(const source_place &) const = default;
+
+  std::string line_of_no_statement() const {
+    std::string text = concat("\t.loc\t", file_line_column);
+    if (!discriminator.empty()) text += concat(" discriminator ", discriminator);
+    return text + " is_stmt 0";
+  }
+};
+
+source_place place_of(std::string_view operands) {
+  source_place place;
+  std::vector<std::string_view> words;
+  for (std::string_view word : split(operands, ' '))
+    if (!trim(word).empty()) words.push_back(trim(word));
+  size_t numbers = 0;
+  while (numbers < words.size() && numbers < 3 && signed_number(words[numbers])) ++numbers;
+  for (size_t i = 0; i < numbers; ++i) place.file_line_column += concat(i ? " " : "", words[i]);
+  for (size_t i = numbers; i + 1 < words.size(); ++i)
+    if (words[i] == "discriminator") place.discriminator = words[i + 1];
+  return place;
+}
+
+/// A line of a run: an instruction that may change places, or a line that only the debugging
+/// information has or needs and that no instruction crosses but a write of HI or LO.
+struct run_item {
+  std::string_view text;
+  std::optional<instruction_effects> effects;
+  std::optional<source_place> place;  ///< A `.loc` line's.
+};
+
+/// Whether a write of HI or LO that reads `operands` may move past the instruction.
+bool may_cross(const instruction_effects &crossed, const register_set &operands) {
+  return !crossed.reads.test(hi_lo) && !crossed.writes.test(hi_lo) &&
+         ((crossed.reads | crossed.writes) & operands).none();
 }
 
 class hazard_keeper {
 public:
   hazard_keeper(std::span<const std::string_view> lines, hi_lo_hazards hazards)
-      : lines_(lines), hazards_(hazards) {
+      : lines_(lines), hazards_(hazards), referred_(find_referred_names(lines)) {
     if (hazards.slots_filled) slot_reads_ = find_slot_read_targets(lines);
   }
 
@@ -398,9 +403,38 @@ private:
     result_ += '\n';
   }
 
+  /// Whether the line may stand inside a run: it exists only for the debugging information, or
+  /// marks nothing that code reaches or that a location can depend on.
+  bool is_transparent(const assembly_line &line) const {
+    if (names_hi_or_lo(line)) return false;
+    switch (line.kind) {
+    case line_kind::label: {
+      // A block's label may be reached through a table that the text does not show; the label of
+      // a function's start that only the debugging information has is none.
+      const std::string_view name = label_name(line.word);
+      if (referred_.contains(name)) return false;
+      return name.starts_with(".Lfunc_begin") || name.starts_with("$func_begin") ||
+             !is_branch_target(name, function_);
+    }
+    case line_kind::directive: return is_debugging_directive(line.word);
+    case line_kind::other: {
+      const std::string_view comment = comment_of(line.text);
+      return comment != "APP" && comment != "NO_APP";
+    }
+    case line_kind::instruction: return false;
+    }
+    return false;
+  }
+
   void take(const assembly_line &line) {
     if (line.kind == line_kind::instruction) return take_instruction(line);
-    close_run(0, line.kind == line_kind::label);
+    if (is_transparent(line)) {
+      std::optional<source_place> place;
+      if (line.kind == line_kind::directive && line.word == ".loc") place = place_of(line.operands);
+      run_.push_back({.text = line.text, .place = std::move(place)});
+      return;
+    }
+    close_run(0);
     if (line.kind == line_kind::label) {
       const std::string_view name = label_name(line.word);
       if (slot_reads_.labels.contains(name) ||
@@ -449,30 +483,115 @@ private:
     return {};
   }
 
-  /// Writes the run in an order that keeps the hazard, leaving the distance since the last read
-  /// at least `distance_at_end` for the instruction after it.  The run's own order is kept unless
-  /// another takes fewer nops.
-  void close_run(int distance_at_end, bool keep_last = false) {
-    find_dependences(run_);
-    run_order order =
-        place_run(run_, since_read_, distance_at_end, unready_, keep_last, placing::in_order);
-    for (placing how : {placing::reads_first, placing::hi_lo_first}) {
-      if (order.nops == 0) break;
-      run_order other = place_run(run_, since_read_, distance_at_end, unready_, keep_last, how);
-      if (other.nops < order.nops) order = std::move(other);
+  /// A write of HI or LO too close to the last read, moving down its run.
+  struct moving_write {
+    const run_item *write;
+    std::optional<source_place> own_place;
+    size_t insert_at;  ///< Where in the run's output it goes if it moves no further.
+    std::optional<source_place> place_there;
+    bool statements_there = true;  ///< Whether rows there start statements, as `.loc` left it.
+    bool moved = false;
+    bool first_of_run = false;
+  };
+
+  /// Writes the run with each write of HI or LO that stands too close to the last read moved
+  /// down past the instructions after it that it may cross, as few as keep the distance, and
+  /// nops where they do not; `distance_at_end` is what the instruction after the run needs.
+  /// Nothing else changes places, so every label and `.loc` line keeps the instructions it
+  /// bounds, and a build with debugging information is scheduled as one without.
+  void close_run(int distance_at_end) {
+    std::vector<std::string> out;
+    std::optional<moving_write> moving;
+    bool any_instruction = false;
+    auto place = [&](moving_write &write) {
+      std::vector<std::string> lines;
+      for (; since_read_ < hazard_distance; ++since_read_) lines.emplace_back("\tnop");
+      const bool relined = write.moved && write.own_place && write.place_there &&
+                           write.own_place != write.place_there;
+      if (relined) lines.push_back(write.own_place->line_of_no_statement());
+      lines.emplace_back(write.write->text);
+      if (relined) lines.push_back(write.place_there->line_of_no_statement());
+      out.insert(out.begin() + static_cast<std::ptrdiff_t>(write.insert_at), lines.begin(),
+                 lines.end());
+      // The assembler keeps the last `is_stmt` for the `.loc` lines after it.
+      if (relined && write.statements_there) {
+        restore_statements_ = true;
+        for (size_t i = write.insert_at + lines.size(); i < out.size() && restore_statements_; ++i)
+          restore_statements_in(out[i]);
+      }
+      since_read_ = distance_after(*write.write->effects, since_read_);
+    };
+    for (const run_item &item : run_) {
+      if (!item.effects) {
+        out.emplace_back(item.text);
+        if (item.place) {
+          place_ = item.place;
+          if (contains(item.text, "is_stmt 0")) statements_ = false;
+          if (contains(item.text, "is_stmt 1")) statements_ = true;
+          restore_statements_in(out.back());
+        }
+        continue;
+      }
+      const instruction_effects &effects = *item.effects;
+      const bool first = !any_instruction;
+      any_instruction = true;
+      if (moving) {
+        const bool unready = moving->first_of_run && !moving->moved &&
+                             ((effects.reads | effects.writes) & unready_).any();
+        if (unready || !may_cross(effects, moving->write->effects->reads)) {
+          place(*moving);
+          moving.reset();
+        }
+      }
+      if (!moving && effects.writes.test(hi_lo) && since_read_ < hazard_distance) {
+        moving = moving_write{.write = &item,
+                              .own_place = place_,
+                              .insert_at = out.size(),
+                              .place_there = place_,
+                              .statements_there = statements_,
+                              .first_of_run = first};
+        continue;
+      }
+      out.emplace_back(item.text);
+      since_read_ = distance_after(effects, since_read_);
+      if (moving) {
+        moving->moved = true;
+        moving->insert_at = out.size();
+        moving->place_there = place_;
+        moving->statements_there = statements_;
+        if (since_read_ >= hazard_distance) {
+          place(*moving);
+          moving.reset();
+        }
+      }
     }
-    for (size_t place : order.places) emit(place == nop_place ? "\tnop" : run_[place].text);
-    if (!order.places.empty()) unready_.reset();
-    since_read_ = order.since_read;
+    if (moving) place(*moving);
+    for (; since_read_ < distance_at_end; ++since_read_) {
+      out.emplace_back("\tnop");
+      any_instruction = true;
+    }
+    for (const std::string &line : out) emit(line);
+    if (any_instruction) unready_.reset();
     run_.clear();
+  }
+
+  /// Gives the first `.loc` line after a moved write's the `is_stmt` that its own would have had.
+  void restore_statements_in(std::string &line) {
+    if (!restore_statements_ || read_assembly_line(line).word != ".loc") return;
+    if (!contains(line, "is_stmt")) line += " is_stmt 1";
+    restore_statements_ = false;
   }
 
   std::span<const std::string_view> lines_;
   hi_lo_hazards hazards_;
+  std::set<std::string, std::less<>> referred_;
   slot_read_targets slot_reads_;
   std::string result_;
-  std::vector<run_instruction> run_;
+  std::vector<run_item> run_;
   register_set unready_;  ///< Named by the last instruction, where no run has followed it.
+  std::optional<source_place> place_;  ///< The last `.loc` line's.
+  bool statements_ = true;             ///< Whether the last `is_stmt` said rows start statements.
+  bool restore_statements_ = false;
   std::string_view function_;
   size_t index_ = 0;
   int since_read_ = hazard_distance;

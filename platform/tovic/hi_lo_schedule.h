@@ -2,17 +2,22 @@
 //
 // Up to MIPS III a read of HI or LO (`mfhi`, `mflo`) must stand at least two instructions before
 // the next instruction that writes either, and the compiler leaves that to the assembler, which
-// keeps it only in reorder mode.  Where the code puts a write closer, instructions of the same
-// straight run that can change places with it take up the distance, as a list scheduler of one
-// block would, and only what none can fill is padded with nops.
+// keeps it only in reorder mode.  Where the code puts a write closer, the write moves down its
+// straight run, past as few of the instructions after it as take up the distance, and only what
+// they cannot fill is padded with nops.
 //
-// A run is broken by every label, directive and comment, and by every instruction that is not
-// plainly read here (branches and their delay slots, floating-point code, the compiler's own nops,
-// inline assembly), so no instruction moves across what the line table, the location lists or the
-// frame information describe, into or out of a delay slot, or past a branch target; the last
-// instruction before a label stays there, since the label may bound a location that it sets up or
-// overwrites.  Memory accesses keep their order among themselves: a device register is a word of
-// memory too.
+// Only the write moves.  It writes no general or floating-point register, so moving it changes no
+// variable's location at any address, and it may cross labels and `.loc` lines; every other
+// instruction keeps its place among them, since a label may bound a location that the
+// instructions around it set up or overwrite.  A write does not cross an instruction that reads or
+// writes its operands or touches HI or LO, nor a frame directive or location that names HI or LO.
+// What exists only for the debugging information (`.loc` and `.file` lines, frame directives,
+// comments, labels that neither code nor data outside the debugging sections refers to) neither
+// ends a run nor counts as an instruction, so the code is the same at every level of debugging
+// information; labels that code or data refers to, other directives, branches and their delay
+// slots, floating-point code that is not plainly read here, the compiler's own nops and inline
+// assembly end it.  A moved write keeps its own line in a row that starts no statement, and the
+// line in force comes back after it the same way.
 
 #pragma once
 

@@ -12,40 +12,63 @@ struct schedule_case {
 
 // Each input is a function's straight code; `.ent` starts it as a caller's slot may have read LO.
 const schedule_case schedule_cases[] = {
-    {"independent instructions after the write fill the distance",
+    {"the write moves past independent instructions after it",
      "\tmflo\t$2\n\tmult\t$4, $5\n\taddu\t$6, $7, $8\n\tsw\t$9, 0($sp)\n\tmflo\t$3\n",
      "\tmflo\t$2\n\taddu\t$6, $7, $8\n\tsw\t$9, 0($sp)\n\tmult\t$4, $5\n\tmflo\t$3\n"},
-    {"instructions before the read move after it",
+    {"nothing moves above the read",
      "\taddu\t$6, $7, $8\n\tlw\t$9, 0($sp)\n\tmflo\t$2\n\tmult\t$4, $5\n",
-     "\tmflo\t$2\n\taddu\t$6, $7, $8\n\tlw\t$9, 0($sp)\n\tmult\t$4, $5\n"},
-    {"the rest of a run fills the distances within a chain of products",
-     "\tlw\t$1, 0($4)\n\tlw\t$3, 4($4)\n\tlw\t$5, 8($4)\n\tlw\t$6, 12($4)\n\tmult\t$1, $2\n"
-     "\tmflo\t$1\n\tmult\t$3, $2\n\tmflo\t$3\n",
-     "\tlw\t$1, 0($4)\n\tmult\t$1, $2\n\tmflo\t$1\n\tlw\t$3, 4($4)\n\tlw\t$5, 8($4)\n"
-     "\tmult\t$3, $2\n\tmflo\t$3\n\tlw\t$6, 12($4)\n"},
-    {"what the write reads stays before what writes it next",
-     "\tmflo\t$2\n\tmult\t$2, $5\n\taddiu\t$5, $5, 1\n",
-     "\tmflo\t$2\n\tnop\n\tnop\n\tmult\t$2, $5\n\taddiu\t$5, $5, 1\n"},
+     "\taddu\t$6, $7, $8\n\tlw\t$9, 0($sp)\n\tmflo\t$2\n\tnop\n\tnop\n\tmult\t$4, $5\n"},
+    {"a write stops at the next read of HI or LO",
+     "\tlw\t$1, 0($4)\n\tmult\t$1, $2\n\tmflo\t$1\n\tmult\t$3, $2\n\tmflo\t$3\n"
+     "\tlw\t$6, 12($4)\n",
+     "\tlw\t$1, 0($4)\n\tmult\t$1, $2\n\tmflo\t$1\n\tnop\n\tnop\n\tmult\t$3, $2\n\tmflo\t$3\n"
+     "\tlw\t$6, 12($4)\n"},
+    {"a write stays before what writes or reads its operands",
+     "\tmflo\t$2\n\tmult\t$2, $5\n\taddiu\t$5, $5, 1\n\tmflo\t$3\n\tmult\t$6, $7\n"
+     "\taddu\t$8, $6, $9\n",
+     "\tmflo\t$2\n\tnop\n\tnop\n\tmult\t$2, $5\n\taddiu\t$5, $5, 1\n\tmflo\t$3\n\tnop\n\tnop\n"
+     "\tmult\t$6, $7\n\taddu\t$8, $6, $9\n"},
     {"only what nothing fills is padded", "\tmflo\t$2\n\tmult\t$4, $5\n\tor\t$6, $7, $zero\n",
      "\tmflo\t$2\n\tor\t$6, $7, $zero\n\tnop\n\tmult\t$4, $5\n"},
-    {"memory accesses keep their order",
-     "\tlw\t$6, 0($4)\n\tmflo\t$2\n\tsw\t$7, 4($4)\n\tmult\t$8, $9\n\tlw\t$10, 8($4)\n",
-     "\tlw\t$6, 0($4)\n\tmflo\t$2\n\tsw\t$7, 4($4)\n\tlw\t$10, 8($4)\n\tmult\t$8, $9\n"},
-    {"nothing crosses a line directive, a label or a frame directive",
-     "\tmflo\t$2\n\tmult\t$4, $5\n\t.loc\t1 3 0\n\taddu\t$6, $7, $8\n\tmflo\t$3\n"
-     ".Ltmp1:\n\tmthi\t$4\n\t.cfi_def_cfa_offset 16\n\taddu\t$6, $7, $8\n\taddu\t$9, $7, $8\n",
-     "\tmflo\t$2\n\tnop\n\tnop\n\tmult\t$4, $5\n\t.loc\t1 3 0\n\taddu\t$6, $7, $8\n\tmflo\t$3\n"
-     ".Ltmp1:\n\tnop\n\tnop\n\tmthi\t$4\n\t.cfi_def_cfa_offset 16\n\taddu\t$6, $7, $8\n"
+    {"a write keeps its line, and the line in force comes back after it",
+     "\t.loc\t1 3 0\n\tmflo\t$2\n\t.loc\t1 4 7 prologue_end\n\tmult\t$4, $5\n\t.loc\t1 5 0\n"
+     "\taddu\t$6, $7, $8\n.Ltmp1:\n\t#DEBUG_VALUE: f:x <- $6\n\t.cfi_def_cfa_offset 16\n"
+     "\taddu\t$9, $7, $8\n\t.loc\t1 6 0\n\tsw\t$9, 0($sp)\n",
+     "\t.loc\t1 3 0\n\tmflo\t$2\n\t.loc\t1 4 7 prologue_end\n\t.loc\t1 5 0\n\taddu\t$6, $7, $8\n"
+     ".Ltmp1:\n\t#DEBUG_VALUE: f:x <- $6\n\t.cfi_def_cfa_offset 16\n\taddu\t$9, $7, $8\n"
+     "\t.loc\t1 4 7 is_stmt 0\n\tmult\t$4, $5\n\t.loc\t1 5 0 is_stmt 0\n\t.loc\t1 6 0 is_stmt 1\n"
+     "\tsw\t$9, 0($sp)\n"},
+    {"a write that does not move keeps its place among the lines around it",
+     "\tmflo\t$2\n\t.loc\t1 4 0\n\tmult\t$2, $5\n\t.loc\t1 5 0\n\taddiu\t$5, $5, 1\n",
+     "\tmflo\t$2\n\t.loc\t1 4 0\n\tnop\n\tnop\n\tmult\t$2, $5\n\t.loc\t1 5 0\n\taddiu\t$5, $5, 1\n"},
+    {"a label that code or data refers to ends the run",
+     "\tmflo\t$2\n\tmult\t$4, $5\n$BB0_1:\n\taddu\t$6, $7, $8\n\taddu\t$9, $7, $8\n"
+     "\tbnez\t$6, $BB0_1\n\tnop\n\t.rdata\n\t.4byte\t.Ltmp1\n",
+     "\tmflo\t$2\n\tnop\n\tnop\n\tmult\t$4, $5\n$BB0_1:\n\taddu\t$6, $7, $8\n\taddu\t$9, $7, $8\n"
+     "\tbnez\t$6, $BB0_1\n\tnop\n\t.rdata\n\t.4byte\t.Ltmp1\n"},
+    {"a label of data ends the run, one of the debugging information does not",
+     "\tmflo\t$2\n\tmult\t$4, $5\n.Ltmp1:\n\taddu\t$6, $7, $8\n\taddu\t$9, $7, $8\n"
+     "\tmflo\t$3\n\tmult\t$4, $5\n.Ltmp2:\n\taddu\t$6, $7, $8\n\taddu\t$9, $7, $8\n"
+     "\t.section\t.gcc_except_table\n\t.4byte\t.Ltmp1\n\t.section\t.debug_loc\n\t.4byte\t.Ltmp2\n",
+     "\tmflo\t$2\n\tnop\n\tnop\n\tmult\t$4, $5\n.Ltmp1:\n\taddu\t$6, $7, $8\n\taddu\t$9, $7, $8\n"
+     "\tmflo\t$3\n.Ltmp2:\n\taddu\t$6, $7, $8\n\taddu\t$9, $7, $8\n\tmult\t$4, $5\n"
+     "\t.section\t.gcc_except_table\n\t.4byte\t.Ltmp1\n\t.section\t.debug_loc\n\t.4byte\t.Ltmp2\n"},
+    {"nothing crosses what names HI or LO, or a directive that is in every build",
+     "\tmflo\t$2\n\tmult\t$4, $5\n\t#DEBUG_VALUE: f:x <- $lo\n\taddu\t$6, $7, $8\n"
+     "\tmflo\t$3\n\tmthi\t$4\n\t.cfi_offset 64, -8\n\taddu\t$6, $7, $8\n\taddu\t$9, $7, $8\n"
+     "\tmflo\t$3\n\tmthi\t$4\n\t.p2align\t3\n\taddu\t$6, $7, $8\n\taddu\t$9, $7, $8\n",
+     "\tmflo\t$2\n\tnop\n\tnop\n\tmult\t$4, $5\n\t#DEBUG_VALUE: f:x <- $lo\n\taddu\t$6, $7, $8\n"
+     "\tmflo\t$3\n\tnop\n\tnop\n\tmthi\t$4\n\t.cfi_offset 64, -8\n\taddu\t$6, $7, $8\n"
+     "\taddu\t$9, $7, $8\n\tmflo\t$3\n\tnop\n\tnop\n\tmthi\t$4\n\t.p2align\t3\n\taddu\t$6, $7, $8\n"
      "\taddu\t$9, $7, $8\n"},
-    {"the instruction before a label stays there",
-     "\tmflo\t$2\n\tmult\t$4, $5\n\taddiu\t$6, $6, 1\n.Ltmp5:\n\taddiu\t$6, $6, 1\n",
-     "\tmflo\t$2\n\tnop\n\tnop\n\tmult\t$4, $5\n\taddiu\t$6, $6, 1\n.Ltmp5:\n\taddiu\t$6, $6, 1\n"},
     {"floating-point code and the compiler's own nops stay in place",
      "\tmflo\t$2\n\tmult\t$4, $5\n\tmtc1\t$6, $f0\n\tnop\n\tcvt.d.w\t$f0, $f0\n",
      "\tmflo\t$2\n\tnop\n\tnop\n\tmult\t$4, $5\n\tmtc1\t$6, $f0\n\tnop\n\tcvt.d.w\t$f0, $f0\n"},
-    {"floating-point arithmetic fills, but not next to a move whose register is unready",
-     "\tmflo\t$2\n\tmtc1\t$4, $f2\n\tmult\t$6, $7\n\tmov.s\t$f4, $f2\n\taddu\t$5, $5, $3\n",
-     "\tmflo\t$2\n\tmtc1\t$4, $f2\n\taddu\t$5, $5, $3\n\tmult\t$6, $7\n\tmov.s\t$f4, $f2\n"},
+    {"a write does not leave an unready register's use next to the move that sets it",
+     "\tmflo\t$2\n\tmtc1\t$4, $f2\n\tmult\t$6, $7\n\tmov.s\t$f4, $f2\n\taddu\t$5, $5, $3\n"
+     "\tmflo\t$2\n\tmtc1\t$4, $f2\n\tmult\t$6, $7\n\taddu\t$5, $5, $3\n",
+     "\tmflo\t$2\n\tmtc1\t$4, $f2\n\tnop\n\tmult\t$6, $7\n\tmov.s\t$f4, $f2\n\taddu\t$5, $5, $3\n"
+     "\tmflo\t$2\n\tmtc1\t$4, $f2\n\taddu\t$5, $5, $3\n\tmult\t$6, $7\n"},
     {"a delay slot that writes is reached past its branch, which stays last",
      "\tmflo\t$2\n\taddu\t$3, $4, $4\n\tbeqz\t$3, $BB0_2\n\tmult\t$4, $5\n",
      "\tmflo\t$2\n\taddu\t$3, $4, $4\n\tbeqz\t$3, $BB0_2\n\tmult\t$4, $5\n"},
