@@ -1,11 +1,14 @@
 """The code that `yrc` makes, beside the code that the compiler proper makes on its own at the same
 ISA: the same sources compiled by clang alone, assembled by our `as` and linked by `yrc` with the
 same run time.  The figures are the simulated instructions of a run and the bytes of .text, of the
-whole program and of the program's own objects.
+whole program and of the program's own objects, at -O2 big-endian in full and at every other level
+and byte order as the worst of them.
 
 The compiler's own code leaves the hazards of HI and LO to the assembler, and the simulator stops
 a run at one.  Where its program stops, the simulated figure is ours beside our run less the nops
-that our compilation adds to the compiler's code, each as often as the run passes it.
+that our compilation adds to the compiler's code, each as often as the run passes it.  Beside the
+nops that remain, the row counts the hazards in the compiler's own objects that the ISA needs kept:
+a write of HI or LO one or two instructions after a read of them in the straight text.
 """
 import re
 import subprocess
@@ -162,6 +165,19 @@ def padding_nops(folder, program):
     return padding
 
 
+def own_hazards(folder, objects):
+    """Writes of HI or LO within two instructions after a read of them in the objects' text."""
+    count = 0
+    for name in objects:
+        listing = run_text(folder, "kodrim", "-d", "-z", name)
+        mnemonics = [mnemonic for _, mnemonic in INSTRUCTION.findall(listing)]
+        for index, mnemonic in enumerate(mnemonics):
+            if HI_LO_WRITE.match(mnemonic) and any(
+                    m in ("mfhi", "mflo") for m in mnemonics[max(0, index - 2):index]):
+                count += 1
+    return count
+
+
 def passes_over(folder, program, addresses):
     # The trace goes to the error stream.
     trace = subprocess.run(["simrun", "--trace-insn", program], cwd=folder, capture_output=True,
@@ -190,12 +206,20 @@ def shape_figures(folder, shape, abi="n32", order="EB", level="-O2"):
     texts = [(text_bytes(folder, ours), text_bytes(folder, own)),
              (sum(text_bytes(folder, name) for name in ours_objects),
               sum(text_bytes(folder, name) for name in own_objects))]
-    return our_count, own_count, texts, {kind: len(nops) for kind, nops in padding.items()}, stopped
+    counts = {kind: len(nops) for kind, nops in padding.items()}
+    counts["own HI/LO"] = sum(len(padding_nops(folder, name)["HI/LO"]) for name in ours_objects)
+    counts["own hazards"] = own_hazards(folder, own_objects)
+    return our_count, own_count, texts, counts, stopped
 
 
 def line(name, ours, peer, goal):
     figure = ours / peer
     return (f"{name:<58}{ours:>14,}{peer:>14,}{figure:>14.3f}{goal:>14g}", figure)
+
+
+# Beside -O2 big-endian, whose figures the row shows in full.
+OTHER_VARIANTS = [(order, level) for order in ("EB", "EL") for level in ("-O1", "-O2", "-O3", "-Os")
+                  if (order, level) != ("EB", "-O2")]
 
 
 def compiled_code(folder):
@@ -204,10 +228,19 @@ def compiled_code(folder):
         for shape, abi in ((shape, abi) for abi in CLANG_TARGETS for shape in SHAPES):
             our_count, own_count, texts, padding, stopped = shape_figures(folder, shape, abi)
             beside = " (theirs: ours less padding)" if stopped else ""
-            nops = ", ".join(f"{count} {kind}" for kind, count in padding.items())
+            nops = f"{padding['HI/LO']} HI/LO, {padding['slot']} slot padding"
+            own = f"{padding['own HI/LO']} padded of {padding['own hazards']} hazards"
             rows = [(f"  {abi} {shape}: simulated{beside}", our_count, own_count),
-                    (f"  {abi} {shape}: .text, whole ({nops} padding)", *texts[0]),
-                    (f"  {abi} {shape}: .text, own objects", *texts[1])]
+                    (f"  {abi} {shape}: .text, whole ({nops})", *texts[0]),
+                    (f"  {abi} {shape}: .text, own objects ({own})", *texts[1])]
+            # The worst figure of the other variants, with the variant that gives it.
+            other = None
+            for order, level in OTHER_VARIANTS:
+                counts = shape_figures(folder, shape, abi, order, level)
+                for ours, peer in ((counts[0], counts[1]), *counts[2]):
+                    if other is None or ours / peer > other[1] / other[2]:
+                        other = (f"-{order} {level}", ours, peer)
+            rows.append((f"  {abi} {shape}: worst of the others ({other[0]})", *other[1:]))
             for name, ours, peer in rows:
                 text, figure = line(name, ours, peer, GOAL)
                 lines.append(text)

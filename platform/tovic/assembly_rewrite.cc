@@ -3,6 +3,7 @@
 #include "pallum/intl.h"
 #include "pallum/text.h"
 #include "platform/tovic/assembly_line.h"
+#include "platform/tovic/hi_lo_schedule.h"
 #include "platform/tovic/unit_labels.h"
 
 #include <algorithm>
@@ -128,44 +129,11 @@ std::string absolute_pointer_encoding(const assembly_line &line) {
   return concat("\t", line.word, " 0x", absolute ? "80" : "0", ", ", operands[1]);
 }
 
-/// A read of HI or LO in a delay slot is the last instruction before the branch's target, so the
-/// first two there must not write HI or LO.  The targets of direct branches are known from the
-/// text; those of an indirect jump are any label that code may reach.
-struct slot_read_targets {
-  std::set<std::string, std::less<>> labels;  ///< As the rewritten text names them.
-  bool indirect = false;  ///< An indirect jump other than a return has such a slot.
-};
-
-slot_read_targets find_slot_read_targets(std::string_view text, size_t unit, bool dollar_labels) {
-  slot_read_targets found;
-  std::optional<assembly_line> branch;
-  for (std::string_view line : split(text, '\n')) {
-    const assembly_line read = read_assembly_line(line);
-    if (read.kind != line_kind::instruction) continue;
-    if (branch && reads_hi_or_lo(read.word) && !is_linking(branch->word)) {
-      const std::vector<std::string_view> operands = split_operands(branch->operands);
-      const std::string_view target = operands.empty() ? "" : label_name(operands.back());
-      if (register_operand(target)) {
-        found.indirect |= *register_operand(target) != return_address_register;
-      } else if (!target.empty()) {
-        found.labels.insert(unit == 0 ? std::string(target)
-                                      : with_unit_labels(target, unit, dollar_labels));
-      }
-    }
-    if (branch || !is_branch_or_jump(read.word)) {
-      branch.reset();
-    } else {
-      branch = read;
-    }
-  }
-  return found;
-}
-
 class rewriter {
 public:
-  rewriter(delay_slots slots, coprocessor_moves moves)
+  rewriter(delay_slots slots, coprocessor_moves moves, pipeline_hazards hazards)
       : slots_filled_(slots == delay_slots::filled),
-        moves_delayed_(moves == coprocessor_moves::delayed) {}
+        moves_delayed_(moves == coprocessor_moves::delayed), hazards_(hazards) {}
 
   rewrite_result run(std::span<const assembly_unit> units, bool dollar_labels) {
     for (unit_ = 0; unit_ < units.size(); ++unit_) {
@@ -173,9 +141,6 @@ public:
       files_.start_unit();
       line_number_ = 0;
       abbreviations_labelled_ = false;
-      if (slots_filled_)
-        slot_reads_ = find_slot_read_targets(units[unit_].text, unit_, dollar_labels);
-      function_.clear();
       for (std::string_view rest = units[unit_].text; !rest.empty();) {
         const size_t end = std::min(rest.find('\n'), rest.size());
         ++line_number_;
@@ -189,6 +154,10 @@ public:
       }
       flush_held_locations();
     }
+    if (hazards_ != pipeline_hazards::none)
+      result_.text = with_hi_lo_hazards_kept(
+          result_.text, {.slots_filled = slots_filled_,
+                         .load_delays = hazards_ == pipeline_hazards::hi_lo_and_loads});
     return std::move(result_);
   }
 
@@ -217,21 +186,13 @@ private:
     switch (line.kind) {
     case line_kind::instruction: return take_instruction(line);
     case line_kind::directive: return take_directive(line);
-    case line_kind::label: take_label(line); return emit(line.text);
+
     default: return emit(line.text);
     }
   }
 
-  void take_label(const assembly_line &line) {
-    const std::string_view name = label_name(line.word);
-    if (slot_reads_.labels.contains(name) ||
-        (slot_reads_.indirect && is_branch_target(name, function_)))
-      since_hi_lo_read_ = 0;
-  }
-
   void take_instruction(const assembly_line &line) {
     const bool in_delay_slot = last_was_branch_;
-    if (writes_hi_or_lo(line.word) && since_hi_lo_read_ < 2) pad_hi_lo_read(in_delay_slot);
     if (in_delay_slot && moves_delayed_ && is_coprocessor_move(line.word)) {
       const std::string_view text = result_.text;
       const std::string_view branch_text =
@@ -242,11 +203,7 @@ private:
     }
     const size_t start = result_.text.size();
     emit(line.text);
-    since_hi_lo_read_ = reads_hi_or_lo(line.word) ? 0 : std::min(since_hi_lo_read_ + 1, 2);
-    // The callee may return with a read of HI or LO in its own delay slot.
-    if (slots_filled_ && in_delay_slot && last_branch_links_) since_hi_lo_read_ = 0;
     last_was_branch_ = is_branch_or_jump(line.word) && !in_delay_slot;
-    last_branch_links_ = last_was_branch_ && is_linking(line.word);
     if (last_was_branch_) {
       last_branch_start_ = start;
     } else {
@@ -259,10 +216,7 @@ private:
   void move_before_branch(const assembly_line &move) {
     result_.text.insert(last_branch_start_, concat(move.text, "\n"));
     emit("\tnop");
-    since_hi_lo_read_ = std::min(since_hi_lo_read_ + 2, 2);
-    if (last_branch_links_) since_hi_lo_read_ = 0;
     last_was_branch_ = false;
-    last_branch_links_ = false;
     flush_held_locations();
   }
 
@@ -281,19 +235,6 @@ private:
     return false;
   }
 
-  /// Two instructions must lie between a read of HI or LO and the next write of either.  The nops
-  /// go before the write, or before its branch when it fills a delay slot, which keeps the count.
-  void pad_hi_lo_read(bool in_delay_slot) {
-    std::string padding;
-    for (int i = since_hi_lo_read_; i < 2; ++i) padding += "\tnop\n";
-    if (in_delay_slot) {
-      result_.text.insert(last_branch_start_, padding);
-    } else {
-      result_.text += padding;
-    }
-    since_hi_lo_read_ = 2;
-  }
-
   void take_directive(const assembly_line &line) {
     const std::string_view word = line.word;
     if (word == ".nan" || word == ".module" || word == ".addrsig" || word == ".addrsig_sym" ||
@@ -305,11 +246,6 @@ private:
     if (word == ".cfi_val_offset" || word == ".base64" || word == ".attach_to_group" ||
         word == ".nops")
       return fail(_("the assembler has no counterpart of %s"), word);
-    if (word == ".ent") {
-      function_ = std::string(line.operands);
-      // A caller may have read HI or LO in the delay slot of its call.
-      if (slots_filled_) since_hi_lo_read_ = 0;
-    }
     if (word == ".file") return take_file(line);
     if (word == ".loc") return take_location(line);
     if (word == ".section") return take_section(line);
@@ -416,13 +352,10 @@ private:
   file_numbers files_;
   std::set<std::string, std::less<>> refused_names_;
   std::vector<std::string> held_locations_;
-  int since_hi_lo_read_ = 2;
   bool last_was_branch_ = false;
-  bool last_branch_links_ = false;
   bool slots_filled_;
   bool moves_delayed_;
-  slot_read_targets slot_reads_;
-  std::string function_;          ///< The name of the function whose code this is.
+  pipeline_hazards hazards_;
   size_t last_branch_start_ = 0;  ///< Where the branch whose delay slot is next begins.
   unsigned line_number_ = 0;
   size_t unit_ = 0;
@@ -432,14 +365,15 @@ private:
 
 }  // namespace
 
-rewrite_result rewrite_assembly(std::string_view text, delay_slots slots, coprocessor_moves moves) {
+rewrite_result rewrite_assembly(std::string_view text, delay_slots slots, coprocessor_moves moves,
+                                pipeline_hazards hazards) {
   const assembly_unit unit{.text = text};
-  return rewriter(slots, moves).run({&unit, 1}, false);
+  return rewriter(slots, moves, hazards).run({&unit, 1}, false);
 }
 
 rewrite_result rewrite_units(std::span<const assembly_unit> units, bool dollar_labels,
-                             delay_slots slots, coprocessor_moves moves) {
-  return rewriter(slots, moves).run(units, dollar_labels);
+                             delay_slots slots, coprocessor_moves moves, pipeline_hazards hazards) {
+  return rewriter(slots, moves, hazards).run(units, dollar_labels);
 }
 
 std::string final_instructions(std::string_view text) {

@@ -154,6 +154,11 @@ bool has_coprocessor_move_delays(const compile_request &request) {
   return cpu.level >= 1 && cpu.level <= 3;
 }
 
+code_hazards hazards_of(const compile_request &request) {
+  const processor cpu = target_processor(request);
+  return {.hi_lo = cpu.level >= 1 && cpu.level <= 3, .loads = cpu.level == 1};
+}
+
 namespace {
 
 /// The compiler proper predefines what its own driver would have it predefine, but for the

@@ -29,6 +29,15 @@ inline constexpr bool compiler_fills_delay_slots = true;
 /// itself keeps a use of it one instruction away.
 bool has_coprocessor_move_delays(const compile_request &request);
 
+/// What the request's instruction set leaves to the code beside: whether a write of HI or LO must
+/// keep two instructions from a read of them (MIPS I to III, and any processor not known to be
+/// newer), and whether an instruction must not use what the load before it loads (MIPS I).
+struct code_hazards {
+  bool hi_lo;
+  bool loads;
+};
+code_hazards hazards_of(const compile_request &request);
+
 /// Whether the compiler is of the version this program was written for.
 bool is_written_for(const compiler_location &compiler);
 

@@ -410,11 +410,14 @@ int tovic_main(int argc, char **argv, source_language language) {
   std::vector<assembly_unit> units;
   for (size_t i = 0; i < inputs.size(); ++i) units.push_back({inputs[i], texts[i]});
 
-  rewrite_result rewritten =
-      rewrite_units(units, request.abi == target_abi::o32,
-                    compiler_fills_delay_slots ? delay_slots::filled : delay_slots::nops,
-                    has_coprocessor_move_delays(request) ? coprocessor_moves::delayed
-                                                         : coprocessor_moves::interlocked);
+  const code_hazards hazards = hazards_of(request);
+  rewrite_result rewritten = rewrite_units(
+      units, request.abi == target_abi::o32,
+      compiler_fills_delay_slots ? delay_slots::filled : delay_slots::nops,
+      has_coprocessor_move_delays(request) ? coprocessor_moves::delayed
+                                           : coprocessor_moves::interlocked,
+      hazards.hi_lo ? (hazards.loads ? pipeline_hazards::hi_lo_and_loads : pipeline_hazards::hi_lo)
+                    : pipeline_hazards::none);
   if (!rewritten.errors.empty()) {
     for (const std::string &error : rewritten.errors)
       std::fprintf(stderr, "%s: error: %s\n", program_name, error.c_str());

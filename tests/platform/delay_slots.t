@@ -34,6 +34,23 @@ lie between each read and the next write, in every ABI, byte order and level.
   >   done
   > done
 
+Up to MIPS III the distance between a read and the next write is taken from the same block where
+it has instructions to spare, and padded with nops only where it has none (here at the function's
+entry too, where a caller's delay slot may have read LO); from MIPS IV and MIPS32 on the hardware
+waits, and nothing is padded.
+
+  $ printf 'int product3(int a, int b, int c) { return a * b * c; }\n' > product3.c
+  $ for target in -mabi=32 '-mabi=32 -march=mips32' -mabi=n32 '-mabi=n32 -march=mips4' \
+  >     '-mabi=64 -march=mips64'; do
+  >   yrc $target -O2 -c product3.c -o product3.o
+  >   mnemonics product3.o | sed '/^jr/{n;q}' | tr '\n' ';'; echo
+  > done
+  nop;nop;mult a1,a0;mflo at;nop;nop;mult at,a2;jr ra;mflo v0;
+  mul at,a1,a0;jr ra;mul v0,at,a2;
+  nop;nop;mult a1,a0;mflo at;nop;nop;mult at,a2;mflo at;jr ra;sll v0,at,0x0;
+  mult a1,a0;mflo at;mult at,a2;mflo at;jr ra;sll v0,at,0x0;
+  mul at,a1,a0;jr ra;mul v0,at,a2;
+
 A move from the floating-point unit leaves its register unready for one instruction up to MIPS III,
 and a move into it the same: none stays in the delay slot of a return or a call, whose next
 instruction the compiler does not see.  Where the moves interlock, the slots keep them.
