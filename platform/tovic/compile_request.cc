@@ -456,20 +456,28 @@ private:
   /// without its second release, -mdspr2 both, and each -mno- form neither. The code is for what
   /// the assembler will take, and a processor with the extension has it unless told otherwise.
   /// An instruction set without room for it is warned of as the assembler does, and the code is
-  /// made without it.
+  /// made without it. Under the 64-bit ABIs no code is made for it.
   void settle_dsp() {
     compile_request &r = request();
     const processor cpu =
         *find_processor(r.cpu.value_or(r.abi == target_abi::o32 ? "mips2" : "mips3"));
     std::optional<bool> dsp;
     std::optional<bool> dspr2;
+    std::string_view deciding;
     for (std::string_view option : dsp_options) {
       if (!dsp_options_given_.contains(option)) continue;
       dsp = !option.starts_with("-mno-");
       dspr2 = option == "-mdspr2";
+      deciding = option;
     }
     r.dsp = dsp.value_or((cpu.extensions & dsp_extension) != 0);
     r.dspr2 = dspr2.value_or((cpu.extensions & dsp_release_2_extension) != 0);
+    // The compiler proper cannot move the accumulators of the extension to and from the 64-bit
+    // registers, and stops at the first use of one.
+    const bool makes_code = !r.preprocess_only && !r.dependencies_only && !r.input_is_assembly;
+    if (has_dsp_room(cpu) && r.dsp && r.abi != target_abi::o32 && makes_code)
+      return fail(_("'%s' is not supported with a 64-bit ABI: no DSP code is made for it"),
+                  deciding);
     if (has_dsp_room(cpu)) return;
     const std::string set(instruction_set_name(cpu));
     if (r.input_is_assembly) {

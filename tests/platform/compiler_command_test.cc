@@ -84,7 +84,16 @@ TEST(compiler_command, gives_the_dsp_extension_that_the_assembler_takes) {
     EXPECT_EQ(has_word(command, "+dsp"), c.feature == "+dsp") << shown;
     EXPECT_EQ(has_word(command, "+dspr2"), c.feature == "+dspr2") << shown;
   }
-  EXPECT_TRUE(has_word(command_for({"x.c", "-mabi=64", "-mips64r2", "-mdspr2"}), "+dspr2"));
+  for (std::string_view abi : {"-mabi=n32", "-mabi=64"}) {
+    request_result read = read_compile_request(
+        {"tovic", "x.c", std::string(abi), "-mips64r2", "-mdspr2"}, source_language::c);
+    ASSERT_TRUE(read.error) << abi;
+    EXPECT_EQ(*read.error,
+              "'-mdspr2' is not supported with a 64-bit ABI: no DSP code is made for it");
+    EXPECT_TRUE(read_compile_request({"tovic", "-E", "x.c", std::string(abi), "-mips64r2", "-mdsp"},
+                                     source_language::c)
+                    .request.dsp);
+  }
 }
 
 TEST(compiler_command, carries_debugging_preprocessing_and_language) {

@@ -39,16 +39,21 @@ instructions of the second are made and taken then. The object's flags carry no 
   $ yrc -mabi=32 -march=24kec -O1 -c d2.c -o d2.o 2>&1 | grep -c 'requires'
   1
 
--mno-dsp turns it off; -mdsp gives it to any processor of the second release.
+-mno-dsp turns it off; -mdsp gives it to any processor of the second release. Under the 64-bit
+ABIs no code is made for it (the accumulators cannot be moved to the 64-bit registers), but
+assembly may still be preprocessed for it.
 
   $ macros -mabi=32 -march=24kec -mno-dsp
   
   $ macros -mabi=32 -march=74kc -mno-dsp
   
+  $ yrc -mabi=32 -mips32r2 -mdsp -O1 -c d.c -o d.o && kodrim -d d.o | grep -c 'addq_s.ph'
+  1
   $ macros -mabi=n32 -mips64r2 -mdsp
   #define __mips_dsp 1 #define __mips_dsp_rev 1 
-  $ yrc -mabi=64 -march=mips64r2 -mdsp -O1 -c d.c -o d.o && kodrim -d d.o | grep -c 'addq_s.ph'
-  1
+  $ yrc -mabi=64 -march=mips64r2 -mdsp -O1 -c d.c -o d.o
+  tovic: error: '-mdsp' is not supported with a 64-bit ABI: no DSP code is made for it
+  [1]
 
 An instruction set without room for it is warned of, by the compiler and by the assembler that
 the driver passes -mdsp to; the code is made without it.
