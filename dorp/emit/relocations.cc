@@ -130,10 +130,11 @@ quv_reloc_code_real pc_relative_code(quv_reloc_code_real code) {
 
 /// A value less a label of the fixup's own section is the value relative to the fixup's place,
 /// plus the distance from the label to the place: the relocation carries the first, the addend
-/// the second.
+/// the second. A number less a label leaves no symbol to relocate against.
 bool make_place_relative(fix &fixup, as_symbol *subtracted, const quv_section *section) {
   const quv_reloc_code_real code = pc_relative_code(fixup.fx_reloc_code);
-  if (fixup.fx_pcrel || code == QUV_RELOC_UNUSED || S_GET_SEGMENT(subtracted) != section) {
+  if (fixup.fx_pcrel || code == QUV_RELOC_UNUSED || S_GET_SEGMENT(subtracted) != section ||
+      section_of_added_symbol(fixup) == absolute_section) {
     return false;
   }
   const uint64_t place = fixup.fx_frag->fr_address + fixup.fx_where;

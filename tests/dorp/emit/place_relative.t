@@ -54,12 +54,18 @@ No relocation says so for other sizes, nor does the object format: the differenc
   sizes.s:6: Error: Can not represent QUV_RELOC_8_PCREL relocation in this object file format
   [1]
 
-A difference of labels in two sections, neither of them the one being assembled, stays an error.
+A difference of labels in two sections, neither of them the one being assembled, stays an error,
+and so does a number less a label, which leaves no symbol to relocate against.
 
   $ printf '\t.data\na: .word 0\n\t.bss\nb: .word 0\n\t.text\n\t.word a - b\n' > apart.s
   $ as apart.s -o apart.o
   apart.s: Assembler messages:
   apart.s:6: Error: operation combines symbols in different segments
+  [1]
+  $ printf '\t.section .t,"a"\n\t.word 0\nl: .word 5 - l\n' > number.s
+  $ as number.s -o number.o
+  number.s: Assembler messages:
+  number.s:3: Error: can't resolve `L0' {*ABS* section} - `l' {.t section}
   [1]
 
 C++ with exceptions: the type entries of the exception table are relative to their own place.
