@@ -158,10 +158,10 @@ void absorb_subtracted_symbol(fix &fixup, const quv_section *current) {
     if (fixup.fx_reloc_code == QUV_RELOC_GPREL16 || fixup.fx_reloc_code == QUV_RELOC_GPREL32) {
       return;
     }
-    as_bad_where(fixup.fx_file, fixup.fx_line,
-                 _("can't resolve `%s' {%s section} - `%s' {%s section}"),
-                 fixup.fx_add_symbol ? S_GET_NAME(fixup.fx_add_symbol) : "0",
-                 section_of_added_symbol(fixup)->name, S_GET_NAME(subtracted), section->name);
+    as_bad_where(
+        fixup.fx_file, fixup.fx_line, _("can't resolve `%s' {%s section} - `%s' {%s section}"),
+        fixup.fx_add_symbol ? message_name(fixup.fx_add_symbol).c_str() : "0",
+        section_of_added_symbol(fixup)->name, message_name(subtracted).c_str(), section->name);
     return;
   }
   fixup.fx_offset -= S_GET_VALUE(subtracted);
