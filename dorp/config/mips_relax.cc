@@ -231,6 +231,20 @@ void convert_mips16(quv_section *section, frag *fragment) {
   fragment->fr_fixed_size += 2;
 }
 
+/// Writes an instruction whose operand was refused in the size that relaxation gave it, without
+/// evaluating the operand again, so that its line has the one error.
+void convert_refused_mips16(frag *fragment) {
+  uint8_t *bytes = fragment->fr_bytes + fragment->fr_fixed_size;
+  const uint32_t insn = read_word(bytes, 2);
+  if (fragment->fr_subtype & M16_EXTENDED) {
+    md_number_to_chars(bytes, 0xf000, 2);
+    bytes += 2;
+    fragment->fr_fixed_size += 2;
+  }
+  md_number_to_chars(bytes, insn, 2);
+  fragment->fr_fixed_size += 2;
+}
+
 void convert_alternatives(frag *fragment) {
   const uint32_t subtype = fragment->fr_subtype;
   const unsigned first = (subtype >> 8) & 0xff, second = subtype & 0xff;
@@ -449,9 +463,12 @@ void md_convert_frag(quv *, quv_section *section, frag *fragment) {
     if (op && op->pcrel && (!S_IS_DEFINED(symbol) || S_GET_SEGMENT(symbol) != section)) {
       as_bad_where(fragment->fr_file, fragment->fr_line,
                    _("PC relative MIPS16 instruction references a different section"));
-    } else if (op && !op->pcrel && S_GET_SEGMENT(symbol) != absolute_section) {
+      return convert_refused_mips16(fragment);
+    }
+    if (op && !op->pcrel && S_GET_SEGMENT(symbol) != absolute_section) {
       as_bad_where(fragment->fr_file, fragment->fr_line, _("MIPS16 operand `%s' is not a constant"),
-                   S_GET_NAME(symbol));
+                   message_name(symbol).c_str());
+      return convert_refused_mips16(fragment);
     }
     return convert_mips16(section, fragment);
   }
