@@ -200,7 +200,10 @@ void check_overflow(const fix &fixup, int64_t value) {
                std::to_string(fixup.fx_frag->fr_address + fixup.fx_where).c_str());
 }
 
+bool is_faulty(const as_symbol *symbol) { return symbol && symbol->sy_faulty; }
+
 void apply_fixup(fix &fixup, quv_section *section) {
+  fixup.fx_reported = is_faulty(fixup.fx_add_symbol) || is_faulty(fixup.fx_subtract_symbol);
   uint64_t value = reduce_fixup(fixup, section);
 
   // The target has no relocation for a single byte, so its back end ignores such a fixup.
@@ -215,7 +218,7 @@ void apply_fixup(fix &fixup, quv_section *section) {
     symbol_mark_used_in_reloc(fixup.fx_add_symbol);
     if (fixup.fx_subtract_symbol) symbol_mark_used_in_reloc(fixup.fx_subtract_symbol);
   }
-  check_overflow(fixup, value);
+  if (!fixup.fx_reported) check_overflow(fixup, value);
 }
 
 // Writing relocations.

@@ -39,11 +39,19 @@ bool is_provisional(const quv_section *section) {
   return section == expr_section || section == undefined_section;
 }
 
+bool has_faulty_operand(const as_symbol *symbol) {
+  for (const as_symbol *operand : {symbol->sy_value.X_add_symbol, symbol->sy_value.X_op_symbol}) {
+    if (operand && operand->sy_faulty) return true;
+  }
+  return false;
+}
+
 bool has_no_address(const as_symbol *symbol) {
   return !S_IS_DEFINED(symbol) || S_IS_COMMON(symbol);
 }
 
 void report_op_error(as_symbol *symbol, as_symbol *left, as_symbol *right) {
+  symbol->sy_faulty = true;
   const std::optional<source_position> origin = expr_symbol_where(symbol);
   const std::string name = message_name(symbol);
 
@@ -77,6 +85,7 @@ void report_op_error(as_symbol *symbol, as_symbol *left, as_symbol *right) {
 }
 
 void report_division_by_zero(as_symbol *symbol) {
+  symbol->sy_faulty = true;
   if (const std::optional<source_position> origin = expr_symbol_where(symbol)) {
     as_bad_where(origin->file, origin->line, _("division by zero"));
   } else {
@@ -206,6 +215,7 @@ uint64_t stored_value(const as_symbol *symbol) {
 void store(as_symbol *symbol, const resolution &result) {
   if (!result.stays_alias) S_SET_VALUE(symbol, result.value);
   if (!result.resolved && result.section != expr_section) {
+    symbol->sy_faulty = true;
     as_bad(_("can't resolve value for symbol `%s'"), message_name(symbol).c_str());
   }
   symbol->sy_resolved = true;
@@ -213,6 +223,7 @@ void store(as_symbol *symbol, const resolution &result) {
 
 /// Cuts a loop of definitions at `symbol`, which becomes zero.
 void break_definition_loop(as_symbol *symbol) {
+  symbol->sy_faulty = true;
   as_bad(_("symbol definition loop encountered at `%s'"), message_name(symbol).c_str());
   S_SET_VALUE(symbol, 0);
   S_SET_SEGMENT(symbol, absolute_section);
@@ -244,7 +255,10 @@ uint64_t resolve_symbol_value(as_symbol *symbol) {
 
   // The section is kept even while it is provisional, since it says whether the symbol is defined.
   S_SET_SEGMENT(symbol, result.section);
-  if (finalize_syms) store(symbol, result);
+  if (finalize_syms) {
+    store(symbol, result);
+    if (has_faulty_operand(symbol)) symbol->sy_faulty = true;
+  }
   return result.value;
 }
 
@@ -253,6 +267,7 @@ uint64_t S_GET_VALUE(as_symbol *symbol) {
   if (!finalize_syms || symbol_constant_p(symbol)) return value;
   if (symbol->sy_weakrefr) return S_GET_VALUE(symbol->sy_value.X_add_symbol);
   if (!symbol_equated_p(symbol)) {
+    symbol->sy_faulty = true;
     as_bad(_("attempt to get value of unresolved symbol `%s'"), message_name(symbol).c_str());
   } else if (has_no_address(symbol->sy_value.X_add_symbol)) {
     return symbol->sy_value.X_add_number;

@@ -57,6 +57,7 @@ struct as_symbol {
   bool sy_mri_common : 1 = false;   ///< lies in an MRI common block
   bool sy_weakrefr : 1 = false;     ///< an alias made by .weakref
   bool sy_weakrefd : 1 = false;     ///< so far referenced only through such aliases
+  bool sy_faulty : 1 = false;       ///< an error has been reported for its value, or an operand's
 };
 
 /// The chain of symbols, in the order of the object file's symbol table.

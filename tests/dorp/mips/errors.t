@@ -146,13 +146,34 @@ processor does not have 64 bits wide, after a refused -mgp64 or a warned .set.
   lwc1 $f2,4(gp)
 
 Symbols equated in a cycle are reported, also where PIC decides between a local and a global
-address.
+address. A symbol without a value is reported once, and no relocation that rests on it is
+reported again: not a call's, whose every relocation shares the target, nor a GOT entry's, nor a
+jump's alignment.
 
   $ printf 'a = b\nb = a\nla $2,a\n' | as -32 -KPIC -o e.o
   {standard input}: Assembler messages:
   {standard input}:3: Error: symbol definition loop encountered at `a'
-  {standard input}:3: Error: Can not represent QUV_RELOC_MIPS_GOT16 relocation in this object file format
   [1]
+  $ printf 'jal y*2\nlw $2,%%got(y*2)($28)\njal y+$3\n' > once.s
+  $ for options in -32 "-32 -KPIC" "-64 -KPIC" "-64 -KPIC -xgot"; do
+  >   as $options once.s -o e.o 2>&1 | grep -v cprestore
+  > done
+  once.s: Assembler messages:
+  once.s:1: Error: undefined symbol `y' in operation
+  once.s:2: Error: undefined symbol `y' in operation
+  once.s:3: Error: undefined symbol `y' in operation
+  once.s: Assembler messages:
+  once.s:1: Error: undefined symbol `y' in operation
+  once.s:2: Error: undefined symbol `y' in operation
+  once.s:3: Error: undefined symbol `y' in operation
+  once.s: Assembler messages:
+  once.s:1: Error: undefined symbol `y' in operation
+  once.s:2: Error: undefined symbol `y' in operation
+  once.s:3: Error: undefined symbol `y' in operation
+  once.s: Assembler messages:
+  once.s:1: Error: undefined symbol `y' in operation
+  once.s:2: Error: undefined symbol `y' in operation
+  once.s:3: Error: undefined symbol `y' in operation
 
 Processor names match in several spellings; the processor brings its extensions, which options
 can take away.
