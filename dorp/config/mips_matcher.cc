@@ -832,6 +832,7 @@ void mips_ip(char *str, mips_insn_record &insn) {
     }
     create_insn(insn, row);
     insn_error = nullptr;
+    const int errors_before = had_errors();
     row_matcher matcher{insn, *row, operands, row->args.data()};
     // Every row's operand letters are followed by a NUL.
     outcome result = outcome::next;
@@ -843,7 +844,8 @@ void mips_ip(char *str, mips_insn_record &insn) {
       if (save_c) *s = save_c;
       return;
     }
-    if (more) {
+    // Text that the expression parser has reported would only be reported again by the next row.
+    if (more && had_errors() == errors_before) {
       ++row;
       insn_error = N_("illegal operands");
       continue;
@@ -861,13 +863,15 @@ void md_assemble(char *statement) {
   imm_reloc = offset_reloc = no_relocs;
   imm_field_letter = 0;
   mips_insn_record insn;
+  const int errors_before = had_errors();
   if (mips_opts.mips16 > 0) {
     mips16_ip(statement, insn);
   } else {
     mips_ip(statement, insn);
   }
   if (insn_error) {
-    as_bad("%s `%s'", _(insn_error), statement);
+    // An operand that has been reported already is why no row matched.
+    if (had_errors() == errors_before) as_bad("%s `%s'", _(insn_error), statement);
     return;
   }
   if (insn.opcode_row->is_macro()) {
