@@ -114,6 +114,11 @@ its extended form, nor its place in a delay slot.
   once.s:6: Error: PC relative MIPS16 instruction references a different section
   once.s:8: Error: MIPS16 operand `"1" (instance number 1 of a fb label)' is not a constant
   [1]
+  $ printf '.set mips16\n.set noreorder\njr $31\nlw $2,y\n.set reorder\n.space 0x10000\ny: .word 1\n' |
+  >   as -32 -o far.o
+  {standard input}: Assembler messages:
+  {standard input}:4: Error: operand value out of range for instruction
+  [1]
 
 The options that select MIPS16 code work before any section exists.
 
