@@ -875,6 +875,8 @@ void md_assemble(char *statement) {
     return;
   }
   if (insn.opcode_row->is_macro()) {
+    // A macro would only find fault again with the operand that has been reported.
+    if (had_errors() != errors_before) return;
     macro_start();
     if (mips_opts.mips16 > 0) {
       mips16_macro(insn);

@@ -176,16 +176,17 @@ jump's alignment.
   once.s:3: Error: undefined symbol `y' in operation
 
 Operand text that the expression parser reports is reported once: no other row of the mnemonic
-reads it again, and no message adds that the operands fit no row.
+reads it again, no message adds that the operands fit no row, and no macro is expanded from it.
 
-  $ printf 'lw $2,%%foo(x)\nli $2,%%foo(x)\nla $2,%%hi(x)($3)\n.set mips16\nlw $2,%%foo(y)($3)\nlw $2,%%hi(y)\n' |
+  $ printf 'lw $2,%%foo(x)\nli $2,%%foo(x)\nla $2,%%hi(x)($3)\nlw $2,($3\n.set mips16\nlw $2,%%foo(y)($3)\nlw $2,%%hi(y)\n' |
   >   as -32 -o e.o
   {standard input}: Assembler messages:
   {standard input}:1: Error: bad expression
   {standard input}:2: Error: bad expression
   {standard input}:3: Error: bad expression
-  {standard input}:5: Error: bad expression
+  {standard input}:4: Error: missing ')'
   {standard input}:6: Error: bad expression
+  {standard input}:7: Error: bad expression
   [1]
 
 Processor names match in several spellings; the processor brings its extensions, which options
