@@ -433,6 +433,7 @@ void mips16_ip(char *str, mips_insn_record &insn) {
     return;
   }
   const mips_opcode *end = mips16_opcodes.data() + mips16_opcodes.size();
+  const int errors_before = had_errors();
   for (;;) {
     const bool more = row + 1 < end && row[1].name == row->name;
     if (!row_usable(*row)) {
@@ -446,7 +447,6 @@ void mips16_ip(char *str, mips_insn_record &insn) {
     create_insn(insn, row);
     imm_expr.X_op = imm2_expr.X_op = offset_expr.X_op = as_operator::absent;
     imm_reloc = offset_reloc = no_relocs;
-    const int errors_before = had_errors();
     mips16_row_matcher matcher{insn, *row, operands, row->args.data()};
     result outcome = result::next;
     while (outcome == result::next) {

@@ -819,6 +819,7 @@ void mips_ip(char *str, mips_insn_record &insn) {
   }
 
   const mips_opcode *end = mips_opcodes.data() + mips_opcodes.size();
+  const int errors_before = had_errors();
   for (;;) {
     const bool more = row + 1 < end && same_name(row[1], *row);
     if (!is_opcode_valid(*row, false)) {
@@ -832,7 +833,6 @@ void mips_ip(char *str, mips_insn_record &insn) {
     }
     create_insn(insn, row);
     insn_error = nullptr;
-    const int errors_before = had_errors();
     row_matcher matcher{insn, *row, operands, row->args.data()};
     // Every row's operand letters are followed by a NUL.
     outcome result = outcome::next;
