@@ -251,11 +251,36 @@ private:
   unsigned section_index_ = SHN_UNDEF;
 };
 
+/// Visits the symbols in the order they were walked in. Each lies wherever the table put it, so
+/// the next few are fetched while one is visited.
+template <class Visitor>
+bool takes_walked_symbols(const std::vector<elf_link_hash_entry *> &entries, Visitor &&visit) {
+  constexpr size_t fetched_ahead = 8;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (i + fetched_ahead < entries.size()) __builtin_prefetch(entries[i + fetched_ahead]);
+    if (!visit(entries[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool elf_link_output_extsyms(elf_final_link_state &state, bool made_local) {
   link_symbol_writer writer(state);
-  return elf_link_hash_traverse(state.info, [&](elf_link_hash_entry *entry) {
+  const auto visit = [&](elf_link_hash_entry *entry) {
     return entry->made_local != made_local || writer.run(entry);
+  };
+  const quv_link_hash_table &table = *state.info.hash;
+  auto &walked = state.walked_symbols;
+  if (!made_local && walked.count == table.count && walked.buckets == table.table.size() &&
+      walked.entries.size() == table.count) {
+    return takes_walked_symbols(std::exchange(walked.entries, {}), visit);
+  }
+  if (!made_local) return elf_link_hash_traverse(state.info, visit);
+  walked = {.count = table.count, .buckets = table.table.size()};
+  walked.entries.reserve(table.count);
+  return elf_link_hash_traverse(state.info, [&](elf_link_hash_entry *entry) {
+    walked.entries.push_back(entry);
+    return visit(entry);
   });
 }
