@@ -251,13 +251,20 @@ private:
   unsigned section_index_ = SHN_UNDEF;
 };
 
-/// Visits the symbols in the order they were walked in. Each lies wherever the table put it, so
-/// the next few are fetched while one is visited.
+/// Visits the symbols in the order they were walked in. Each symbol, its name and its section
+/// lie wherever the table and the inputs put them, so they are fetched some symbols ahead of their
+/// use: the symbol first, and its parts once it is at hand.
 template <class Visitor>
 bool takes_walked_symbols(const std::vector<elf_link_hash_entry *> &entries, Visitor &&visit) {
-  constexpr size_t fetched_ahead = 8;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (i + fetched_ahead < entries.size()) __builtin_prefetch(entries[i + fetched_ahead]);
+  constexpr size_t symbols_ahead = 16, parts_ahead = 8;
+  const size_t count = entries.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + symbols_ahead < count) __builtin_prefetch(entries[i + symbols_ahead]);
+    if (i + parts_ahead < count) {
+      const elf_link_hash_entry *later = entries[i + parts_ahead];
+      __builtin_prefetch(later->string);
+      if (later->is_defined()) __builtin_prefetch(later->def.section);
+    }
     if (!visit(entries[i])) return false;
   }
   return true;
