@@ -114,6 +114,23 @@ TEST_F(host, running_out_of_memory_runs_the_exit_actions_newest_first) {
               "tool: out of memory allocating 4611686018427387904 bytes .*\nnewer older");
 }
 
+TEST_F(host, memory_that_runs_out_again_in_an_exit_action_is_said_once) {
+  // A clean-up that itself finds no memory is given up, and the older ones still run.
+  auto exhaust = [] {
+    xmalloc_set_program_name("tool");
+    xatexit([] { std::fputs("older", stderr); });
+    xatexit([] {
+      operator delete(operator new (size_t{1} << 61));
+      std::fputs("lost ", stderr);
+    });
+    operator delete(operator new (size_t{1} << 62));
+  };
+  EXPECT_EXIT(exhaust(), testing::ExitedWithCode(1),
+              "^(==[0-9]+==WARNING[^\n]*\n)*\n"
+              "tool: out of memory allocating 4611686018427387904 bytes after a total of [0-9]+ "
+              "bytes\n(==[0-9]+==WARNING[^\n]*\n)*older$");
+}
+
 TEST_F(host, memory_that_runs_out_on_a_started_thread_is_handed_back_by_the_thread) {
   // Only the main thread ends the program; a thread that met an exit would race it. Every kind
   // of request fails the same way: plain, aligned, and a block of the library's own.
