@@ -278,10 +278,22 @@ void remove_unfinished_files_on_signals() {
   }
 }
 
-std::unique_ptr<unfinished_file> make_unfinished_tempname(std::string_view path) {
+std::unique_ptr<unfinished_file> unfinished_file::make(std::string path,
+                                                       function_ref<bool(std::string &)> create) {
   const removing_signals_held held;
-  std::optional<std::string> name = make_tempname(path);
-  return name ? std::make_unique<unfinished_file>(std::move(*name)) : nullptr;
+  auto file = std::make_unique<unfinished_file>(std::move(path));
+  if (create(file->path_)) return file;
+  file->keep();
+  return nullptr;
+}
+
+std::unique_ptr<unfinished_file> make_unfinished_tempname(std::string_view path) {
+  return unfinished_file::make(template_in_dir(path), [](std::string &name) {
+    const int fd = mkstemp(name.data());
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+  });
 }
 
 std::unique_ptr<unfinished_file> make_replacement(const std::string &path) {

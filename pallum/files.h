@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "pallum/function_ref.h"
+
 struct stream_closer {
   void operator()(std::FILE *stream) const { std::fclose(stream); }
 };
@@ -105,6 +107,14 @@ public:
 
   const std::string &path() const { return path_; }
   void keep();
+
+  /// A file made by `create`, which is handed the path to make it at and may change it, as a
+  /// template is filled in. The record is registered before the file exists, and the signals
+  /// that remove unfinished files are held until it does, so that neither a signal nor memory
+  /// running short comes between its making and its registering. None, and nothing removed,
+  /// when `create` fails.
+  static std::unique_ptr<unfinished_file> make(std::string path,
+                                               function_ref<bool(std::string &path)> create);
 
 private:
   std::string path_;
