@@ -25,22 +25,6 @@ std::vector<const unfinished_file *> &unfinished_files = *new std::vector<const 
 /// messages, is as unfinished as an interrupted one.
 constexpr int removing_signals[] = {SIGINT, SIGHUP, SIGTERM, SIGPIPE, SIGXFSZ};
 
-/// Holds back the signals that remove unfinished files for as long as it lives.
-class removing_signals_held {
-public:
-  removing_signals_held() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signal_number : removing_signals) sigaddset(&held, signal_number);
-    sigprocmask(SIG_BLOCK, &held, &before_);
-  }
-  removing_signals_held(const removing_signals_held &) = delete;
-  ~removing_signals_held() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-
-private:
-  sigset_t before_;
-};
-
 /// The files that this process has rewritten, each with the count at its latest rewrite.
 struct rewritten_files {
   uint64_t count = 0;
@@ -265,6 +249,15 @@ void unfinished_file::keep() {
   const removing_signals_held held;
   std::erase(unfinished_files, this);
 }
+
+removing_signals_held::removing_signals_held() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signal_number : removing_signals) sigaddset(&held, signal_number);
+  sigprocmask(SIG_BLOCK, &held, &before_);
+}
+
+removing_signals_held::~removing_signals_held() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
 
 void remove_unfinished_files_on_signals() {
   struct sigaction action {};
