@@ -143,8 +143,10 @@ file typed at a read is the program's.
   
   still here
 
-Control-C while the terminal is too busy to take more of the program's output loses none of it:
-the write that the interrupt finds waiting goes on once the terminal takes it.
+A key that signals the debugger while the terminal is too busy to take more of the program's
+output loses none of it: the write that the signal finds waiting goes on once the terminal takes
+it. Control-C stops the program; Control-\ is only caught, so that the programs the debugger
+starts get its default.
 
   $ cat > wide.c <<'END'
   > #include <stdio.h>
@@ -157,14 +159,19 @@ the write that the interrupt finds waiting goes on once the terminal takes it.
   > }
   > END
   $ yrc -g -T sim.lds wide.c -o wide
-  $ session <<'END'
-  > zox = debugger("wide", "-ex", "target sim", "-ex", "load")
-  > zox.send("run\n")
-  > zox.expect("Starting program")
-  > zox.wait_until_idle()
-  > zox.send(control("c"))
-  > before = zox.expect("Program received signal SIGINT, Interrupt.")
-  > zox.command("continue", "Continuing.\n")
-  > print((before + zox.expect("Program exited normally.")).count("x"))
+  $ python3 - <<'END'
+  > from terminal import *
+  > for key in "c", "\\":
+  >     zox = debugger("wide", "-ex", "target sim", "-ex", "load")
+  >     zox.send("run\n")
+  >     zox.expect("Starting program")
+  >     zox.wait_until_idle()
+  >     zox.send(control(key))
+  >     printed = ""
+  >     if key == "c":
+  >         printed = zox.expect("Program received signal SIGINT, Interrupt.")
+  >         zox.command("continue", "Continuing.\n")
+  >     print(key, (printed + zox.expect("Program exited normally.")).count("x"))
   > END
-  600000
+  c 600000
+  \ 600000
