@@ -738,8 +738,11 @@ private:
     register_origins origins = call->second;
     // A register loaded past the call from an argument word on the stack holds that argument.
     std::optional<int64_t> frame_size = code_.frame_sizes[function->second];
-    // A word that the code stores to past the call holds what the last such store put there.
+    // A word that the code stores to holds what the last such store put there: before the
+    // call, where the code runs straight from the entry, and past it.
     std::vector<spilled_argument> stores;
+    std::ranges::copy_if(code_.stack_stores[function->second], std::back_inserter(stores),
+                         [&](const spilled_argument &store) { return store.line < call->first; });
     bool in_delay_slot = false;
     for (size_t i = call->first + 1; i < start->second; ++i) {
       const assembly_line line = read_assembly_line(lines_[i]);
@@ -751,7 +754,7 @@ private:
       follow_origins(line, slot_size_, origins);
       follow_stack_argument_loads(line, slot_size_, code_.stack_stores[function->second],
                                   frame_size, origins);
-      follow_spill_loads(line, slot_size_, stores, origins);
+      follow_spill_loads(line, slot_size_, big_endian_, stores, origins);
       if (std::exchange(in_delay_slot, is_linking(line.word)))
         forget_past_call(slot_size_, origins, stores);
     }

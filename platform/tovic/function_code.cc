@@ -226,23 +226,36 @@ void follow_stack_argument_loads(const assembly_line &line, unsigned slot_size,
     origins[*loaded] = int8_t(first_stack_argument + word);
 }
 
-void follow_spill_loads(const assembly_line &line, unsigned slot_size,
+void follow_spill_loads(const assembly_line &line, unsigned slot_size, bool big_endian,
                         std::span<const spilled_argument> stores, register_origins &origins) {
-  if (line.kind != line_kind::instruction || is_store(line.word) ||
-      access_width(line.word) != slot_size)
-    return;
+  if (line.kind != line_kind::instruction || is_store(line.word)) return;
+  const unsigned width = access_width(line.word);
   const std::vector<std::string_view> parts = split_operands(line.operands);
   const std::optional<int64_t> offset = stack_offset(line.operands);
   if (parts.empty() || !offset) return;
   const unsigned loaded = register_operand(parts[0]).value_or(29);
   if (loaded >= origins.size() || loaded == 29) return;
-  auto last =
-      std::ranges::find_if(stores | std::views::reverse, [&](const spilled_argument &store) {
-        return store.offset < *offset + int64_t(slot_size) && *offset < store.offset + store.width;
-      });
-  if (last != stores.rend() && last->offset == *offset && last->width == slot_size &&
-      last->origin >= 0)
-    origins[loaded] = last->origin;
+  // The origin of the last store that wrote the slot at `at` whole, or -1.
+  auto origin_at = [&](int64_t at) {
+    auto last =
+        std::ranges::find_if(stores | std::views::reverse, [&](const spilled_argument &store) {
+          return store.offset < at + int64_t(slot_size) && at < store.offset + store.width;
+        });
+    return last != stores.rend() && last->offset == at && last->width == slot_size ? last->origin
+                                                                                   : int8_t(-1);
+  };
+  if (width == slot_size) {
+    if (const int8_t origin = origin_at(*offset); origin >= 0) origins[loaded] = origin;
+    return;
+  }
+  // Under o32 an even floating-point register and the odd one above it take a double from two
+  // words at once, the even one its low half: the word at the higher address on a big-endian
+  // target, at the lower one on a little-endian target.
+  if (slot_size == 4 && width == 2 * slot_size && loaded >= 32 && loaded % 2 == 0 &&
+      loaded + 1 < origins.size()) {
+    origins[loaded] = origin_at(big_endian ? *offset + 4 : *offset);
+    origins[loaded + 1] = origin_at(big_endian ? *offset : *offset + 4);
+  }
 }
 
 void forget_past_call(unsigned slot_size, register_origins &origins,

@@ -88,8 +88,10 @@ void follow_stack_argument_loads(const assembly_line &line, unsigned slot_size,
                                  std::optional<int64_t> &frame_size, register_origins &origins);
 
 /// Gives a register that the instruction loads a whole stack word into the origin of the
-/// register that the last of `stores` (in the order the code makes them) stored there whole.
-void follow_spill_loads(const assembly_line &line, unsigned slot_size,
+/// register that the last of `stores` (in the order the code makes them) stored there whole;
+/// under o32, each of a pair of floating-point registers that takes a double from two words
+/// the origin of the word that holds its half.
+void follow_spill_loads(const assembly_line &line, unsigned slot_size, bool big_endian,
                         std::span<const spilled_argument> stores, register_origins &origins);
 
 /// Forgets what a call may change: the registers that a callee need not keep, and under o32

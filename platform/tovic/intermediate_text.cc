@@ -130,6 +130,9 @@ std::vector<std::vector<unsigned>> parameter_registers(std::string_view define, 
   std::vector<std::vector<unsigned>> registers;
   const unsigned argument_registers = word_slots ? 4 : 8;
   unsigned slot = 0;
+  // Under o32 only the first two parameters, while none before them is an integer, come in
+  // floating-point registers; a later one takes the general registers of its slots.
+  bool floating_so_far = true;
   for (std::string_view parameter : parameter_texts(define)) {
     const std::string_view type = parameter.substr(0, parameter.find(' '));
     std::string_view bits = type;
@@ -144,11 +147,14 @@ std::vector<std::vector<unsigned>> parameter_registers(std::string_view define, 
     if (!integer && !floating) break;
     const unsigned slots = (word_slots && (type == "double" || width == 64)) || wide ? 2 : 1;
     if (slots == 2) slot += slot % 2;
+    const bool in_general_registers =
+        integer || soft_float || (word_slots && (!floating_so_far || registers.size() >= 2));
+    floating_so_far = floating_so_far && floating;
     std::vector<unsigned> own;
     for (unsigned k = slot; k < slot + slots; ++k)
       if (k >= argument_registers)
         own.push_back(unsigned(first_stack_argument) + k - argument_registers);
-      else if (integer || soft_float)
+      else if (in_general_registers)
         own.push_back(4 + k);  // $a0 is register 4
     registers.push_back(own);
     slot += slots;
