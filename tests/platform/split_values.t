@@ -633,3 +633,32 @@ So too for a 128-bit integer over two 64-bit registers under n32 and n64.
   >   done
   > done | sort | uniq -c | sed 's/^ *//'
   12 $1 = 0x00000000000000000000000000000000 $2 = <value optimized out> $3 = 0x1111222233334441aaaa999988887778 $4 = <value optimized out>
+
+Two doubles traded after a call under o32 with hard float, behind an int, so that the first
+arrives in a pair of general registers and the second on the stack.  The first is stored and
+loaded back whole into a saved pair of floating-point registers; the compiler names that pair,
+past the call, for both.  The pair holds the first one's old value, which is now the second's:
+the first's entry is dropped, the second's stands.
+
+  $ cat > behind.c <<'SRC'
+  > volatile unsigned long long kept;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > __attribute__((noinline)) double f(int p0, double p1, double p2, int p3) {
+  >   unsigned long long sum = 0; double real = 0;
+  >   nudge(); { double t = p1; p1 = p2; p2 = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     sum = sum * 3u + (unsigned long long)p0; real = real * 0.5 + p1 * 2; real = real * 0.5 + p2 * 3; sum = sum * 9u + (unsigned long long)p3;
+  >   }
+  >   kept = sum;
+  >   return real;
+  > }
+  > int main(void) { return (int)f(7, -549.875, -746.25, 9) & 1; }
+  > SRC
+  $ for order in -EB -EL; do
+  >   for level in -O1 -O2 -Os; do
+  >     yrc -g -mabi=32 $order $level -mhard-float -T sim.lds behind.c -o behind
+  >     traded_values behind
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  6 $1 = <value optimized out> $2 = -746.25 $3 = <value optimized out> $4 = -549.875
