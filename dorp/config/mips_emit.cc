@@ -350,6 +350,9 @@ bool can_swap_branch_p(const mips_insn_record &branch) {
 
 void swap_into_delay_slot(mips_insn_record &branch) {
   mips_insn_record delay = history[0];
+  // The row of the branch's line was made at its first place, which the slot's instruction takes.
+  dwarf2_move_branch_row(branch.fragment, branch.where, delay.fragment, delay.where,
+                         mips_opts.mips16 ? 1 : 0);
   if (mips_opts.mips16 && delay.fragment == branch.fragment) {
     frag *fragment = delay.fragment;
     const int64_t where = delay.where;

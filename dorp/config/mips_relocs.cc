@@ -129,6 +129,7 @@ bool is_tls_code(quv_reloc_code_real code) {
 
 bool carries_value_in_relocation(quv_reloc_code_real code) {
   switch (code) {
+  case QUV_RELOC_32_PCREL:
   case QUV_RELOC_GPREL16:
   case QUV_RELOC_GPREL32:
   case QUV_RELOC_MIPS_JMP:
@@ -422,6 +423,10 @@ int64_t md_pcrel_from(fix *fixup) {
   switch (fixup->fx_reloc_code) {
   case QUV_RELOC_16_PCREL_S2:
   case QUV_RELOC_MIPS_JMP: return address + 4;
+  case QUV_RELOC_8_PCREL:
+  case QUV_RELOC_16_PCREL:
+  case QUV_RELOC_32_PCREL:
+  case QUV_RELOC_64_PCREL: return address;
   default:
     if (fixup->fx_add_symbol && S_GET_SEGMENT(fixup->fx_add_symbol) != now_seg) {
       as_bad_where(fixup->fx_file, fixup->fx_line,
@@ -581,7 +586,10 @@ std::optional<arelent> tc_gen_reloc(quv_section *, fix *fixup) {
   reloc.address = fixup->fx_frag->fr_address + fixup->fx_where;
   reloc.addend = fixup->fx_addnumber;
   if (fixup->fx_pcrel) {
-    AS_ASSERT(fixup->fx_reloc_code == QUV_RELOC_16_PCREL_S2);
+    const quv_reloc_code_real code = fixup->fx_reloc_code;
+    AS_ASSERT(code == QUV_RELOC_16_PCREL_S2 || code == QUV_RELOC_8_PCREL ||
+              code == QUV_RELOC_16_PCREL || code == QUV_RELOC_32_PCREL ||
+              code == QUV_RELOC_64_PCREL);
     reloc.addend += reloc.address;
   }
   if (fixup->fx_reloc_code == QUV_RELOC_VTABLE_ENTRY && !abi_is_new(mips_abi)) {

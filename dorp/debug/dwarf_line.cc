@@ -3,6 +3,7 @@
 #include "dorp/debug/dwarf_line.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include "dorp/debug/line_table.h"
 #include "dorp/directives/control.h"
@@ -216,6 +217,37 @@ void dwarf2_emit_label(as_symbol *label) {
   location.basic_block = true;
   add_row({{}, label, location});
   dwarf2_consume_line_info();
+}
+
+namespace {
+
+/// Whether a row was made at the place of an instruction: at it, or at the end of the frag that
+/// was current when the row was made, where the instruction went on in a new one.
+bool row_is_at(const line_row &row, frag *fragment, int64_t where, int bias) {
+  if (row.label) return false;
+  const uint64_t offset = static_cast<uint64_t>(where + bias);
+  if (row.position.fragment == fragment) return row.position.offset == offset;
+  return where == 0 && row.position.fragment && row.position.fragment->fr_next == fragment &&
+         row.position.offset == static_cast<uint64_t>(row.position.fragment->fr_fixed_size + bias);
+}
+
+}  // namespace
+
+void dwarf2_move_branch_row(frag *branch_fragment, int64_t branch_where, frag *slot_fragment,
+                            int64_t slot_where, int bias) {
+  const auto section = sections_with_rows.find(now_seg);
+  if (section == sections_with_rows.end()) return;
+  std::vector<line_row> &rows = section->second->subsections[now_subseg];
+  // The branch's row is the latest one, if it has one; the moved instruction's the one before.
+  if (rows.empty() || !row_is_at(rows.back(), branch_fragment, branch_where, bias)) return;
+  line_row branch = rows.back();
+  rows.pop_back();
+  branch.position = {slot_fragment, static_cast<uint64_t>(slot_where + bias)};
+  if (!rows.empty() && row_is_at(rows.back(), slot_fragment, slot_where, bias)) {
+    rows.back().location = branch.location;
+  } else {
+    rows.push_back(branch);
+  }
 }
 
 void dwarf2_finish() {

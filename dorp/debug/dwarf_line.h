@@ -21,6 +21,13 @@ void dwarf2_directive_loc_mark_labels(int);
 void dwarf2_emit_insn(int size);
 void dwarf2_emit_label(as_symbol *label);
 
+/// After a branch traded places with the instruction before it, which now fills its delay slot:
+/// the branch's row, made where the branch was first placed, stands where it is now, at
+/// `branch_place` (the moved instruction's former place); the slot keeps no row of its own, for a
+/// stop by line must never land in it.  `bias` is the offset of a row within its instruction.
+void dwarf2_move_branch_row(frag *branch_fragment, int64_t branch_where, frag *slot_fragment,
+                            int64_t slot_where, int bias);
+
 void dwarf2_finish();
 
 // Relaxation of FT_DWARF_LINE frags.

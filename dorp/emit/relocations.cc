@@ -117,13 +117,43 @@ void absorb_added_symbol(fix &fixup) {
   fixup.fx_offset += S_GET_VALUE(std::exchange(fixup.fx_add_symbol, nullptr));
 }
 
-void absorb_subtracted_symbol(fix &fixup) {
+/// The place-relative form of a data fixup's code, or none.
+quv_reloc_code_real pc_relative_code(quv_reloc_code_real code) {
+  switch (code) {
+  case QUV_RELOC_8: return QUV_RELOC_8_PCREL;
+  case QUV_RELOC_16: return QUV_RELOC_16_PCREL;
+  case QUV_RELOC_32: return QUV_RELOC_32_PCREL;
+  case QUV_RELOC_64: return QUV_RELOC_64_PCREL;
+  default: return QUV_RELOC_UNUSED;
+  }
+}
+
+/// A value less a label of the fixup's own section is the value relative to the fixup's place,
+/// plus the distance from the label to the place: the relocation carries the first, the addend
+/// the second. A number less a label leaves no symbol to relocate against.
+bool make_place_relative(fix &fixup, as_symbol *subtracted, const quv_section *section) {
+  const quv_reloc_code_real code = pc_relative_code(fixup.fx_reloc_code);
+  if (fixup.fx_pcrel || code == QUV_RELOC_UNUSED || S_GET_SEGMENT(subtracted) != section ||
+      section_of_added_symbol(fixup) == absolute_section) {
+    return false;
+  }
+  const uint64_t place = fixup.fx_frag->fr_address + fixup.fx_where;
+  fixup.fx_offset += place - S_GET_VALUE(subtracted);
+  fixup.fx_reloc_code = code;
+  fixup.fx_pcrel = true;
+  fixup.fx_subtract_symbol = nullptr;
+  return true;
+}
+
+void absorb_subtracted_symbol(fix &fixup, const quv_section *current) {
   as_symbol *subtracted = fixup.fx_subtract_symbol;
   resolve_symbol_value(subtracted);
   const quv_section *section = S_GET_SEGMENT(subtracted);
   if (section == section_of_added_symbol(fixup) && section_is_ordinary(section) &&
       !mips_force_relocation(&fixup)) {
     absorb_added_symbol(fixup);
+  } else if (make_place_relative(fixup, subtracted, current)) {
+    return;
   } else if (section != absolute_section) {
     if (fixup.fx_reloc_code == QUV_RELOC_GPREL16 || fixup.fx_reloc_code == QUV_RELOC_GPREL32) {
       return;
@@ -140,7 +170,7 @@ void absorb_subtracted_symbol(fix &fixup) {
 
 /// Drops the symbols whose contribution is known, and returns the value for the back end.
 uint64_t reduce_fixup(fix &fixup, const quv_section *section) {
-  if (fixup.fx_subtract_symbol) absorb_subtracted_symbol(fixup);
+  if (fixup.fx_subtract_symbol) absorb_subtracted_symbol(fixup, section);
 
   if (fixup.fx_add_symbol) {
     const quv_section *target = S_GET_SEGMENT(fixup.fx_add_symbol);

@@ -271,6 +271,9 @@ void reduce(term &left, as_operator op, const term &right) {
       left.section = absolute_section;
       return;
     }
+    // An address less one of the section being assembled is relative to the place that holds
+    // it; the fixup decides whether the object format can say so.
+    if (op == subtract && right.section == now_seg && section_is_ordinary(left.section)) return;
   } else {
     result = {make_expr_symbol(result), make_expr_symbol(operand), 0, op};
   }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <set>
 
 namespace {
 
@@ -39,18 +40,24 @@ constexpr std::pair<std::string_view, bool> ignored_options[] = {
 
 /// Machine options that describe what the default already is, or that only the assembler uses.
 constexpr std::string_view quiet_machine_options[] = {
-    "-mno-synci",     "-msynci",         "-mhard-float",    "-mno-mips16",    "-mno-mips3d",
-    "-mno-dsp",       "-mno-dspr2",      "-mno-mdmx",       "-mno-smartmips", "-mno-mt",
-    "-mgp32",         "-mgp64",          "-mshared",        "-mno-shared",    "-msym32",
-    "-mno-sym32",     "-mxgot",          "-mno-xgot",       "-mllsc",         "-mno-llsc",
-    "-mdivide-traps", "-mdivide-breaks", "-mplt",           "-mno-plt",       "-mno-micromips",
-    "-mfix-vr4120",   "-mfix-vr4130",    "-mno-fix-vr4120",
+    "-mno-synci",      "-msynci",        "-mhard-float",   "-mno-mips16",    "-mno-mips3d",
+    "-mno-mdmx",       "-mno-smartmips", "-mno-mt",        "-mgp32",         "-mgp64",
+    "-mshared",        "-mno-shared",    "-msym32",        "-mno-sym32",     "-mxgot",
+    "-mno-xgot",       "-mllsc",         "-mno-llsc",      "-mdivide-traps", "-mdivide-breaks",
+    "-mplt",           "-mno-plt",       "-mno-micromips", "-mfix-vr4120",   "-mfix-vr4130",
+    "-mno-fix-vr4120",
 };
 
-/// The simulator's floating-point registers hold 64 bits each, so there is no code for pairs
-/// of 32-bit ones.
-constexpr std::string_view unsupported_machine_options[] = {
-    "-mips16", "-mmicromips", "-mips3d", "-mdmx", "-mdsp", "-mdspr2", "-msmartmips", "-mmt",
+/// The options of the DSP extension, in the order that the driver passes them to the assembler.
+constexpr std::string_view dsp_options[] = {"-mdsp", "-mno-dsp", "-mdspr2", "-mno-dspr2"};
+
+/// Machine options that ask for an extension whose code nothing here makes or runs: the compiler
+/// proper makes no MIPS16, MIPS-3D, MDMX or SmartMIPS code, the assembler has no microMIPS
+/// instructions, and the simulator runs none of them.
+constexpr std::pair<std::string_view, std::string_view> unsupported_machine_options[] = {
+    {"-mips16", "no MIPS16 code is made"},        {"-mmicromips", "no microMIPS code is made"},
+    {"-mips3d", "no MIPS-3D code is made"},       {"-mdmx", "no MDMX code is made"},
+    {"-msmartmips", "no SmartMIPS code is made"}, {"-mmt", "no MT code is made"},
 };
 
 /// -f options that the compiler proper takes under the same name.
@@ -123,6 +130,7 @@ public:
   request_result read() {
     for (index_ = 1; index_ < words_.size() && !result_.error; ++index_) take(words_[index_]);
     if (!result_.error) settle_processor();
+    if (!result_.error) settle_dsp();
     if (!result_.error) settle_float_options();
     if (!result_.error) settle_dependencies();
     return std::move(result_);
@@ -243,8 +251,13 @@ private:
   bool take_machine(std::string_view word) {
     compile_request &r = request();
     std::string_view value = word;
-    if (is_listed(unsupported_machine_options, word)) {
-      fail(_("'%s' is not supported"), word);
+    if (auto refused = std::ranges::find(unsupported_machine_options, word,
+                                         &std::pair<std::string_view, std::string_view>::first);
+        refused != std::end(unsupported_machine_options)) {
+      fail(concat(_("'%s' is not supported: "), _(std::string(refused->second).c_str())).c_str(),
+           word);
+    } else if (is_listed(dsp_options, word)) {
+      dsp_options_given_.insert(word);
     } else if (word == "-G") {
       if (std::optional<std::string> limit = next_word()) r.small_data_limit = *limit;
     } else if (consume(value, "-G")) {
@@ -438,6 +451,46 @@ private:
       fail(_("'%s' is not supported: no code is made for its instruction set"), processor_option_);
   }
 
+  /// The driver passes the DSP options to the assembler in a fixed order, whatever their order
+  /// here, and the assembler takes them as options in that order: -mdsp gives the extension
+  /// without its second release, -mdspr2 both, and each -mno- form neither. The code is for what
+  /// the assembler will take, and a processor with the extension has it unless told otherwise.
+  /// An instruction set without room for it is warned of as the assembler does, and the code is
+  /// made without it. Under the 64-bit ABIs no code is made for it.
+  void settle_dsp() {
+    compile_request &r = request();
+    const processor cpu =
+        *find_processor(r.cpu.value_or(r.abi == target_abi::o32 ? "mips2" : "mips3"));
+    std::optional<bool> dsp;
+    std::optional<bool> dspr2;
+    std::string_view deciding;
+    for (std::string_view option : dsp_options) {
+      if (!dsp_options_given_.contains(option)) continue;
+      dsp = !option.starts_with("-mno-");
+      dspr2 = option == "-mdspr2";
+      deciding = option;
+    }
+    r.dsp = dsp.value_or((cpu.extensions & dsp_extension) != 0);
+    r.dspr2 = dspr2.value_or((cpu.extensions & dsp_release_2_extension) != 0);
+    // The compiler proper cannot move the accumulators of the extension to and from the 64-bit
+    // registers, and stops at the first use of one.
+    const bool makes_code = !r.preprocess_only && !r.dependencies_only && !r.input_is_assembly;
+    if (has_dsp_room(cpu) && r.dsp && r.abi != target_abi::o32 && makes_code)
+      return fail(_("'%s' is not supported with a 64-bit ABI: no DSP code is made for it"),
+                  deciding);
+    if (has_dsp_room(cpu)) return;
+    const std::string set(instruction_set_name(cpu));
+    if (r.input_is_assembly) {
+      r.dsp = r.dspr2 = false;  // the assembler says so itself
+      return;
+    }
+    if (r.dsp)
+      std::fprintf(stderr, _("tovic: warning: %s ISA does not support DSP ASE\n"), set.c_str());
+    if (r.dspr2)
+      std::fprintf(stderr, _("tovic: warning: %s ISA does not support DSP R2 ASE\n"), set.c_str());
+    r.dsp = r.dspr2 = false;
+  }
+
   /// The target of the dependency rule is the object that the compilation leads to.
   void settle_dependencies() {
     compile_request &r = request();
@@ -455,7 +508,8 @@ private:
 
   const argument_list &words_;
   size_t index_ = 1;
-  std::string processor_option_;                ///< The last of -march and -mipsN.
+  std::string processor_option_;  ///< The last of -march and -mipsN.
+  std::set<std::string_view> dsp_options_given_;
   std::optional<std::string> float_registers_;  ///< The last of -mfp32 and -mfp64.
   std::optional<std::string> float_semantics_;  ///< The first of -frounding-math, -fsignaling-nans.
   request_result result_;

@@ -35,6 +35,9 @@ struct compile_request {
   std::optional<std::string> cpu;
   bool position_independent = false;
   float_abi floating_point = float_abi::hard_double;
+  /// The DSP extension and its second release, as the assembler is told of them too.
+  bool dsp = false;
+  bool dspr2 = false;
   std::optional<std::string> small_data_limit;  ///< -G
   bool exceptions = false;
 

@@ -110,6 +110,8 @@ void add_target(argument_list &command, const compile_request &request) {
   // Doubles move between registers and memory whole: the simulator has no register pairs.
   if (o32)
     command.insert(command.end(), {"-target-feature", "+fpxx", "-target-feature", "+nooddspreg"});
+  if (request.dsp)
+    command.insert(command.end(), {"-target-feature", request.dspr2 ? "+dspr2" : "+dsp"});
   if (request.position_independent) {
     command.insert(command.end(), {"-mrelocation-model", "pic", "-pic-level", "2"});
   } else {

@@ -19,12 +19,27 @@ struct processor {
   int revision;
   /// What the compiler proper is told to make code for.
   std::string_view compiler_cpu;
+  /// The extensions that the processor has unless told otherwise, as the assembler's table marks
+  /// them.
+  unsigned extensions = 0;
 };
+
+/// The assembler's marks of the extensions in its processor table.
+inline constexpr unsigned dsp_extension = 0x4;
+inline constexpr unsigned dsp_release_2_extension = 0x40;
 
 /// The processor of that name, or nothing for one that neither program knows.
 std::optional<processor> find_processor(std::string_view name);
 
 /// Whether the instruction set has the 64-bit registers and instructions that n32 and n64 need.
+/// The assembler's name of the instruction set that the processor implements.
+std::string_view instruction_set_name(const processor &cpu);
+
+/// Whether the instruction set has room for the DSP extension: only the second releases do.
+inline bool has_dsp_room(const processor &cpu) {
+  return (cpu.level == 32 || cpu.level == 64) && cpu.revision == 2;
+}
+
 inline bool is_64_bit(const processor &cpu) {
   return cpu.level == 3 || cpu.level == 4 || cpu.level == 5 || cpu.level == 64;
 }

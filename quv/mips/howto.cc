@@ -109,7 +109,7 @@ constexpr type_row type_rows[] = {
     {R_MIPS16_LO16, "R_MIPS16_LO16", word, 16, 0, 0, 0xffff, unchecked, lo16},
     {R_MIPS_COPY, "R_MIPS_COPY", byte, 0, 0, 0, 0, as_bitfield, quv_elf_generic_reloc},
     {R_MIPS_JUMP_SLOT, "R_MIPS_JUMP_SLOT", word, 32, 0, 0, 0, as_bitfield, quv_elf_generic_reloc},
-    {R_MIPS_PC32, "R_MIPS_PC32", word, 32, 0, 0, 0xffffffff, as_signed, generic, only_o32},
+    {R_MIPS_PC32, "R_MIPS_PC32", word, 32, 0, 0, 0xffffffff, as_signed, generic},
     {R_MIPS_GNU_REL16_S2, "R_MIPS_GNU_REL16_S2", word, 16, 2, 0, 0xffff, as_signed, generic},
     {R_MIPS_GNU_VTINHERIT, "R_MIPS_GNU_VTINHERIT", word, 0, 0, 0, 0, unchecked, nullptr},
     {R_MIPS_GNU_VTENTRY, "R_MIPS_GNU_VTENTRY", word, 0, 0, 0, 0, unchecked, _quv_elf_rel_vtable_reloc_fn},

@@ -55,6 +55,47 @@ TEST(compiler_command, follows_the_abi_byte_order_and_isa) {
   EXPECT_FALSE(has_word(command_for({"x.c", "-msingle-float", "-mdouble-float"}), "+single-float"));
 }
 
+/// The DSP options are read as the assembler reads them in the order the driver passes them:
+/// -mdsp, -mno-dsp, -mdspr2, -mno-dspr2, whatever their order on the command line.
+TEST(compiler_command, gives_the_dsp_extension_that_the_assembler_takes) {
+  struct dsp_case {
+    argument_list words;
+    std::string_view feature;  ///< empty for none
+  };
+  const dsp_case cases[] = {
+      {{"-march=24kec"}, "+dsp"},
+      {{"-march=34kc"}, "+dsp"},
+      {{"-march=74kc"}, "+dspr2"},
+      {{"-march=74kc", "-mdsp"}, "+dsp"},
+      {{"-mdspr2", "-march=74kc", "-mdsp"}, "+dspr2"},
+      {{"-march=24kec", "-mno-dsp"}, ""},
+      {{"-march=74kc", "-mno-dspr2"}, ""},
+      {{"-march=24kc"}, ""},
+      {{"-march=24kc", "-mdspr2", "-mno-dsp"}, "+dspr2"},
+      {{"-mips32r2", "-mdsp"}, "+dsp"},
+      {{"-mips32", "-mdsp"}, ""},
+      {{}, ""},
+  };
+  for (const dsp_case &c : cases) {
+    argument_list words = {"x.c", "-mabi=32"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    argument_list command = command_for(words);
+    const std::string shown = c.words.empty() ? "" : c.words.front() + " ...";
+    EXPECT_EQ(has_word(command, "+dsp"), c.feature == "+dsp") << shown;
+    EXPECT_EQ(has_word(command, "+dspr2"), c.feature == "+dspr2") << shown;
+  }
+  for (std::string_view abi : {"-mabi=n32", "-mabi=64"}) {
+    request_result read = read_compile_request(
+        {"tovic", "x.c", std::string(abi), "-mips64r2", "-mdspr2"}, source_language::c);
+    ASSERT_TRUE(read.error) << abi;
+    EXPECT_EQ(*read.error,
+              "'-mdspr2' is not supported with a 64-bit ABI: no DSP code is made for it");
+    EXPECT_TRUE(read_compile_request({"tovic", "-E", "x.c", std::string(abi), "-mips64r2", "-mdsp"},
+                                     source_language::c)
+                    .request.dsp);
+  }
+}
+
 TEST(compiler_command, carries_debugging_preprocessing_and_language) {
   argument_list debug =
       command_for({"-Iinc", "-DX=1", "-U", "Y", "x.c", "-g", "-O3", "-Wall", "-std=c99"});
@@ -93,7 +134,7 @@ TEST(compiler_command, refuses_what_it_cannot_do) {
     const char *message;
   } refusals[] = {
       {{"tovic", "x.c", "-mabi=eabi"}, "the ABI 'eabi' is not supported"},
-      {{"tovic", "x.c", "-mips16"}, "'-mips16' is not supported"},
+      {{"tovic", "x.c", "-mips16"}, "'-mips16' is not supported: no MIPS16 code is made"},
       {{"tovic", "x.c", "-mfoo"}, "unrecognized command-line option '-mfoo'"},
       {{"tovic", "x.c", "-gstabs"}, "'-gstabs': only DWARF debugging information is supported"},
       {{"tovic", "-E", "x.c", "y.c"}, "only one input can be preprocessed at a time: 'y.c'"},

@@ -2,9 +2,7 @@ The compiler and the assembler know the same processors. For each that the assem
 predefined names say the instruction set that the assembler gives it (`__mips` its level,
 `__mips_isa_rev` its revision, only in the MIPS32 and MIPS64 families) and the processor
 (`_MIPS_ARCH`), and the code compiled for it is marked with that set. The R4010's mark says
-MIPS III, as its machine's flags do, though its instructions are MIPS II. The driver asks for the
-DSP extension with some processors; the compiler makes no code for it, so it is turned off here.
-There is no code for MIPS I or MIPS V. Only the mismatches are shown.
+MIPS III, as its machine's flags do, though its instructions are MIPS II. There is no code for MIPS I or MIPS V. Only the mismatches are shown.
 
   $ as --help | sed -n '/where CPU is one of:/,/from-abi/p' | tail -n +2 | tr -d ' \n' | tr ',' '\n' | grep -v from-abi > names
   $ wc -l < names
@@ -19,13 +17,13 @@ There is no code for MIPS I or MIPS V. Only the mismatches are shown.
   >   case $set in mips32|mips64) rev=1;; mips32r2|mips64r2) rev=2;; *) rev=;; esac
   >   level=${set#mips}; level=${level%r2}
   >   expected="__mips=$level${rev:+ __mips_isa_rev=$rev} _MIPS_ARCH=\"$cpu\""
-  >   got=$(echo | yrc -mabi=$abi -march=$cpu -mno-dsp -dM -E - | awk '
+  >   got=$(echo | yrc -mabi=$abi -march=$cpu -dM -E - | awk '
   >     $2 == "__mips" { m = $3 } $2 == "__mips_isa_rev" { r = " __mips_isa_rev=" $3 }
   >     $2 == "_MIPS_ARCH" { a = $3 } END { print "__mips=" m r " _MIPS_ARCH=" a }')
   >   [ "$got" = "$expected" ] || echo "$cpu ($set): $got"
   >   case $level in 1|5) continue;; esac
   >   rm -f f.o
-  >   yrc -mabi=$abi -march=$cpu -mno-dsp -O1 -c f.c -o f.o && [ "$(isa f.o)" = "$mark" ] || echo "$cpu: code for $(isa f.o)"
+  >   yrc -mabi=$abi -march=$cpu -O1 -c f.c -o f.o && [ "$(isa f.o)" = "$mark" ] || echo "$cpu: code for $(isa f.o)"
   > done < names
 
 A processor is named as the assembler names it, in any letter case and with its short forms.

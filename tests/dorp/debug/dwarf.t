@@ -45,3 +45,49 @@ path, for the line table, gets a single file symbol; a numbered .file alone make
   $ printf 'int crc(int c) { return c * 3; }\n' > crc.c
   $ yrc -g -c crc.c && kodrim -t crc.o | grep ' df ' | tr -s '\t' ' '
   00000000 l df *ABS* 00000000 crc.c
+
+Where the assembler fills a delay slot with the instruction before the branch, the branch's row
+moves with the branch, and the slot has no row of its own: a stop by line never lands in it.  The
+moved instruction's line is one with the branch's there, whether the lines come from the source or
+from .loc.
+
+  $ cat > slot.s <<'END'
+  > 	.text
+  > f:
+  > 	addiu	$sp, $sp, -32
+  > 	addiu	$sp, $sp, 32
+  > 	jr	$31
+  > g:
+  > 	addiu	$2, $2, 1
+  > 	beq	$4, $5, g
+  > 	addiu	$3, $3, 1; bne $4, $0, g
+  > END
+  $ as -32 --gdwarf2 slot.s -o slot.o && kodrim --dwarf=decodedline slot.o | grep '^slot.s'
+  slot.s                                         3                   0
+  slot.s                                         5                 0x4
+  slot.s                                         8                 0xc
+  slot.s                                         9                0x14
+  $ kodrim -d slot.o | grep -E '^ +[0-9a-f]+:'
+     0:\t27bdffe0 \taddiu\tsp,sp,-32 (esc)
+     4:\t03e00008 \tjr\tra (esc)
+     8:\t27bd0020 \taddiu\tsp,sp,32 (esc)
+     c:\t1085ffff \tbeq\ta0,a1,c <g> (esc)
+    10:\t24420001 \taddiu\tv0,v0,1 (esc)
+    14:\t1480fffd \tbnez\ta0,c <g> (esc)
+    18:\t24630001 \taddiu\tv1,v1,1 (esc)
+    1c:\t00000000 \tnop (esc)
+  $ cat > loc.s <<'END'
+  > 	.file 1 "t.c"
+  > 	.text
+  > 	.loc 1 7 0
+  > 	addiu	$3, $3, 1
+  > 	.loc 1 8 0
+  > 	jal	g
+  > 	.loc 1 9 0
+  > 	addiu	$2, $2, 1
+  > 	.loc 1 10 0
+  > 	b	g
+  > END
+  $ as -32 loc.s -o loc.o && kodrim --dwarf=decodedline loc.o | grep '^t.c'
+  t.c                                            8                   0
+  t.c                                           10                 0x8

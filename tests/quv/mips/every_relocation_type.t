@@ -25,26 +25,26 @@ report, and neither costs the rest of the table.
     status 0, 192 reports
   named 51 unknown 192 by number 13 14 15 25 26 27 33 34 35 36 40 41 48
     status 0, 192 reports
-  named 53 unknown 193 by number 13 14 15 28 29 34 35 40 41 48
-    status 0, 193 reports
-  named 55 unknown 193 by number 13 14 15 34 35 40 41 48
-    status 0, 193 reports
-  named 565 unknown 193 by number 13 14 15 28 29 34 35 38 39 47
-    status 0, 193 reports
-  named 565 unknown 193 by number 13 14 15 28 29 34 35 38 39 47
-    status 0, 193 reports
-  named 567 unknown 193 by number 13 14 15 34 35 38 39 47
-    status 0, 193 reports
+  named 54 unknown 192 by number 13 14 15 28 29 34 35 40 41 48
+    status 0, 192 reports
+  named 56 unknown 192 by number 13 14 15 34 35 40 41 48
+    status 0, 192 reports
+  named 566 unknown 192 by number 13 14 15 28 29 34 35 38 39 47
+    status 0, 192 reports
+  named 566 unknown 192 by number 13 14 15 28 29 34 35 38 39 47
+    status 0, 192 reports
+  named 568 unknown 192 by number 13 14 15 34 35 38 39 47
+    status 0, 192 reports
 
 (Each n64 record adds two R_MIPS_NONE.) The disassembly's relocations and the dynamic ones are
 read the same way, and the symbol lister's search for first uses reads past them.
 
   $ python3 -m mips_relocs a.o n32 $all && kodrim -d -r a.o 2>/dev/null | python3 summary.py
-  named 55 unknown 193 by number 13 14 15 34 35 40 41 48
+  named 56 unknown 192 by number 13 14 15 34 35 40 41 48
   $ python3 -m mips_relocs a.o o32 el dynamic $all && kodrim -R a.o 2>/dev/null | python3 summary.py
   named 51 unknown 192 by number 13 14 15 25 26 27 33 34 35 36 40 41 48
   $ python3 -m mips_relocs a.o n64 rel dynamic $all && kodrim -R a.o 2>/dev/null | python3 summary.py
-  named 565 unknown 193 by number 13 14 15 28 29 34 35 38 39 47
+  named 566 unknown 192 by number 13 14 15 28 29 34 35 38 39 47
   $ python3 -m mips_relocs a.o o32 $all && vyn -l a.o 2>/dev/null
            U u
 
@@ -52,7 +52,7 @@ The link applies none of them: each unused or unknown type refuses a final link 
 relocatable one, in every ABI.
 
   $ for layout in "o32 elf32btsmip 25 26 27 33 34 35 36 40 41 48 13 52 255" \
-  >               "n32 elf32btsmipn32 rel 28 29 34 40 14 60 248" \
+  >               "n32 elf32btsmipn32 rel 28 29 34 40 14 60" \
   >               "n64 elf64btsmip 34 38 39 47 15 200" "n64 elf64btsmip rel 28 29 35"; do
   >   set -- $layout; abi=$1 emulation=$2; shift 2
   >   form=; case $1 in rel) form=rel; shift;; esac
