@@ -182,6 +182,8 @@ private:
     bool doubtful_past_calls = false;
     /// The general registers that the parameter arrives in, where known: its old value.
     const std::vector<unsigned> *own_registers = nullptr;
+    /// The parameter keeps its own argument up to the function's first call.
+    bool own_before_call = false;
   };
 
   /// An entry of the information: its tag and the entry of its type.
@@ -442,7 +444,8 @@ private:
     return {.in_argument_order = !given->second.rearranged.contains(argument),
             .entry_registers_doubtful = given->second.before_first_instruction.contains(argument),
             .doubtful_past_calls = given->second.after_call.contains(argument),
-            .own_registers = own == given->second.own_registers.end() ? nullptr : &own->second};
+            .own_registers = own == given->second.own_registers.end() ? nullptr : &own->second,
+            .own_before_call = !given->second.before_call.contains(argument)};
   }
 
   /// Whether the entry's type is a number or pointer, through typedefs and qualifiers.
@@ -646,7 +649,8 @@ private:
     if (((kept && !kept->describes_anything) || call_at_start || catching_up_throughout ||
          clobbered_at_start || overwritten ||
          ((!kept || kept->describes_anything) && context.trust.doubtful_past_calls &&
-          holds_value_from_before_call(*items, context))) &&
+          (holds_value_from_before_call(*items, context) ||
+           names_other_argument_before_call(*items, context)))) &&
         after_addresses) {
       edits_[index - 2] = {.count = items->back().line - index + 3, .text = ""};
       return;
@@ -769,6 +773,49 @@ private:
             last != stores.rend())
           origin = last->offset == place.word && last->width == slot_size_ ? last->origin : -1;
       return origin >= 0 && old.contains(origin);
+    });
+  }
+
+  /// Whether a list entry of a parameter that keeps its own argument up to the function's first
+  /// call, and is given another value past it, begins before that call and names a register or
+  /// stack word that holds another argument there: the compiler may describe the parameter by
+  /// its new value from where the code fetches that value, before the call.  What each register
+  /// holds is followed from the function's entry, through the stack words the code stores
+  /// arguments in and loads back (a double under o32 that arrives in general registers goes
+  /// into floating-point registers that way).
+  bool names_other_argument_before_call(const std::vector<expression_item> &items,
+                                        const expression_context &context) const {
+    if (!context.start || !context.trust.own_registers || !context.trust.own_before_call ||
+        !code_.label_origins.contains(*context.start))
+      return false;
+    const std::optional<std::vector<piece_place>> places = piece_places(items);
+    auto function = code_.label_functions.find(*context.start);
+    auto start = code_.label_lines.find(*context.start);
+    if (!places || function == code_.label_functions.end() || start == code_.label_lines.end() ||
+        function->second >= code_.stack_stores.size())
+      return false;
+    register_origins origins = entry_origins(slot_size_);
+    std::optional<int64_t> frame_size = code_.frame_sizes[function->second];
+    std::vector<spilled_argument> stores;
+    for (size_t i = code_.entry_lines[function->second] + 1; i < start->second; ++i) {
+      const assembly_line line = read_assembly_line(lines_[i]);
+      if (line.kind != line_kind::instruction) continue;
+      if (is_linking(line.word)) return false;
+      if (std::optional<spilled_argument> store = stack_store_in(line, i, origins))
+        stores.push_back(*store);
+      follow_origins(line, slot_size_, origins);
+      follow_stack_argument_loads(line, slot_size_, code_.stack_stores[function->second],
+                                  frame_size, origins);
+      follow_spill_loads(line, slot_size_, big_endian_, stores, origins);
+    }
+    const std::map<int64_t, int8_t> slots = slots_holding_arguments(*context.start);
+    const std::vector<unsigned> &own = *context.trust.own_registers;
+    return std::ranges::any_of(*places, [&](const piece_place &place) {
+      int8_t origin = -1;
+      if (place.named && *place.named < origins.size()) origin = origins[*place.named];
+      if (!place.named)
+        if (auto found = slots.find(place.word); found != slots.end()) origin = found->second;
+      return origin >= 0 && std::ranges::find(own, unsigned(origin)) == own.end();
     });
   }
 

@@ -23,16 +23,6 @@ untouched_registers non_argument_registers(unsigned slot_size) {
   return registers;
 }
 
-/// Argument registers hold their own values at the entry; nothing else is known.
-register_origins entry_origins(unsigned slot_size) {
-  register_origins origins;
-  origins.fill(-1);
-  const untouched_registers not_arguments = non_argument_registers(slot_size);
-  for (unsigned n = 0; n < origins.size(); ++n)
-    if (!not_arguments.test(n)) origins[n] = int8_t(n);
-  return origins;
-}
-
 bool is_store(std::string_view mnemonic) {
   static const std::set<std::string_view> stores = {"sb",   "sh",  "sw",  "sd",  "swc1",
                                                     "sdc1", "s.s", "s.d", "swl", "swr",
@@ -74,6 +64,15 @@ std::optional<std::pair<unsigned, unsigned>> copied_register(const assembly_line
 }
 
 }  // namespace
+
+register_origins entry_origins(unsigned slot_size) {
+  register_origins origins;
+  origins.fill(-1);
+  const untouched_registers not_arguments = non_argument_registers(slot_size);
+  for (unsigned n = 0; n < origins.size(); ++n)
+    if (!not_arguments.test(n)) origins[n] = int8_t(n);
+  return origins;
+}
 
 /// Follows what the instruction does to the registers' origins: a copy carries its source's,
 /// and any register that it may write has none.

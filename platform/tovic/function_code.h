@@ -75,6 +75,10 @@ struct function_code {
   std::vector<std::optional<int64_t>> frame_sizes;
 };
 
+/// The origins at a function's entry: each argument register holds its own value; nothing else
+/// is known.
+register_origins entry_origins(unsigned slot_size);
+
 /// Follows what the instruction does to the registers' origins: a copy carries its source's,
 /// and any register that it may write has none.
 void follow_origins(const assembly_line &line, unsigned slot_size, register_origins &origins);

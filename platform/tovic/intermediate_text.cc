@@ -130,10 +130,12 @@ std::vector<std::vector<unsigned>> parameter_registers(std::string_view define, 
   std::vector<std::vector<unsigned>> registers;
   const unsigned argument_registers = word_slots ? 4 : 8;
   unsigned slot = 0;
+  const std::vector<std::string_view> parameters = parameter_texts(define);
   // Under o32 only the first two parameters, while none before them is an integer, come in
-  // floating-point registers; a later one takes the general registers of its slots.
-  bool floating_so_far = true;
-  for (std::string_view parameter : parameter_texts(define)) {
+  // floating-point registers, and none of a function that takes further arguments (`...`): the
+  // others take the general registers of their slots.
+  bool floating_so_far = parameters.empty() || trim(parameters.back()) != "...";
+  for (std::string_view parameter : parameters) {
     const std::string_view type = parameter.substr(0, parameter.find(' '));
     std::string_view bits = type;
     const uint64_t width = consume(bits, 'i') ? consume_number(bits).value_or(0) : 0;
@@ -357,6 +359,8 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
       result[std::string(function.name)].before_first_instruction.insert(argument);
     if (one.rearranged) result[std::string(function.name)].rearranged.insert(argument);
     if (one.after_call && !one.own) result[std::string(function.name)].after_call.insert(argument);
+    if (!one.after_call && !one.own)
+      result[std::string(function.name)].before_call.insert(argument);
     // The argument that a parameter is first given is its own.
     if (!one.own || (!one.value.expression.empty() && one.value.expression != "()")) continue;
     auto named = std::ranges::find(function.parameters, one.value.value);

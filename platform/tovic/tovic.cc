@@ -399,6 +399,7 @@ int tovic_main(int argc, char **argv, source_language language) {
                                           changes.before_first_instruction.end());
       all.rearranged.insert(changes.rearranged.begin(), changes.rearranged.end());
       all.after_call.insert(changes.after_call.begin(), changes.after_call.end());
+      all.before_call.insert(changes.before_call.begin(), changes.before_call.end());
       all.locals_rearranged |= changes.locals_rearranged;
       // Functions of one name in several units whose parameters arrive apart say nothing.
       for (auto &[argument, registers] : changes.own_registers)

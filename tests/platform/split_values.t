@@ -662,3 +662,20 @@ the first's entry is dropped, the second's stands.
   >   done
   > done | sort | uniq -c | sed 's/^ *//'
   6 $1 = <value optimized out> $2 = -746.25 $3 = <value optimized out> $4 = -549.875
+
+So too where both doubles arrive in general registers because the function takes further
+arguments, and before the call, where the compiler already names for the first the register that
+the code has fetched the second into.
+
+  $ sed -e 's/double f(int p0, double p1, double p2, int p3)/double f(double p1, double p2, int p0, ...)/' \
+  >   -e 's/ sum = sum \* 9u + (unsigned long long)p3;//' -e 's/-746.25, 9)/-746.25, 7, 9)/' \
+  >   -e 's/f(7, -549.875/f(-549.875/' behind.c > further.c
+  $ grep -c '\.\.\.) {' further.c
+  1
+  $ for order in -EB -EL; do
+  >   for level in -O1 -O2 -Os; do
+  >     yrc -g -mabi=32 $order $level -mhard-float -T sim.lds further.c -o further
+  >     traded_values further
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  6 $1 = <value optimized out> $2 = -746.25 $3 = <value optimized out> $4 = -549.875
