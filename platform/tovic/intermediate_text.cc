@@ -346,6 +346,7 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
   }
   reassigned_parameters result;
   std::map<std::pair<std::string_view, unsigned>, std::vector<unsigned>> own_registers;
+  std::set<std::pair<std::string_view, unsigned>> given_before_call;
   for (const given &one : values) {
     const function_facts &function = functions[one.function];
     auto variable = variables.find(one.value.variable);
@@ -359,8 +360,7 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
       result[std::string(function.name)].before_first_instruction.insert(argument);
     if (one.rearranged) result[std::string(function.name)].rearranged.insert(argument);
     if (one.after_call && !one.own) result[std::string(function.name)].after_call.insert(argument);
-    if (!one.after_call && !one.own)
-      result[std::string(function.name)].before_call.insert(argument);
+    if (!one.after_call && !one.own) given_before_call.emplace(function.name, argument);
     // The argument that a parameter is first given is its own.
     if (!one.own || (!one.value.expression.empty() && one.value.expression != "()")) continue;
     auto named = std::ranges::find(function.parameters, one.value.value);
@@ -368,11 +368,15 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
     if (index < function.registers.size() && !function.registers[index].empty())
       own_registers.try_emplace(std::pair(function.name, argument), function.registers[index]);
   }
-  // Where they arrive matters only for parameters given other values after a call.
+  // Where they arrive, and what they are given before a call, matter only for parameters given
+  // other values after a call.
   for (auto &[name, changes] : result)
-    for (unsigned argument : changes.after_call)
+    for (unsigned argument : changes.after_call) {
       if (auto own = own_registers.find(std::pair(std::string_view(name), argument));
           own != own_registers.end())
         changes.own_registers.emplace(argument, own->second);
+      if (given_before_call.contains(std::pair(std::string_view(name), argument)))
+        changes.before_call.insert(argument);
+    }
   return result;
 }
