@@ -345,6 +345,21 @@ std::optional<size_t> catching_up_write(std::span<const std::string_view> lines,
   return last;
 }
 
+std::optional<size_t> write_in_filled_slot(std::span<const std::string_view> lines, size_t from,
+                                           size_t to, const std::vector<unsigned> &registers,
+                                           unsigned slot_size) {
+  std::optional<size_t> branch;  // the instruction before, where it is a branch
+  for (size_t i = from; i < to && i < lines.size(); ++i) {
+    const assembly_line line = read_assembly_line(lines[i]);
+    if (line.kind != line_kind::instruction) continue;
+    if (branch && !registers_written(line, slot_size, registers).empty() &&
+        after_delay_slot(lines, *branch) != *branch)
+      return i;
+    branch = is_branch_or_jump(line.word) ? std::optional(i) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
 /// The line of the first instruction after a line (the end of the text where there is none).
 size_t next_instruction(std::span<const std::string_view> lines, size_t line) {
   for (size_t i = line + 1; i < lines.size(); ++i)

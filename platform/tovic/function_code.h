@@ -131,6 +131,14 @@ std::optional<size_t> catching_up_write(std::span<const std::string_view> lines,
                                         const std::vector<unsigned> &previous,
                                         const std::vector<unsigned> &registers, unsigned slot_size);
 
+/// The line of the first instruction in the code of `lines` from `from` to `to` that fills the
+/// delay slot of a branch there (one the text fills itself, `.set noreorder`) and writes one of
+/// `registers`.  The compiler does not see such a write: it goes on naming the register for what
+/// it held before.
+std::optional<size_t> write_in_filled_slot(std::span<const std::string_view> lines, size_t from,
+                                           size_t to, const std::vector<unsigned> &registers,
+                                           unsigned slot_size);
+
 /// Whether the code of `lines` from `from` to `to` loads the stack word at `offset` from $sp and
 /// then stores to it before its last instruction, after which the word holds another value
 /// within the code: the compiler may give a spill slot to another value (one computed from the

@@ -679,3 +679,36 @@ the code has fetched the second into.
   >   done
   > done | sort | uniq -c | sed 's/^ *//'
   6 $1 = <value optimized out> $2 = -746.25 $3 = <value optimized out> $4 = -549.875
+
+Two floats traded after a call under n64 without a floating-point unit, the second arriving on
+the stack: past the call the code spills the first one's register, which still holds its old
+value, into a word of the float's own size, and the compiler names that word for the first.
+
+  $ cat > floats.c <<'SRC'
+  > volatile int rounds = 2;
+  > volatile unsigned long long kept;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > __attribute__((noinline)) double f(long long q0, double q1, double q2, long long q3, float p0, int *p1, long long p2, float p3, int p4, float p5) {
+  >   unsigned long long sum = 0; double real = 0;
+  >   unsigned long long joined = (((unsigned long long)(p2) << 32) | ((unsigned long long)(p2) >> 32));
+  >   p2 = (((unsigned long long)(p2) << 32) | ((unsigned long long)(p2) >> 32));
+  >   nudge(); { float t = p0; p0 = p5; p5 = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     sum = sum * 3u + (unsigned long long)q0; real = real * 0.5 + q1 * 2; real = real * 0.5 + q2 * 3; sum = sum * 9u + (unsigned long long)q3; real = real * 0.5 + p0 * 5; sum += (unsigned long long)(*p1 + i) * 13u; sum = sum * 15u + (unsigned long long)p2; real = real * 0.5 + p3 * 8; sum = sum * 19u + (unsigned long long)p4; real = real * 0.5 + p5 * 10; sum = sum * 7u + joined;
+  >   }
+  >   kept = 0;
+  >   return (double)((double)(short)sum / 8 + real);
+  > }
+  > int five = 5;
+  > int main(void) { return f(4514836606153259776LL, 35.25, -423.25, 4453432851282405307LL, -84.25f, &five, -1505000973863944464LL, 425.125f, 529165615, -297.375f) > 0; }
+  > SRC
+  $ for order in -EB -EL; do
+  >   for level in -O1 -O2 -Os; do
+  >     yrc -g -mabi=64 $order $level -msoft-float -T sim.lds floats.c -o floats
+  >     zox -nx -batch floats -ex 'target sim' -ex load -ex 'break 8' -ex 'break 10' -ex run \
+  >       -ex 'print p0' -ex 'print p5' -ex continue -ex 'print p0' -ex 'print p5' 2>&1 |
+  >       grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >     echo
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  6 $1 = -84.25 $2 = -297.375 $3 = <value optimized out> $4 = <value optimized out>
