@@ -182,6 +182,8 @@ private:
     bool doubtful_past_calls = false;
     /// The general registers that the parameter arrives in, where known: its old value.
     const std::vector<unsigned> *own_registers = nullptr;
+    /// The parameter keeps its own argument up to the function's first call.
+    bool own_before_call = false;
   };
 
   /// An entry of the information: its tag and the entry of its type.
@@ -356,6 +358,7 @@ private:
       fail(lines_.size() - 1, "the last entry lacks attributes of its abbreviation");
     if (failure_ || tables_.empty()) return;
     std::set<std::string_view> scalar_lists;
+    std::set<std::string_view> parameter_lists;
     std::map<std::string_view, argument_trust> list_trust;
     std::map<std::string_view, uint64_t> list_sizes;
     for (const pending_location &location : locations) {
@@ -376,6 +379,8 @@ private:
         continue;
       }
       if (scalar) scalar_lists.insert(*location.list);
+      if (is_own_parameter(location.unit, location.entry_offset))
+        parameter_lists.insert(*location.list);
       list_trust[*location.list] = trust;
       if (size) list_sizes[*location.list] = *size;
     }
@@ -386,6 +391,7 @@ private:
       edit_list_entry(
           index, read_assembly_line(lines_[index]),
           {.scalar = scalar_lists.contains(label),
+           .parameter = parameter_lists.contains(label),
            .trust = list_trust[label],
            .function = entry_start(index),
            .size = size == list_sizes.end() ? std::nullopt : std::optional(size->second),
@@ -442,7 +448,16 @@ private:
     return {.in_argument_order = !given->second.rearranged.contains(argument),
             .entry_registers_doubtful = given->second.before_first_instruction.contains(argument),
             .doubtful_past_calls = given->second.after_call.contains(argument),
-            .own_registers = own == given->second.own_registers.end() ? nullptr : &own->second};
+            .own_registers = own == given->second.own_registers.end() ? nullptr : &own->second,
+            .own_before_call = !given->second.before_call.contains(argument)};
+  }
+
+  /// Whether the entry is a subprogram's own parameter (not one of a function inlined there).
+  bool is_own_parameter(size_t unit, unsigned offset) const {
+    const std::map<unsigned, entry_facts> &facts = facts_[unit - 1];
+    auto entry = facts.find(offset);
+    return entry != facts.end() && entry->second.tag == "DW_TAG_formal_parameter" &&
+           entry->second.argument;
   }
 
   /// Whether the entry's type is a number or pointer, through typedefs and qualifiers.
@@ -500,7 +515,8 @@ private:
 
   /// What judging one expression takes besides its bytes.
   struct expression_context {
-    bool scalar = false;  ///< Its variable is a number or pointer.
+    bool scalar = false;     ///< Its variable is a number or pointer.
+    bool parameter = false;  ///< Its variable is a parameter of the function it describes.
     argument_trust trust;
     std::optional<std::string_view> function;  ///< The label where its function begins.
     std::optional<uint64_t> size;              ///< Of its variable.
@@ -605,6 +621,8 @@ private:
         after_addresses ? clobbering_call(index, *items) : std::nullopt;
     std::optional<size_t> clobbered_at;
     if (clobber) clobbered_at = clobber->line;
+    const std::optional<size_t> slot_written_at =
+        context.parameter && after_addresses ? slot_write_cut(index, *items) : std::nullopt;
     // A number some of whose pieces are new where the entry begins, the rest still to be
     // computed, is known only past the code that computes them: an entry with nothing past it,
     // or with a call first (past which nothing is known), says nothing.
@@ -643,10 +661,14 @@ private:
                   (places && std::ranges::any_of(*places, [&](const piece_place &place) {
                      return !place.named && stored(place.word);
                    })));
+    const bool slot_written_at_start =
+        slot_written_at &&
+        !instruction_between(code_.label_lines.at(*context.start), *slot_written_at);
     if (((kept && !kept->describes_anything) || call_at_start || catching_up_throughout ||
-         clobbered_at_start || overwritten ||
+         clobbered_at_start || slot_written_at_start || overwritten ||
          ((!kept || kept->describes_anything) && context.trust.doubtful_past_calls &&
-          holds_value_from_before_call(*items, context))) &&
+          (holds_value_from_before_call(*items, context) ||
+           names_other_argument_before_call(*items, context)))) &&
         after_addresses) {
       edits_[index - 2] = {.count = items->back().line - index + 3, .text = ""};
       return;
@@ -655,6 +677,7 @@ private:
     std::optional<size_t> cut;
     if (call) cut = after_delay_slot(lines_, *call);
     if (clobbered_at) cut = std::min(cut.value_or(lines_.size()), *clobbered_at);
+    if (slot_written_at) cut = std::min(cut.value_or(lines_.size()), *slot_written_at);
     // A number whose pieces are computed apart is known from the first such write only past the
     // last, where the entry begins again.
     std::optional<size_t> resumed;
@@ -738,8 +761,11 @@ private:
     register_origins origins = call->second;
     // A register loaded past the call from an argument word on the stack holds that argument.
     std::optional<int64_t> frame_size = code_.frame_sizes[function->second];
-    // A word that the code stores to past the call holds what the last such store put there.
+    // A word that the code stores to holds what the last such store put there: before the
+    // call, where the code runs straight from the entry, and past it.
     std::vector<spilled_argument> stores;
+    std::ranges::copy_if(code_.stack_stores[function->second], std::back_inserter(stores),
+                         [&](const spilled_argument &store) { return store.line < call->first; });
     bool in_delay_slot = false;
     for (size_t i = call->first + 1; i < start->second; ++i) {
       const assembly_line line = read_assembly_line(lines_[i]);
@@ -751,21 +777,71 @@ private:
       follow_origins(line, slot_size_, origins);
       follow_stack_argument_loads(line, slot_size_, code_.stack_stores[function->second],
                                   frame_size, origins);
-      follow_spill_loads(line, slot_size_, stores, origins);
+      follow_spill_loads(line, slot_size_, big_endian_, stores, origins);
       if (std::exchange(in_delay_slot, is_linking(line.word)))
         forget_past_call(slot_size_, origins, stores);
     }
+    // A value narrower than a slot (a float under n32 and n64) may lie in a word of its own size.
+    const uint64_t narrow =
+        places->size() == 1 && context.size && *context.size < slot_size_ ? *context.size : 0;
     return std::ranges::all_of(*places, [&](const piece_place &place) {
       int8_t origin = origin_of(place, origins);
+      const int64_t width = narrow ? int64_t(narrow) : int64_t(slot_size_);
       if (!place.named)
         if (auto last = std::ranges::find_if(stores | std::views::reverse,
                                              [&](const spilled_argument &store) {
-                                               return store.offset < place.word + slot_size_ &&
+                                               return store.offset < place.word + width &&
                                                       place.word < store.offset + store.width;
                                              });
             last != stores.rend())
-          origin = last->offset == place.word && last->width == slot_size_ ? last->origin : -1;
+          origin = last->offset == place.word &&
+                           (last->width == slot_size_ || (narrow && last->width == narrow))
+                       ? last->origin
+                       : -1;
       return origin >= 0 && old.contains(origin);
+    });
+  }
+
+  /// Whether a list entry of a parameter that keeps its own argument up to the function's first
+  /// call, and is given another value past it, begins before that call and names a register or
+  /// stack word that holds another argument there: the compiler may describe the parameter by
+  /// its new value from where the code fetches that value, before the call.  What each register
+  /// holds is followed from the function's entry, through the stack words the code stores
+  /// arguments in and loads back (a double under o32 that arrives in general registers goes
+  /// into floating-point registers that way).
+  bool names_other_argument_before_call(const std::vector<expression_item> &items,
+                                        const expression_context &context) const {
+    if (!context.start || !context.trust.own_registers || !context.trust.own_before_call ||
+        !code_.label_origins.contains(*context.start))
+      return false;
+    const std::optional<std::vector<piece_place>> places = piece_places(items);
+    auto function = code_.label_functions.find(*context.start);
+    auto start = code_.label_lines.find(*context.start);
+    if (!places || function == code_.label_functions.end() || start == code_.label_lines.end() ||
+        function->second >= code_.stack_stores.size())
+      return false;
+    register_origins origins = entry_origins(slot_size_);
+    std::optional<int64_t> frame_size = code_.frame_sizes[function->second];
+    std::vector<spilled_argument> stores;
+    for (size_t i = code_.entry_lines[function->second] + 1; i < start->second; ++i) {
+      const assembly_line line = read_assembly_line(lines_[i]);
+      if (line.kind != line_kind::instruction) continue;
+      if (is_linking(line.word)) return false;
+      if (std::optional<spilled_argument> store = stack_store_in(line, i, origins))
+        stores.push_back(*store);
+      follow_origins(line, slot_size_, origins);
+      follow_stack_argument_loads(line, slot_size_, code_.stack_stores[function->second],
+                                  frame_size, origins);
+      follow_spill_loads(line, slot_size_, big_endian_, stores, origins);
+    }
+    const std::map<int64_t, int8_t> slots = slots_holding_arguments(*context.start);
+    const std::vector<unsigned> &own = *context.trust.own_registers;
+    return std::ranges::any_of(*places, [&](const piece_place &place) {
+      int8_t origin = -1;
+      if (place.named && *place.named < origins.size()) origin = origins[*place.named];
+      if (!place.named)
+        if (auto found = slots.find(place.word); found != slots.end()) origin = found->second;
+      return origin >= 0 && std::ranges::find(own, unsigned(origin)) == own.end();
     });
   }
 
@@ -941,6 +1017,39 @@ private:
     for (size_t i = from + 1; i < to && i < lines_.size(); ++i)
       if (read_assembly_line(lines_[i]).kind == line_kind::instruction) return true;
     return false;
+  }
+
+  /// Where a list entry of a parameter must end whose register an instruction that fills a delay
+  /// slot in its range writes (`write_in_filled_slot`): after the slot, or where a branch at the
+  /// slot or past it goes back into the range before that, at the label it goes to.
+  std::optional<size_t> slot_write_cut(size_t index,
+                                       const std::vector<expression_item> &items) const {
+    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
+    const std::optional<std::vector<piece_place>> places = piece_places(items);
+    if (!range || !places) return std::nullopt;
+    std::vector<unsigned> registers;
+    for (const piece_place &place : *places)
+      if (place.named) registers.push_back(*place.named);
+    const std::optional<size_t> slot =
+        write_in_filled_slot(lines_, range->first, range->second, registers, slot_size_);
+    if (!slot) return std::nullopt;
+    size_t cut = next_instruction(lines_, *slot);
+    size_t branch = *slot;
+    while (branch > range->first &&
+           read_assembly_line(lines_[--branch]).kind != line_kind::instruction) {
+    }
+    for (size_t i = branch; i < lines_.size(); ++i) {
+      const assembly_line line = read_assembly_line(lines_[i]);
+      if (line.kind == line_kind::directive && line.word == ".end") break;
+      if (line.kind != line_kind::instruction || !is_branch_or_jump(line.word)) continue;
+      const std::vector<std::string_view> operands = split_operands(line.operands);
+      if (operands.empty()) continue;
+      auto target = code_.label_lines.find(label_name(operands.back()));
+      if (target != code_.label_lines.end() && target->second >= range->first &&
+          target->second < cut)
+        cut = target->second;
+    }
+    return cut;
   }
 
   /// The line of the first call in the code of a list entry's range.

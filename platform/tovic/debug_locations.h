@@ -33,11 +33,17 @@
 // before the call, or that the parameter arrived in (two parameters traded, one piece of each in
 // a register), is dropped; a stack word that the code stores a register in past the call holds
 // what the register held, and a register that it loads there from an argument word that the
-// caller left on the stack holds that argument.  Part of a big-endian number in registers whose
-// origins are not followed where its entry begins (past a call), the rest undescribed, lies at an
-// end of the number that cannot be known, and has no location.  Under o32 a double in a pair of
-// floating-point registers lies whole in the even one, which has 64 bits, and is described as that
-// register.
+// caller left on the stack holds that argument.  The compiler may also describe such a parameter
+// by its new value before the call, from where the code fetches that value (a double under o32
+// that arrives in general registers and goes into floating-point ones through the stack): an
+// entry that begins before the function's first call, of a parameter that keeps its own argument
+// up to there, and names a register or stack word that holds another argument, is dropped.  A
+// value narrower than a slot (a float under n32 and n64) that the code spills past the call into
+// a word of its own size holds there what the register held.  Part of a big-endian number in
+// registers whose origins are not followed where its entry begins (past a call), the rest
+// undescribed, lies at an end of the number that cannot be known, and has no location.  Under o32
+// a double in a pair of floating-point registers lies whole in the even one, which has 64 bits,
+// and is described as that register.
 //
 // A number that the code computes a piece at a time (the low half of a sum, then its carry into
 // the high half) the compiler goes on describing by both registers while only one holds its new
@@ -57,6 +63,11 @@
 // may also give a spill slot to another value (a product computed once for a loop) and go on
 // describing the first by the slot: an entry in a stack word that its code reads and then
 // stores to before its last instruction is dropped.
+//
+// The compiler does not see a write by an instruction in a delay slot that it fills itself: it
+// goes on naming the register for what it held.  A parameter's entry in a register that such an
+// instruction in its range writes ends after the slot, or, where a branch from the slot on goes
+// back into the range before it, at the label that branch goes to.
 //
 // The compiler ends the range of a value in a register that calls clobber after the call's
 // delay slot, where a debugger looks up the caller's frame; such an entry ends before the slot
@@ -101,6 +112,7 @@ struct parameter_changes {
   std::set<unsigned> before_first_instruction;  ///< Anything but their own arguments.
   std::set<unsigned> rearranged;                ///< Values made of its arguments' bits, anywhere.
   std::set<unsigned> after_call;                ///< Anything but their own arguments, after a call.
+  std::set<unsigned> before_call;  ///< Anything but their own arguments, before the first call.
   /// Where parameters arrive, where known: the general registers (by DWARF number), or the
   /// argument words on the stack past them (`first_stack_argument` on, `function_code.h`).
   std::map<unsigned, std::vector<unsigned>> own_registers;

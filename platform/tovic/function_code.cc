@@ -23,16 +23,6 @@ untouched_registers non_argument_registers(unsigned slot_size) {
   return registers;
 }
 
-/// Argument registers hold their own values at the entry; nothing else is known.
-register_origins entry_origins(unsigned slot_size) {
-  register_origins origins;
-  origins.fill(-1);
-  const untouched_registers not_arguments = non_argument_registers(slot_size);
-  for (unsigned n = 0; n < origins.size(); ++n)
-    if (!not_arguments.test(n)) origins[n] = int8_t(n);
-  return origins;
-}
-
 bool is_store(std::string_view mnemonic) {
   static const std::set<std::string_view> stores = {"sb",   "sh",  "sw",  "sd",  "swc1",
                                                     "sdc1", "s.s", "s.d", "swl", "swr",
@@ -74,6 +64,15 @@ std::optional<std::pair<unsigned, unsigned>> copied_register(const assembly_line
 }
 
 }  // namespace
+
+register_origins entry_origins(unsigned slot_size) {
+  register_origins origins;
+  origins.fill(-1);
+  const untouched_registers not_arguments = non_argument_registers(slot_size);
+  for (unsigned n = 0; n < origins.size(); ++n)
+    if (!not_arguments.test(n)) origins[n] = int8_t(n);
+  return origins;
+}
 
 /// Follows what the instruction does to the registers' origins: a copy carries its source's,
 /// and any register that it may write has none.
@@ -226,23 +225,36 @@ void follow_stack_argument_loads(const assembly_line &line, unsigned slot_size,
     origins[*loaded] = int8_t(first_stack_argument + word);
 }
 
-void follow_spill_loads(const assembly_line &line, unsigned slot_size,
+void follow_spill_loads(const assembly_line &line, unsigned slot_size, bool big_endian,
                         std::span<const spilled_argument> stores, register_origins &origins) {
-  if (line.kind != line_kind::instruction || is_store(line.word) ||
-      access_width(line.word) != slot_size)
-    return;
+  if (line.kind != line_kind::instruction || is_store(line.word)) return;
+  const unsigned width = access_width(line.word);
   const std::vector<std::string_view> parts = split_operands(line.operands);
   const std::optional<int64_t> offset = stack_offset(line.operands);
   if (parts.empty() || !offset) return;
   const unsigned loaded = register_operand(parts[0]).value_or(29);
   if (loaded >= origins.size() || loaded == 29) return;
-  auto last =
-      std::ranges::find_if(stores | std::views::reverse, [&](const spilled_argument &store) {
-        return store.offset < *offset + int64_t(slot_size) && *offset < store.offset + store.width;
-      });
-  if (last != stores.rend() && last->offset == *offset && last->width == slot_size &&
-      last->origin >= 0)
-    origins[loaded] = last->origin;
+  // The origin of the last store that wrote the slot at `at` whole, or -1.
+  auto origin_at = [&](int64_t at) {
+    auto last =
+        std::ranges::find_if(stores | std::views::reverse, [&](const spilled_argument &store) {
+          return store.offset < at + int64_t(slot_size) && at < store.offset + store.width;
+        });
+    return last != stores.rend() && last->offset == at && last->width == slot_size ? last->origin
+                                                                                   : int8_t(-1);
+  };
+  if (width == slot_size) {
+    if (const int8_t origin = origin_at(*offset); origin >= 0) origins[loaded] = origin;
+    return;
+  }
+  // Under o32 an even floating-point register and the odd one above it take a double from two
+  // words at once, the even one its low half: the word at the higher address on a big-endian
+  // target, at the lower one on a little-endian target.
+  if (slot_size == 4 && width == 2 * slot_size && loaded >= 32 && loaded % 2 == 0 &&
+      loaded + 1 < origins.size()) {
+    origins[loaded] = origin_at(big_endian ? *offset + 4 : *offset);
+    origins[loaded + 1] = origin_at(big_endian ? *offset : *offset + 4);
+  }
 }
 
 void forget_past_call(unsigned slot_size, register_origins &origins,
@@ -331,6 +343,21 @@ std::optional<size_t> catching_up_write(std::span<const std::string_view> lines,
       last = i;
   }
   return last;
+}
+
+std::optional<size_t> write_in_filled_slot(std::span<const std::string_view> lines, size_t from,
+                                           size_t to, const std::vector<unsigned> &registers,
+                                           unsigned slot_size) {
+  std::optional<size_t> branch;  // the instruction before, where it is a branch
+  for (size_t i = from; i < to && i < lines.size(); ++i) {
+    const assembly_line line = read_assembly_line(lines[i]);
+    if (line.kind != line_kind::instruction) continue;
+    if (branch && !registers_written(line, slot_size, registers).empty() &&
+        after_delay_slot(lines, *branch) != *branch)
+      return i;
+    branch = is_branch_or_jump(line.word) ? std::optional(i) : std::nullopt;
+  }
+  return std::nullopt;
 }
 
 /// The line of the first instruction after a line (the end of the text where there is none).

@@ -75,6 +75,10 @@ struct function_code {
   std::vector<std::optional<int64_t>> frame_sizes;
 };
 
+/// The origins at a function's entry: each argument register holds its own value; nothing else
+/// is known.
+register_origins entry_origins(unsigned slot_size);
+
 /// Follows what the instruction does to the registers' origins: a copy carries its source's,
 /// and any register that it may write has none.
 void follow_origins(const assembly_line &line, unsigned slot_size, register_origins &origins);
@@ -88,8 +92,10 @@ void follow_stack_argument_loads(const assembly_line &line, unsigned slot_size,
                                  std::optional<int64_t> &frame_size, register_origins &origins);
 
 /// Gives a register that the instruction loads a whole stack word into the origin of the
-/// register that the last of `stores` (in the order the code makes them) stored there whole.
-void follow_spill_loads(const assembly_line &line, unsigned slot_size,
+/// register that the last of `stores` (in the order the code makes them) stored there whole;
+/// under o32, each of a pair of floating-point registers that takes a double from two words
+/// the origin of the word that holds its half.
+void follow_spill_loads(const assembly_line &line, unsigned slot_size, bool big_endian,
                         std::span<const spilled_argument> stores, register_origins &origins);
 
 /// Forgets what a call may change: the registers that a callee need not keep, and under o32
@@ -124,6 +130,14 @@ std::optional<size_t> catching_up_write(std::span<const std::string_view> lines,
                                         size_t previous_from, size_t from, size_t to,
                                         const std::vector<unsigned> &previous,
                                         const std::vector<unsigned> &registers, unsigned slot_size);
+
+/// The line of the first instruction in the code of `lines` from `from` to `to` that fills the
+/// delay slot of a branch there (one the text fills itself, `.set noreorder`) and writes one of
+/// `registers`.  The compiler does not see such a write: it goes on naming the register for what
+/// it held before.
+std::optional<size_t> write_in_filled_slot(std::span<const std::string_view> lines, size_t from,
+                                           size_t to, const std::vector<unsigned> &registers,
+                                           unsigned slot_size);
 
 /// Whether the code of `lines` from `from` to `to` loads the stack word at `offset` from $sp and
 /// then stores to it before its last instruction, after which the word holds another value

@@ -130,7 +130,12 @@ std::vector<std::vector<unsigned>> parameter_registers(std::string_view define, 
   std::vector<std::vector<unsigned>> registers;
   const unsigned argument_registers = word_slots ? 4 : 8;
   unsigned slot = 0;
-  for (std::string_view parameter : parameter_texts(define)) {
+  const std::vector<std::string_view> parameters = parameter_texts(define);
+  // Under o32 only the first two parameters, while none before them is an integer, come in
+  // floating-point registers, and none of a function that takes further arguments (`...`): the
+  // others take the general registers of their slots.
+  bool floating_so_far = parameters.empty() || trim(parameters.back()) != "...";
+  for (std::string_view parameter : parameters) {
     const std::string_view type = parameter.substr(0, parameter.find(' '));
     std::string_view bits = type;
     const uint64_t width = consume(bits, 'i') ? consume_number(bits).value_or(0) : 0;
@@ -144,11 +149,14 @@ std::vector<std::vector<unsigned>> parameter_registers(std::string_view define, 
     if (!integer && !floating) break;
     const unsigned slots = (word_slots && (type == "double" || width == 64)) || wide ? 2 : 1;
     if (slots == 2) slot += slot % 2;
+    const bool in_general_registers =
+        integer || soft_float || (word_slots && (!floating_so_far || registers.size() >= 2));
+    floating_so_far = floating_so_far && floating;
     std::vector<unsigned> own;
     for (unsigned k = slot; k < slot + slots; ++k)
       if (k >= argument_registers)
         own.push_back(unsigned(first_stack_argument) + k - argument_registers);
-      else if (integer || soft_float)
+      else if (in_general_registers)
         own.push_back(4 + k);  // $a0 is register 4
     registers.push_back(own);
     slot += slots;
@@ -338,6 +346,7 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
   }
   reassigned_parameters result;
   std::map<std::pair<std::string_view, unsigned>, std::vector<unsigned>> own_registers;
+  std::set<std::pair<std::string_view, unsigned>> given_before_call;
   for (const given &one : values) {
     const function_facts &function = functions[one.function];
     auto variable = variables.find(one.value.variable);
@@ -351,6 +360,7 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
       result[std::string(function.name)].before_first_instruction.insert(argument);
     if (one.rearranged) result[std::string(function.name)].rearranged.insert(argument);
     if (one.after_call && !one.own) result[std::string(function.name)].after_call.insert(argument);
+    if (!one.after_call && !one.own) given_before_call.emplace(function.name, argument);
     // The argument that a parameter is first given is its own.
     if (!one.own || (!one.value.expression.empty() && one.value.expression != "()")) continue;
     auto named = std::ranges::find(function.parameters, one.value.value);
@@ -358,11 +368,15 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
     if (index < function.registers.size() && !function.registers[index].empty())
       own_registers.try_emplace(std::pair(function.name, argument), function.registers[index]);
   }
-  // Where they arrive matters only for parameters given other values after a call.
+  // Where they arrive, and what they are given before a call, matter only for parameters given
+  // other values after a call.
   for (auto &[name, changes] : result)
-    for (unsigned argument : changes.after_call)
+    for (unsigned argument : changes.after_call) {
       if (auto own = own_registers.find(std::pair(std::string_view(name), argument));
           own != own_registers.end())
         changes.own_registers.emplace(argument, own->second);
+      if (given_before_call.contains(std::pair(std::string_view(name), argument)))
+        changes.before_call.insert(argument);
+    }
   return result;
 }

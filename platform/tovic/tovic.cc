@@ -15,6 +15,7 @@
 #include "platform/tovic/intermediate_text.h"
 #include "platform/tovic/prologue_end.h"
 #include "platform/tovic/slot_locations.h"
+#include "platform/tovic/unaccessed_globals.h"
 #include "platform/tovic/unneeded_bits.h"
 
 #include <csignal>
@@ -214,7 +215,8 @@ bool needs_frozen_conversions(const compile_request &request) {
 }
 
 /// Whether optimised code's variables are described, and so go through the intermediate text
-/// to have those the program never needs whole left out (`unneeded_bits.h`).
+/// to have those the program never needs whole left out (`unneeded_bits.h`), and the addresses
+/// of static variables whose memory no code reaches (`unaccessed_globals.h`).
 bool describes_optimised_values(const compile_request &request) {
   return request.debug == compile_request::debug_level::full && request.optimization != "-O0" &&
          !request.preprocess_only && !request.input_is_assembly;
@@ -260,7 +262,8 @@ compiled_text compiler_proper_text(const compile_request &request,
     std::optional<std::string> module = read_whole_file(intermediate);
     if (!module) fail_to_read(intermediate, errno);
     if (judges_parameters(request)) reassigned = parameters_given_other_values(*module);
-    if (describes_optimised_values(request)) *module = without_partly_needed_values(*module);
+    if (describes_optimised_values(request))
+      *module = without_unaccessed_globals(without_partly_needed_values(*module));
     const bool freezes = needs_frozen_conversions(request);
     if (std::optional<std::string> function =
             freezes ? unfreezable_conversion(*module) : std::nullopt) {
@@ -399,6 +402,7 @@ int tovic_main(int argc, char **argv, source_language language) {
                                           changes.before_first_instruction.end());
       all.rearranged.insert(changes.rearranged.begin(), changes.rearranged.end());
       all.after_call.insert(changes.after_call.begin(), changes.after_call.end());
+      all.before_call.insert(changes.before_call.begin(), changes.before_call.end());
       all.locals_rearranged |= changes.locals_rearranged;
       // Functions of one name in several units whose parameters arrive apart say nothing.
       for (auto &[argument, registers] : changes.own_registers)

@@ -30,3 +30,33 @@ optimized out, never the register's new value, in every ABI, byte order, float v
   >   done
   > done | grep -v -e '= -757076730$' -e '= <value optimized out>$'
   [1]
+
+The compiler does not see a write in a delay slot that it fills itself: a parameter copied into a
+saved register goes on being named there after a call's slot, or a loop's branch's slot, gives
+the register another value.  Its entry ends after the slot, and in the loop beyond it the
+parameter is optimized out, never what the register holds there.
+
+  $ cat > slot.c <<'SRC'
+  > volatile unsigned long long kept;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) long f(long p0, int *p1, unsigned long long p2, float p3, unsigned long long p4, long double p5) {
+  >   unsigned long long sum = 0; double real = 0;
+  >   for (int i = 0; i < rounds; i++) {
+  >     sum = sum * 3u + (unsigned long long)p0; sum += (unsigned long long)(*p1 + i) * 5u; sum = sum * 7u + (unsigned long long)p2; real = real * 0.5 + p3 * 4; sum = sum * 11u + (unsigned long long)p4; real = real * 0.5 + p5 * 6;
+  >   }
+  >   kept = sum;
+  >   return (long)(sum + (unsigned long long)(long long)real);
+  > }
+  > int five = 5;
+  > int main(void) { return (int)f(-7, &five, 0x97c659014624243aULL, -2.5f, 0x1122334455667788ULL, 0.75L) & 1; }
+  > SRC
+  $ for abi in n32 64; do
+  >   for order in -EB -EL; do
+  >     for level in -O1 -O2 -Os; do
+  >       yrc -g -mabi=$abi $order $level -msoft-float -T sim.lds slot.c -o slot
+  >       zox -nx -batch slot -ex 'target sim' -ex load -ex 'break 6' -ex run -ex 'print/x p2' 2>&1 |
+  >         tail -1
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  12 $1 = <value optimized out>

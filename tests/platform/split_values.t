@@ -633,3 +633,82 @@ So too for a 128-bit integer over two 64-bit registers under n32 and n64.
   >   done
   > done | sort | uniq -c | sed 's/^ *//'
   12 $1 = 0x00000000000000000000000000000000 $2 = <value optimized out> $3 = 0x1111222233334441aaaa999988887778 $4 = <value optimized out>
+
+Two doubles traded after a call under o32 with hard float, behind an int, so that the first
+arrives in a pair of general registers and the second on the stack.  The first is stored and
+loaded back whole into a saved pair of floating-point registers; the compiler names that pair,
+past the call, for both.  The pair holds the first one's old value, which is now the second's:
+the first's entry is dropped, the second's stands.
+
+  $ cat > behind.c <<'SRC'
+  > volatile unsigned long long kept;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > __attribute__((noinline)) double f(int p0, double p1, double p2, int p3) {
+  >   unsigned long long sum = 0; double real = 0;
+  >   nudge(); { double t = p1; p1 = p2; p2 = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     sum = sum * 3u + (unsigned long long)p0; real = real * 0.5 + p1 * 2; real = real * 0.5 + p2 * 3; sum = sum * 9u + (unsigned long long)p3;
+  >   }
+  >   kept = sum;
+  >   return real;
+  > }
+  > int main(void) { return (int)f(7, -549.875, -746.25, 9) & 1; }
+  > SRC
+  $ for order in -EB -EL; do
+  >   for level in -O1 -O2 -Os; do
+  >     yrc -g -mabi=32 $order $level -mhard-float -T sim.lds behind.c -o behind
+  >     traded_values behind
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  6 $1 = <value optimized out> $2 = -746.25 $3 = <value optimized out> $4 = -549.875
+
+So too where both doubles arrive in general registers because the function takes further
+arguments, and before the call, where the compiler already names for the first the register that
+the code has fetched the second into.
+
+  $ sed -e 's/double f(int p0, double p1, double p2, int p3)/double f(double p1, double p2, int p0, ...)/' \
+  >   -e 's/ sum = sum \* 9u + (unsigned long long)p3;//' -e 's/-746.25, 9)/-746.25, 7, 9)/' \
+  >   -e 's/f(7, -549.875/f(-549.875/' behind.c > further.c
+  $ grep -c '\.\.\.) {' further.c
+  1
+  $ for order in -EB -EL; do
+  >   for level in -O1 -O2 -Os; do
+  >     yrc -g -mabi=32 $order $level -mhard-float -T sim.lds further.c -o further
+  >     traded_values further
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  6 $1 = <value optimized out> $2 = -746.25 $3 = <value optimized out> $4 = -549.875
+
+Two floats traded after a call under n64 without a floating-point unit, the second arriving on
+the stack: past the call the code spills the first one's register, which still holds its old
+value, into a word of the float's own size, and the compiler names that word for the first.
+
+  $ cat > floats.c <<'SRC'
+  > volatile int rounds = 2;
+  > volatile unsigned long long kept;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > __attribute__((noinline)) double f(long long q0, double q1, double q2, long long q3, float p0, int *p1, long long p2, float p3, int p4, float p5) {
+  >   unsigned long long sum = 0; double real = 0;
+  >   unsigned long long joined = (((unsigned long long)(p2) << 32) | ((unsigned long long)(p2) >> 32));
+  >   p2 = (((unsigned long long)(p2) << 32) | ((unsigned long long)(p2) >> 32));
+  >   nudge(); { float t = p0; p0 = p5; p5 = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     sum = sum * 3u + (unsigned long long)q0; real = real * 0.5 + q1 * 2; real = real * 0.5 + q2 * 3; sum = sum * 9u + (unsigned long long)q3; real = real * 0.5 + p0 * 5; sum += (unsigned long long)(*p1 + i) * 13u; sum = sum * 15u + (unsigned long long)p2; real = real * 0.5 + p3 * 8; sum = sum * 19u + (unsigned long long)p4; real = real * 0.5 + p5 * 10; sum = sum * 7u + joined;
+  >   }
+  >   kept = 0;
+  >   return (double)((double)(short)sum / 8 + real);
+  > }
+  > int five = 5;
+  > int main(void) { return f(4514836606153259776LL, 35.25, -423.25, 4453432851282405307LL, -84.25f, &five, -1505000973863944464LL, 425.125f, 529165615, -297.375f) > 0; }
+  > SRC
+  $ for order in -EB -EL; do
+  >   for level in -O1 -O2 -Os; do
+  >     yrc -g -mabi=64 $order $level -msoft-float -T sim.lds floats.c -o floats
+  >     zox -nx -batch floats -ex 'target sim' -ex load -ex 'break 8' -ex 'break 10' -ex run \
+  >       -ex 'print p0' -ex 'print p5' -ex continue -ex 'print p0' -ex 'print p5' 2>&1 |
+  >       grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >     echo
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  6 $1 = -84.25 $2 = -297.375 $3 = <value optimized out> $4 = <value optimized out>
