@@ -362,6 +362,14 @@ bool resolve_link_order(quv *file, quv_section *section) {
   return false;
 }
 
+/// `elf_header_name`, in line in the loop over an input's headers, which asks it of nearly every
+/// one.
+[[gnu::always_inline]] inline const char *header_name(quv *file, const elf_internal_shdr &header) {
+  const unsigned names = elf_header(file).e_shstrndx;
+  if (const char *name = elf_string_from_read_table(file, names, header.sh_name)) return name;
+  return quv_elf_string_from_elf_section(file, names, header.sh_name);
+}
+
 // The blocks of headers are freed without their headers being destroyed.
 static_assert(std::is_trivially_copyable_v<elf_internal_shdr>);
 
@@ -425,9 +433,7 @@ void give_back_header_table(quv *file) {
 }  // namespace
 
 const char *elf_header_name(quv *file, const elf_internal_shdr &header) {
-  const unsigned names = elf_header(file).e_shstrndx;
-  if (const char *name = elf_string_from_read_table(file, names, header.sh_name)) return name;
-  return quv_elf_string_from_elf_section(file, names, header.sh_name);
+  return header_name(file, header);
 }
 
 bool elf_read_section_header(quv *file, unsigned index) {
@@ -480,14 +486,14 @@ bool _quv_elf_make_sections(quv *file) {
     // such a section may read first, as a group's member, is never deep.)
     elf_internal_shdr &header = *headers[index];
     if (header.sh_type == SHT_PROGBITS || header.sh_type == SHT_NOBITS) {
-      const char *name = elf_header_name(file, header);
+      const char *name = header_name(file, header);
       if (name == nullptr || !_quv_elf_make_section_from_shdr(file, header, name, index)) {
         return false;
       }
     } else if (elf_is_reloc_header(header)) {
       // As the reader of a header would take them, but for the choice of what to read.
       const depth_guard guard(scan.depth, deepest_dependency);
-      const char *name = elf_header_name(file, header);
+      const char *name = header_name(file, header);
       if (name == nullptr || !header_reader(file, index, name).read_relocations()) return false;
     } else if (!elf_read_section_header(file, index)) {
       return false;
