@@ -160,7 +160,7 @@ bool read_section_headers(quv *file, tables_read_once &tables) {
   const size_t count = file_header.e_shnum;
   auto &slots = elf_tdata(file)->elf_sect_ptr;
   auto &storage = elf_tdata(file)->header_storage;
-  slots.reserve(count);
+  slots.resize(count);
   storage = elf_take_header_block(count);
   const std::span headers(storage.get(), count);
   // Every vector's size record is one of the two classes' or a copy of one.
@@ -170,13 +170,17 @@ bool read_section_headers(quv *file, tables_read_once &tables) {
     elf_class<uint32_t>::swap_shdrs_in(file, table->bytes(), headers);
   }
   const bool relocatable = file_header.e_type == ET_REL;
-  for (elf_internal_shdr &header : headers) {
-    if (!slots.empty()) {
-      if (!links_are_in_range(header, count)) return wrong_format();
+  for (size_t index = 0; index < count; ++index) {
+    elf_internal_shdr &header = headers[index];
+    if (index != 0) {
+      if (!links_are_in_range(header, count)) {
+        slots.resize(index);
+        return wrong_format();
+      }
       if (!can_be_paged(file, header)) file->flags &= ~D_PAGED;
       if (relocatable) tables.note(header);
     }
-    slots.push_back(&header);
+    slots[index] = &header;
   }
 
   if (file_header.e_shstrndx >= count) {
