@@ -160,7 +160,7 @@ bool read_section_headers(quv *file, tables_read_once &tables) {
   const size_t count = file_header.e_shnum;
   auto &slots = elf_tdata(file)->elf_sect_ptr;
   auto &storage = elf_tdata(file)->header_storage;
-  slots.resize(count);
+  slots.place(quv_new_array<elf_internal_shdr *>(file, count));
   storage = elf_take_header_block(count);
   const std::span headers(storage.get(), count);
   // Every vector's size record is one of the two classes' or a copy of one.
@@ -174,7 +174,7 @@ bool read_section_headers(quv *file, tables_read_once &tables) {
     elf_internal_shdr &header = headers[index];
     if (index != 0) {
       if (!links_are_in_range(header, count)) {
-        slots.resize(index);
+        slots.truncate(index);
         return wrong_format();
       }
       if (!can_be_paged(file, header)) file->flags &= ~D_PAGED;
