@@ -177,7 +177,8 @@ bool read_section_headers(quv *file, tables_read_once &tables) {
         slots.truncate(index);
         return wrong_format();
       }
-      if (!can_be_paged(file, header)) file->flags &= ~D_PAGED;
+      // Only a file with segments starts out paged.
+      if ((file->flags & D_PAGED) && !can_be_paged(file, header)) file->flags &= ~D_PAGED;
       if (relocatable) tables.note(header);
     }
     slots[index] = &header;
