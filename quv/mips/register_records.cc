@@ -19,8 +19,8 @@ mips_reginfo whole_reginfo(const uint8_t *record) {
     info.ri_cprmask[i] = load<uint32_t>(record + sizeof(Word) + 4 * i, Order);
   }
   using signed_word = std::make_signed_t<Word>;
-  info.ri_gp_value = static_cast<signed_word>(
-      load<Word>(record + sizeof(Word) + 4 * sizeof(uint32_t), Order));
+  info.ri_gp_value =
+      static_cast<signed_word>(load<Word>(record + sizeof(Word) + 4 * sizeof(uint32_t), Order));
   return info;
 }
 static_assert(reginfo_size<uint32_t> == MIPS_REGINFO32_SIZE);
