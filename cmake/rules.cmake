@@ -78,8 +78,11 @@ function(kaldrunex_grammar target grammar)
       COMMAND ${BISON_EXECUTABLE} --header=${relative}.h -o ${relative}.cc ${input}
       WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
   endif()
+  # The generated parser counts its syntax errors in a variable it never reads.
   string(MAKE_C_IDENTIFIER ${relative} rule)
   kaldrunex_generated(${target} ${rule} ${output}.cc ${output}.h)
+  set_source_files_properties(${output}.cc TARGET_DIRECTORY ${target} PROPERTIES
+    COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:Clang>:-Wno-unused-but-set-variable>")
 endfunction()
 
 # kaldrunex_embed(TARGET SYMBOL FILE [BINARY]): defines `extern const char SYMBOL[]` as the file's

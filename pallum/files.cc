@@ -25,22 +25,6 @@ std::vector<const unfinished_file *> &unfinished_files = *new std::vector<const 
 /// messages, is as unfinished as an interrupted one.
 constexpr int removing_signals[] = {SIGINT, SIGHUP, SIGTERM, SIGPIPE, SIGXFSZ};
 
-/// Holds back the signals that remove unfinished files for as long as it lives.
-class removing_signals_held {
-public:
-  removing_signals_held() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signal_number : removing_signals) sigaddset(&held, signal_number);
-    sigprocmask(SIG_BLOCK, &held, &before_);
-  }
-  removing_signals_held(const removing_signals_held &) = delete;
-  ~removing_signals_held() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-
-private:
-  sigset_t before_;
-};
-
 /// The files that this process has rewritten, each with the count at its latest rewrite.
 struct rewritten_files {
   uint64_t count = 0;
@@ -266,6 +250,15 @@ void unfinished_file::keep() {
   std::erase(unfinished_files, this);
 }
 
+removing_signals_held::removing_signals_held() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signal_number : removing_signals) sigaddset(&held, signal_number);
+  sigprocmask(SIG_BLOCK, &held, &before_);
+}
+
+removing_signals_held::~removing_signals_held() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
 void remove_unfinished_files_on_signals() {
   struct sigaction action {};
   action.sa_handler = remove_unfinished_files_and_die;
@@ -278,10 +271,22 @@ void remove_unfinished_files_on_signals() {
   }
 }
 
-std::unique_ptr<unfinished_file> make_unfinished_tempname(std::string_view path) {
+std::unique_ptr<unfinished_file> unfinished_file::make(std::string path,
+                                                       function_ref<bool(std::string &)> create) {
   const removing_signals_held held;
-  std::optional<std::string> name = make_tempname(path);
-  return name ? std::make_unique<unfinished_file>(std::move(*name)) : nullptr;
+  auto file = std::make_unique<unfinished_file>(std::move(path));
+  if (create(file->path_)) return file;
+  file->keep();
+  return nullptr;
+}
+
+std::unique_ptr<unfinished_file> make_unfinished_tempname(std::string_view path) {
+  return unfinished_file::make(template_in_dir(path), [](std::string &name) {
+    const int fd = mkstemp(name.data());
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+  });
 }
 
 std::unique_ptr<unfinished_file> make_replacement(const std::string &path) {

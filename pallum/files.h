@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "pallum/function_ref.h"
 
 struct stream_closer {
   void operator()(std::FILE *stream) const { std::fclose(stream); }
@@ -106,6 +109,14 @@ public:
   const std::string &path() const { return path_; }
   void keep();
 
+  /// A file made by `create`, which is handed the path to make it at and may change it, as a
+  /// template is filled in. The record is registered before the file exists, and the signals
+  /// that remove unfinished files are held until it does, so that neither a signal nor memory
+  /// running short comes between its making and its registering. None, and nothing removed,
+  /// when `create` fails.
+  static std::unique_ptr<unfinished_file> make(std::string path,
+                                               function_ref<bool(std::string &path)> create);
+
 private:
   std::string path_;
 };
@@ -114,6 +125,18 @@ private:
 /// on file sizes, removes every unfinished file and then ends the program by that signal, as its
 /// default action would. A signal that was ignored when the program started stays ignored.
 void remove_unfinished_files_on_signals();
+
+/// Holds back, for as long as it lives, the signals that remove unfinished files: what is done
+/// meanwhile, such as writing a file over in place, is done whole before one of them is taken.
+class removing_signals_held {
+public:
+  removing_signals_held();
+  removing_signals_held(const removing_signals_held &) = delete;
+  ~removing_signals_held();
+
+private:
+  sigset_t before_;
+};
 
 /// An empty file with a unique name beside `path`, removed unless kept; none if no file can be
 /// made there. A signal cannot come between its making and its registering.

@@ -15,6 +15,7 @@
 #include <sys/uio.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,7 +71,10 @@ void report_out_of_memory(size_t size) {
 void xmalloc_failed(size_t size) {
   if (allocation_throws != 0) throw std::bad_alloc();
   if (out_of_memory_action) out_of_memory_action(size);
-  report_out_of_memory(size);
+  // A clean-up run by the exit that follows may itself find no memory: it is given up, the rest
+  // still run, and the program has said once what ended it.
+  static bool reported = false;
+  if (!std::exchange(reported, true)) report_out_of_memory(size);
   xexit(1);
 }
 

@@ -154,7 +154,9 @@ constexpr option_default_spec option_defaults[] = {
 
 constexpr std::string_view self_specs[] = {
     "%{fdump-final-insns:-fdump-final-insns=.} %<fdump-final-insns",
-    "%{!mno-dsp:%{march=24ke*|march=34k*|march=74k*|march=1004k*: -mdsp}}",
+    "%{!mno-dsp:%{march=24ke*|march=34k*|march=1004k*: -mdsp}}",
+    // The 74K family has the second release of the extension too; -mdsp asks for the first alone.
+    "%{!mno-dsp:%{!mdsp:%{march=74k*: -mdspr2}}}",
     "%{fopenmp|ftree-parallelize-loops=*: -pthread}",
 };
 

@@ -14,6 +14,7 @@
 #include "dorp/expr/expression.h"
 #include "dorp/hash_table.h"
 #include "opcodes/mips_opcodes.h"
+#include "opcodes/mips_processors.h"
 #include "quv/core/reloc.h"
 
 struct as_symbol;
@@ -87,26 +88,7 @@ inline int mips_fix_24k = 0;
 /// Whether -mdebug or -no-mdebug was given; `mips_flag_mdebug` holds the outcome.
 inline int mips_mdebug_option = -1;
 
-struct mips_cpu_info {
-  const char *name;
-  uint32_t flags;
-  int isa;
-  int cpu;
-};
-
-enum : uint32_t {
-  MIPS_CPU_IS_ISA = 0x1,
-  MIPS_CPU_ASE_SMARTMIPS = 0x2,
-  MIPS_CPU_ASE_DSP = 0x4,
-  MIPS_CPU_ASE_MT = 0x8,
-  MIPS_CPU_ASE_MIPS3D = 0x10,
-  MIPS_CPU_ASE_MDMX = 0x20,
-  MIPS_CPU_ASE_DSPR2 = 0x40,
-};
-
 const mips_cpu_info *mips_parse_cpu(const char *option, const char *name);
-const mips_cpu_info *mips_cpu_info_from_isa(int isa);
-const mips_cpu_info *mips_cpu_info_from_arch(int arch);
 bool is_opcode_valid(const mips_opcode &row, bool use_current_mips16);
 
 bool isa_is_64bit(int isa);

@@ -252,7 +252,11 @@ result mips16_row_matcher::immediate(char letter, bool relocs) {
   char *start = s;
   if (relocs) {
     imm_reloc = no_relocs;
-    if (my_getSmallExpression(imm_expr, imm_reloc, s) > 0) {
+    const int errors_before = had_errors();
+    const int operators = my_getSmallExpression(imm_expr, imm_reloc, s);
+    // Text reported as bad is not read a second time without its operators.
+    if (had_errors() != errors_before) return result::fail;
+    if (operators > 0) {
       s = expr_end;
       if (!is_constant(imm_expr)) {
         mips16_ext = true;
@@ -429,6 +433,7 @@ void mips16_ip(char *str, mips_insn_record &insn) {
     return;
   }
   const mips_opcode *end = mips16_opcodes.data() + mips16_opcodes.size();
+  const int errors_before = had_errors();
   for (;;) {
     const bool more = row + 1 < end && row[1].name == row->name;
     if (!row_usable(*row)) {
@@ -449,7 +454,8 @@ void mips16_ip(char *str, mips_insn_record &insn) {
       if (outcome == result::next) ++matcher.args;
     }
     if (outcome == result::match) return;
-    if (more) {
+    // Text that the expression parser has reported would only be reported again by the next row.
+    if (more && had_errors() == errors_before) {
       ++row;
       continue;
     }

@@ -819,6 +819,7 @@ void mips_ip(char *str, mips_insn_record &insn) {
   }
 
   const mips_opcode *end = mips_opcodes.data() + mips_opcodes.size();
+  const int errors_before = had_errors();
   for (;;) {
     const bool more = row + 1 < end && same_name(row[1], *row);
     if (!is_opcode_valid(*row, false)) {
@@ -843,7 +844,8 @@ void mips_ip(char *str, mips_insn_record &insn) {
       if (save_c) *s = save_c;
       return;
     }
-    if (more) {
+    // Text that the expression parser has reported would only be reported again by the next row.
+    if (more && had_errors() == errors_before) {
       ++row;
       insn_error = N_("illegal operands");
       continue;
@@ -861,16 +863,20 @@ void md_assemble(char *statement) {
   imm_reloc = offset_reloc = no_relocs;
   imm_field_letter = 0;
   mips_insn_record insn;
+  const int errors_before = had_errors();
   if (mips_opts.mips16 > 0) {
     mips16_ip(statement, insn);
   } else {
     mips_ip(statement, insn);
   }
   if (insn_error) {
-    as_bad("%s `%s'", _(insn_error), statement);
+    // An operand that has been reported already is why no row matched.
+    if (had_errors() == errors_before) as_bad("%s `%s'", _(insn_error), statement);
     return;
   }
   if (insn.opcode_row->is_macro()) {
+    // A macro would only find fault again with the operand that has been reported.
+    if (had_errors() != errors_before) return;
     macro_start();
     if (mips_opts.mips16 > 0) {
       mips16_macro(insn);

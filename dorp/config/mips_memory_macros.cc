@@ -608,6 +608,11 @@ void jump_and_link() {
     as_bad(_("Non-PIC jump used in PIC library"));
     return;
   }
+  // A target that is an operation becomes one symbol, which every relocation of the call shares
+  // and which is reported once if it has no value.
+  if (offset_expr.X_op != as_operator::symbol && offset_expr.X_op != as_operator::constant) {
+    offset_expr = symbol_expression(make_expr_symbol(offset_expr));
+  }
   if (abi_is_new(mips_abi)) {
     if (!mips_big_got) {
       load_call_entry(PIC_CALL_REG);

@@ -34,6 +34,10 @@ as_symbol *gp_symbol(const char *name) {
   return symbol;
 }
 
+/// The place of a word whose operand was refused: it keeps the layout, and no fixup reports the
+/// operand a second time.
+void emit_unrelocated_zeros(int size) { std::memset(frag_more(size), 0, size); }
+
 void gp_data_word(int size, const char *message) {
   as_symbol *label = newest_label();
   mips_emit_delays();
@@ -41,10 +45,10 @@ void gp_data_word(int size, const char *message) {
   pending_labels().clear();
   as_expression value;
   expression(value);
-  const bool supported = value.X_op == as_operator::symbol && value.X_add_number == 0;
-  if (!supported) {
+  if (value.X_op != as_operator::symbol || value.X_add_number != 0) {
     as_bad("%s", message);
     ignore_rest_of_line();
+    return emit_unrelocated_zeros(size);
   }
   uint8_t *bytes = frag_more(size);
   const int64_t where = bytes - frag_now->fr_bytes;
@@ -53,21 +57,21 @@ void gp_data_word(int size, const char *message) {
     fix *wide = fix_new(frag_now, where, 8, nullptr, 0, false, QUV_RELOC_64);
     gprel->fx_tcbit = wide->fx_tcbit = true;
   }
-  if (supported) demand_empty_rest_of_line();
+  demand_empty_rest_of_line();
 }
 
 void s_dtprel_internal(int size) {
   as_expression value;
   expression(value);
-  const bool supported = value.X_op == as_operator::symbol;
-  if (!supported) {
+  if (value.X_op != as_operator::symbol) {
     as_bad(_("Unsupported use of %s"), size == 4 ? ".dtprelword" : ".dtpreldword");
     ignore_rest_of_line();
+    return emit_unrelocated_zeros(size);
   }
   uint8_t *bytes = frag_more(size);
   fix_new_exp(frag_now, bytes - frag_now->fr_bytes, size, value, false,
               size == 4 ? QUV_RELOC_MIPS_TLS_DTPREL32 : QUV_RELOC_MIPS_TLS_DTPREL64);
-  if (supported) demand_empty_rest_of_line();
+  demand_empty_rest_of_line();
 }
 
 /// The set-up directives expand into 32-bit instructions, which MIPS16 code cannot hold.

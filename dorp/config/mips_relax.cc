@@ -213,17 +213,33 @@ void convert_mips16(quv_section *section, frag *fragment) {
     value -= address & ~((int64_t{1} << op->op_shift) - 1);
     if (op->op_shift > 0) record_alignment(section, op->op_shift);
   }
-  if (ext && (subtype & (M16_DSLOT | M16_JAL_DSLOT))) {
-    as_warn_where(fragment->fr_file, fragment->fr_line, _("extended instruction in delay slot"));
-  }
   uint8_t *bytes = fragment->fr_bytes + fragment->fr_fixed_size;
   uint32_t insn = read_word(bytes, 2);
   bool use_extend = false;
   uint32_t extend = 0;
+  const int errors_before = had_errors();
   mips16_immed(fragment->fr_file, fragment->fr_line, op->type, value, (subtype & M16_USER_EXT) != 0,
                !ext, ext, &insn, &use_extend, &extend);
+  // A value out of range is the line's one message; where the instruction sits adds nothing.
+  if (ext && (subtype & (M16_DSLOT | M16_JAL_DSLOT)) && had_errors() == errors_before) {
+    as_warn_where(fragment->fr_file, fragment->fr_line, _("extended instruction in delay slot"));
+  }
   if (use_extend) {
     md_number_to_chars(bytes, 0xf000 | extend, 2);
+    bytes += 2;
+    fragment->fr_fixed_size += 2;
+  }
+  md_number_to_chars(bytes, insn, 2);
+  fragment->fr_fixed_size += 2;
+}
+
+/// Writes an instruction whose operand was refused in the size that relaxation gave it, without
+/// evaluating the operand again, so that its line has the one error.
+void convert_refused_mips16(frag *fragment) {
+  uint8_t *bytes = fragment->fr_bytes + fragment->fr_fixed_size;
+  const uint32_t insn = read_word(bytes, 2);
+  if (fragment->fr_subtype & M16_EXTENDED) {
+    md_number_to_chars(bytes, 0xf000, 2);
     bytes += 2;
     fragment->fr_fixed_size += 2;
   }
@@ -449,9 +465,12 @@ void md_convert_frag(quv *, quv_section *section, frag *fragment) {
     if (op && op->pcrel && (!S_IS_DEFINED(symbol) || S_GET_SEGMENT(symbol) != section)) {
       as_bad_where(fragment->fr_file, fragment->fr_line,
                    _("PC relative MIPS16 instruction references a different section"));
-    } else if (op && !op->pcrel && S_GET_SEGMENT(symbol) != absolute_section) {
+      return convert_refused_mips16(fragment);
+    }
+    if (op && !op->pcrel && S_GET_SEGMENT(symbol) != absolute_section) {
       as_bad_where(fragment->fr_file, fragment->fr_line, _("MIPS16 operand `%s' is not a constant"),
-                   S_GET_NAME(symbol));
+                   message_name(symbol).c_str());
+      return convert_refused_mips16(fragment);
     }
     return convert_mips16(section, fragment);
   }

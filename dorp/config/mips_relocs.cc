@@ -481,8 +481,9 @@ void md_apply_fix(fix *fixup, uint64_t &value, quv_section *section) {
   if (fixup->fx_done && (takes_part_of_value(code) || needs_symbol(code))) {
     fixup->fx_no_overflow = true;
   }
-  // A subtraction left over has been reported already; its value says nothing more.
-  const bool judged = fixup->fx_done && fixup->fx_subtract_symbol == nullptr;
+  // A subtraction left over, or a symbol whose value was wrong, has been reported already; the
+  // value says nothing more.
+  const bool judged = fixup->fx_done && fixup->fx_subtract_symbol == nullptr && !fixup->fx_reported;
 
   switch (code) {
   case QUV_RELOC_64:

@@ -31,6 +31,7 @@ struct fix {
   bool fx_no_overflow = false;  ///< the core does not check that the value fits `fx_size` bytes
   bool fx_signed = false;       ///< that check takes the field as signed
   bool fx_tcbit = false;        ///< free for the back end
+  bool fx_reported = false;     ///< its value rests on a symbol already reported as wrong
   uint8_t fx_tcfield = 0;       ///< free for the back end
 };
 

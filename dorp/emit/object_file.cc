@@ -133,12 +133,12 @@ bool fits_field(uint64_t value, unsigned bits) {
 void check_symbol_fields(as_symbol *symbol, unsigned bits) {
   const uint64_t value = S_GET_VALUE(symbol);
   if (!fits_field(value, bits)) {
-    as_warn(_("value 0x%lx of symbol `%s' truncated to 0x%lx"), value, S_GET_NAME(symbol),
+    as_warn(_("value 0x%lx of symbol `%s' truncated to 0x%lx"), value, message_name(symbol).c_str(),
             value & low_bits_mask(bits));
   }
   const uint64_t size = elf_s_get_size(symbol);
   if (size > low_bits_mask(bits)) {
-    as_warn(_("size 0x%lx of symbol `%s' truncated to 0x%lx"), size, S_GET_NAME(symbol),
+    as_warn(_("size 0x%lx of symbol `%s' truncated to 0x%lx"), size, message_name(symbol).c_str(),
             size & low_bits_mask(bits));
   }
 }

@@ -158,10 +158,10 @@ void absorb_subtracted_symbol(fix &fixup, const quv_section *current) {
     if (fixup.fx_reloc_code == QUV_RELOC_GPREL16 || fixup.fx_reloc_code == QUV_RELOC_GPREL32) {
       return;
     }
-    as_bad_where(fixup.fx_file, fixup.fx_line,
-                 _("can't resolve `%s' {%s section} - `%s' {%s section}"),
-                 fixup.fx_add_symbol ? S_GET_NAME(fixup.fx_add_symbol) : "0",
-                 section_of_added_symbol(fixup)->name, S_GET_NAME(subtracted), section->name);
+    as_bad_where(
+        fixup.fx_file, fixup.fx_line, _("can't resolve `%s' {%s section} - `%s' {%s section}"),
+        fixup.fx_add_symbol ? message_name(fixup.fx_add_symbol).c_str() : "0",
+        section_of_added_symbol(fixup)->name, message_name(subtracted).c_str(), section->name);
     return;
   }
   fixup.fx_offset -= S_GET_VALUE(subtracted);
@@ -200,7 +200,10 @@ void check_overflow(const fix &fixup, int64_t value) {
                std::to_string(fixup.fx_frag->fr_address + fixup.fx_where).c_str());
 }
 
+bool is_faulty(const as_symbol *symbol) { return symbol && symbol->sy_faulty; }
+
 void apply_fixup(fix &fixup, quv_section *section) {
+  fixup.fx_reported = is_faulty(fixup.fx_add_symbol) || is_faulty(fixup.fx_subtract_symbol);
   uint64_t value = reduce_fixup(fixup, section);
 
   // The target has no relocation for a single byte, so its back end ignores such a fixup.
@@ -215,7 +218,7 @@ void apply_fixup(fix &fixup, quv_section *section) {
     symbol_mark_used_in_reloc(fixup.fx_add_symbol);
     if (fixup.fx_subtract_symbol) symbol_mark_used_in_reloc(fixup.fx_subtract_symbol);
   }
-  check_overflow(fixup, value);
+  if (!fixup.fx_reported) check_overflow(fixup, value);
 }
 
 // Writing relocations.

@@ -12,7 +12,7 @@ namespace {
 
 void warn_undefined_address(const as_symbol *symbol) {
   if (symbol && S_GET_SEGMENT(symbol) != expr_section) {
-    as_warn(_("symbol \"%s\" undefined; zero assumed"), S_GET_NAME(symbol));
+    as_warn(_("symbol \"%s\" undefined; zero assumed"), message_name(symbol).c_str());
   } else {
     as_warn(_("some symbol undefined; zero assumed"));
   }

@@ -39,13 +39,21 @@ bool is_provisional(const quv_section *section) {
   return section == expr_section || section == undefined_section;
 }
 
+bool has_faulty_operand(const as_symbol *symbol) {
+  for (const as_symbol *operand : {symbol->sy_value.X_add_symbol, symbol->sy_value.X_op_symbol}) {
+    if (operand && operand->sy_faulty) return true;
+  }
+  return false;
+}
+
 bool has_no_address(const as_symbol *symbol) {
   return !S_IS_DEFINED(symbol) || S_IS_COMMON(symbol);
 }
 
 void report_op_error(as_symbol *symbol, as_symbol *left, as_symbol *right) {
+  symbol->sy_faulty = true;
   const std::optional<source_position> origin = expr_symbol_where(symbol);
-  const char *name = S_GET_NAME(symbol);
+  const std::string name = message_name(symbol);
 
   bool any_undefined = false;
   for (const as_symbol *culprit : {left, right}) {
@@ -53,32 +61,35 @@ void report_op_error(as_symbol *symbol, as_symbol *left, as_symbol *right) {
     any_undefined = true;
     if (origin) {
       as_bad_where(origin->file, origin->line, _("undefined symbol `%s' in operation"),
-                   S_GET_NAME(culprit));
+                   message_name(culprit).c_str());
     } else {
-      as_bad(_("undefined symbol `%s' in operation setting `%s'"), S_GET_NAME(culprit), name);
+      as_bad(_("undefined symbol `%s' in operation setting `%s'"), message_name(culprit).c_str(),
+             name.c_str());
     }
   }
   if (any_undefined) return;
 
   if (origin && right) {
     as_bad_where(origin->file, origin->line, _("invalid sections for operation on `%s' and `%s'"),
-                 S_GET_NAME(left), S_GET_NAME(right));
+                 message_name(left).c_str(), message_name(right).c_str());
   } else if (origin) {
     as_bad_where(origin->file, origin->line, _("invalid section for operation on `%s'"),
-                 S_GET_NAME(left));
+                 message_name(left).c_str());
   } else if (right) {
-    as_bad(_("invalid sections for operation on `%s' and `%s' setting `%s'"), S_GET_NAME(left),
-           S_GET_NAME(right), name);
+    as_bad(_("invalid sections for operation on `%s' and `%s' setting `%s'"),
+           message_name(left).c_str(), message_name(right).c_str(), name.c_str());
   } else {
-    as_bad(_("invalid section for operation on `%s' setting `%s'"), S_GET_NAME(left), name);
+    as_bad(_("invalid section for operation on `%s' setting `%s'"), message_name(left).c_str(),
+           name.c_str());
   }
 }
 
 void report_division_by_zero(as_symbol *symbol) {
+  symbol->sy_faulty = true;
   if (const std::optional<source_position> origin = expr_symbol_where(symbol)) {
     as_bad_where(origin->file, origin->line, _("division by zero"));
   } else {
-    as_bad(_("division by zero when setting `%s'"), S_GET_NAME(symbol));
+    as_bad(_("division by zero when setting `%s'"), message_name(symbol).c_str());
   }
 }
 
@@ -204,14 +215,16 @@ uint64_t stored_value(const as_symbol *symbol) {
 void store(as_symbol *symbol, const resolution &result) {
   if (!result.stays_alias) S_SET_VALUE(symbol, result.value);
   if (!result.resolved && result.section != expr_section) {
-    as_bad(_("can't resolve value for symbol `%s'"), S_GET_NAME(symbol));
+    symbol->sy_faulty = true;
+    as_bad(_("can't resolve value for symbol `%s'"), message_name(symbol).c_str());
   }
   symbol->sy_resolved = true;
 }
 
 /// Cuts a loop of definitions at `symbol`, which becomes zero.
 void break_definition_loop(as_symbol *symbol) {
-  as_bad(_("symbol definition loop encountered at `%s'"), S_GET_NAME(symbol));
+  symbol->sy_faulty = true;
+  as_bad(_("symbol definition loop encountered at `%s'"), message_name(symbol).c_str());
   S_SET_VALUE(symbol, 0);
   S_SET_SEGMENT(symbol, absolute_section);
   symbol->sy_resolved = true;
@@ -242,7 +255,10 @@ uint64_t resolve_symbol_value(as_symbol *symbol) {
 
   // The section is kept even while it is provisional, since it says whether the symbol is defined.
   S_SET_SEGMENT(symbol, result.section);
-  if (finalize_syms) store(symbol, result);
+  if (finalize_syms) {
+    store(symbol, result);
+    if (has_faulty_operand(symbol)) symbol->sy_faulty = true;
+  }
   return result.value;
 }
 
@@ -251,7 +267,8 @@ uint64_t S_GET_VALUE(as_symbol *symbol) {
   if (!finalize_syms || symbol_constant_p(symbol)) return value;
   if (symbol->sy_weakrefr) return S_GET_VALUE(symbol->sy_value.X_add_symbol);
   if (!symbol_equated_p(symbol)) {
-    as_bad(_("attempt to get value of unresolved symbol `%s'"), S_GET_NAME(symbol));
+    symbol->sy_faulty = true;
+    as_bad(_("attempt to get value of unresolved symbol `%s'"), message_name(symbol).c_str());
   } else if (has_no_address(symbol->sy_value.X_add_symbol)) {
     return symbol->sy_value.X_add_number;
   }

@@ -26,6 +26,19 @@ void set_binding(as_symbol *symbol, flagword binding) {
 
 }  // namespace
 
+std::string message_name(const as_symbol *symbol) {
+  const std::string_view name = S_GET_NAME(symbol);
+  if (name == FAKE_LABEL_NAME) {
+    const quv_section *section = S_GET_SEGMENT(symbol);
+    if (section == absolute_section && symbol->sy_value.X_op == as_operator::constant)
+      return std::to_string(static_cast<int64_t>(symbol->sy_value.X_add_number));
+    if (section == expr_section || section == absolute_section || section == reg_section)
+      return "(expression)";
+    return ".";
+  }
+  return decode_local_label_name(name).value_or(std::string(name));
+}
+
 void S_SET_VALUE(as_symbol *symbol, uint64_t value) {
   // The operands stay: a label in an MRI common block still needs to know the block.
   symbol->sy_value.X_op = as_operator::constant;
@@ -120,9 +133,9 @@ void S_SET_THREAD_LOCAL(as_symbol *symbol) {
   if (S_IS_COMMON(symbol) && has_flag(symbol, QSF_THREAD_LOCAL)) return;
   symbol_get_quvsym(symbol)->flags |= QSF_THREAD_LOCAL;
   if (S_IS_FUNCTION(symbol)) {
-    as_bad(_("Accessing function `%s' as thread-local object"), S_GET_NAME(symbol));
+    as_bad(_("Accessing function `%s' as thread-local object"), message_name(symbol).c_str());
   } else if (S_IS_DEFINED(symbol) && !(S_GET_SEGMENT(symbol)->flags & SEC_THREAD_LOCAL)) {
-    as_bad(_("Accessing `%s' as thread-local object"), S_GET_NAME(symbol));
+    as_bad(_("Accessing `%s' as thread-local object"), message_name(symbol).c_str());
   }
 }
 

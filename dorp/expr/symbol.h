@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "dorp/expr/expression.h"
@@ -56,6 +57,7 @@ struct as_symbol {
   bool sy_mri_common : 1 = false;   ///< lies in an MRI common block
   bool sy_weakrefr : 1 = false;     ///< an alias made by .weakref
   bool sy_weakrefd : 1 = false;     ///< so far referenced only through such aliases
+  bool sy_faulty : 1 = false;       ///< an error has been reported for its value, or an operand's
 };
 
 /// The chain of symbols, in the order of the object file's symbol table.
@@ -145,6 +147,11 @@ inline const char *S_GET_NAME(const as_symbol *symbol) {
 inline quv_section *S_GET_SEGMENT(const as_symbol *symbol) {
   return symbol->sy_quvsym ? symbol->sy_quvsym->section : symbol->sy_compact_section;
 }
+
+/// The symbol as the source spells it, for messages: "." for a place that the assembler named, the
+/// description of a numeric label, the number or "(expression)" for the inner node of an
+/// expression.
+std::string message_name(const as_symbol *symbol);
 
 void S_SET_NAME(as_symbol *symbol, std::string_view name);
 void S_SET_SEGMENT(as_symbol *symbol, quv_section *section);

@@ -86,7 +86,7 @@ const char *text_or_null(const std::optional<std::string> &text) {
   return text ? text->c_str() : nullptr;
 }
 
-void size_dynamic_sections() {
+void size_dynamic_sections(const elf_described_sections *described) {
   collect_dependency_audits();
   const elf_dynamic_settings settings{.soname = command_line.soname,
                                       .rpath = command_line.rpath ? command_line.rpath->c_str()
@@ -95,7 +95,8 @@ void size_dynamic_sections() {
                                       .audit = text_or_null(elf_options.audit),
                                       .dependency_audit = text_or_null(elf_options.depaudit),
                                       .auxiliary_filters = command_line.auxiliary_filters,
-                                      .versions = lang_elf_version_info};
+                                      .versions = lang_elf_version_info,
+                                      .described = described};
   quv_section *interpreter = nullptr;
   if (!quv_elf_size_dynamic_sections(link_info.output_quv, link_info, settings, interpreter)) {
     fatal_error(_("%P%F: failed to set dynamic section sizes: %E\n"));
@@ -157,22 +158,30 @@ public:
   void note(const wild_section_index &index) {
     auto frames = index.first_sections_named(".eh_frame");
     auto stabs = index.first_sections_named(".stab");
-    if (!frames || !stabs) return;
+    const std::string_view records_name = elf_discard_info_section(link_info.output_quv);
+    auto records = records_name.empty() ? std::optional<std::vector<quv_section *>>(std::in_place)
+                                        : index.first_sections_named(records_name);
+    auto stack_notes = index.first_sections_named(".note.GNU-stack");
+    if (!frames || !stabs || !records || !stack_notes) return;
+    stack_notes_ = std::move(*stack_notes);
     frames_ = std::move(*frames);
     stabs_ = std::move(*stabs);
+    records_name_ = records_name;
+    records_ = std::move(*records);
     sections_ = index.section_count();
   }
 
   /// Null when the lists are not known to cover every input as it is now.
   const elf_described_sections *lists() {
     if (!sections_ || input_section_count() != sections_) return nullptr;
-    lists_ = {frames_, stabs_};
+    lists_ = {frames_, stabs_, records_name_, records_, stack_notes_};
     return &lists_;
   }
 
 private:
   std::optional<size_t> sections_;
-  std::vector<quv_section *> frames_, stabs_;
+  std::vector<quv_section *> frames_, stabs_, records_, stack_notes_;
+  std::string_view records_name_;
   elf_described_sections lists_;
 };
 
@@ -235,10 +244,10 @@ void elf_before_allocation(const wild_section_index &index) {
   if (is_elf_link) {
     _quv_elf_tls_setup(link_info.output_quv, link_info);
     lang_for_each_script_statement(statement_list, record_assignment);
-    size_dynamic_sections();
+    described_by_index.note(index);
+    size_dynamic_sections(described_by_index.lists());
   }
   give_file_warnings(index);
-  if (is_elf_link) described_by_index.note(index);
   before_allocation_default(index);
   if (is_elf_link && !quv_elf_size_dynsym_hash_dynstr(link_info.output_quv, link_info)) {
     fatal_error(_("%P%F: failed to set dynamic section sizes: %E\n"));

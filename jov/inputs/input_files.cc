@@ -215,9 +215,11 @@ void section_already_linked(const lang_input_statement &input, quv_section *sect
 /// Threads that read the inputs ahead of their loading, besides the one that loads them.
 constexpr size_t read_ahead_threads = 3;
 
-/// The inputs that are opened by the names they were given, in the order they are loaded.
-std::vector<std::string> files_named_as_they_are() {
-  std::vector<std::string> paths;
+/// The inputs that are opened by the names they were given, in the order they are loaded. The
+/// statements keep their names while the inputs are loaded.
+std::vector<std::string_view> files_named_as_they_are() {
+  std::vector<std::string_view> paths;
+  paths.reserve(input_file_chain.size());
   for (const lang_input_statement *input : input_file_chain) {
     if (input->real && !input->search_dirs_flag && input->handle == nullptr)
       paths.push_back(input->filename);

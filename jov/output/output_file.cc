@@ -255,12 +255,16 @@ void open_map_file() {
   struct stat status;
   const bool ordinary =
       name != "-" && (lstat(name.c_str(), &status) != 0 || S_ISREG(status.st_mode));
-  config.map_file = name == "-" ? stdout : std::fopen(name.c_str(), "w");
-  if (config.map_file == nullptr) {
+  const auto open = [](const std::string &path) {
+    config.map_file = path == "-" ? stdout : std::fopen(path.c_str(), "w");
+    return config.map_file != nullptr;
+  };
+  const bool opened =
+      ordinary ? (unfinished_map = unfinished_file::make(name, open)) != nullptr : open(name);
+  if (!opened) {
     quv_set_error(quv_error_system_call);
     fatal_error(_("%P%F: cannot open map file %s: %E\n"), name);
   }
-  if (ordinary) unfinished_map = std::make_unique<unfinished_file>(name);
 }
 
 void close_map_file() {

@@ -470,8 +470,8 @@ private:
       dspr2 = option == "-mdspr2";
       deciding = option;
     }
-    r.dsp = dsp.value_or((cpu.extensions & dsp_extension) != 0);
-    r.dspr2 = dspr2.value_or((cpu.extensions & dsp_release_2_extension) != 0);
+    r.dsp = dsp.value_or((cpu.extensions & MIPS_CPU_ASE_DSP) != 0);
+    r.dspr2 = dspr2.value_or((cpu.extensions & MIPS_CPU_ASE_DSPR2) != 0);
     // The compiler proper cannot move the accumulators of the extension to and from the 64-bit
     // registers, and stops at the first use of one.
     const bool makes_code = !r.preprocess_only && !r.dependencies_only && !r.input_is_assembly;
@@ -479,7 +479,7 @@ private:
       return fail(_("'%s' is not supported with a 64-bit ABI: no DSP code is made for it"),
                   deciding);
     if (has_dsp_room(cpu)) return;
-    const std::string set(instruction_set_name(cpu));
+    const std::string set(cpu.instruction_set);
     if (r.input_is_assembly) {
       r.dsp = r.dspr2 = false;  // the assembler says so itself
       return;

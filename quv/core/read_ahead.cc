@@ -37,7 +37,7 @@ struct spare_buffer {
 enum class slot_state { waiting, reading, read, taken };
 
 struct slot {
-  std::string path;
+  std::string_view path;  ///< The program's, ending in a NUL.
   slot_state state = slot_state::waiting;
   std::optional<quv_file_read_ahead> file;
 };
@@ -75,11 +75,11 @@ bool is_small_regular_file(const struct stat &status) {
 
 /// The whole file, if it is a small regular one and reads as its status says, put in `file`. Its
 /// name is looked at before it is opened, so that no device or pipe is opened by the threads.
-bool read_small_file(const std::string &path, uint64_t rewrites, size_t step, spare_buffer &in_hand,
+bool read_small_file(const char *path, uint64_t rewrites, size_t step, spare_buffer &in_hand,
                      quv_file_read_ahead &file) {
   struct stat named;
-  if (stat(path.c_str(), &named) != 0 || !is_small_regular_file(named)) return false;
-  const unique_fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (stat(path, &named) != 0 || !is_small_regular_file(named)) return false;
+  const unique_fd fd(open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!fd || fstat(fd.get(), &file.status) != 0 || !is_small_regular_file(file.status))
     return false;
   file.rewrites = rewrites;
@@ -128,7 +128,7 @@ void read_files(read_ahead_pool &pool) {
     // runs short here is the program's to meet, as it reads the file itself; the thread stops.
     bool out_of_memory = false;
     try {
-      if (!read_small_file(next.path, pool.rewrites, step, in_hand, next.file.emplace()))
+      if (!read_small_file(next.path.data(), pool.rewrites, step, in_hand, next.file.emplace()))
         next.file.reset();
     } catch (const std::bad_alloc &) {
       next.file.reset();
@@ -169,14 +169,14 @@ std::optional<size_t> slot_named(read_ahead_pool &pool, const std::string &path)
 
 }  // namespace
 
-quv_read_ahead::quv_read_ahead(std::vector<std::string> paths, size_t threads,
+quv_read_ahead::quv_read_ahead(std::vector<std::string_view> paths, size_t threads,
                                quv_read_ahead_use use) {
   if (active_pool != nullptr || paths.empty() || threads == 0) return;
   auto *pool = new read_ahead_pool;
   pool->rewrites = file_rewrites();
   pool->use = use;
   pool->slots.reserve(paths.size());
-  for (std::string &path : paths) pool->slots.push_back(slot{.path = std::move(path)});
+  for (const std::string_view path : paths) pool->slots.push_back(slot{.path = path});
   start_threads(*pool, std::min(threads, pool->slots.size()));
   active_pool = pool;
   running_ = true;

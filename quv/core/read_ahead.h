@@ -12,7 +12,9 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "quv/core/types.h"
@@ -29,11 +31,16 @@ constexpr bool quv_reads_laid_out_parts(quv_read_ahead_use use) {
   return use != quv_read_ahead_use::any_way;
 }
 
-/// Reads the files named ahead for as long as it lives.
+/// Reads the files named ahead for as long as it lives. The names are the caller's, and must
+/// outlive it.
 class quv_read_ahead {
 public:
-  quv_read_ahead(std::vector<std::string> paths, size_t threads,
+  /// Each name ends in a NUL.
+  quv_read_ahead(std::vector<std::string_view> paths, size_t threads,
                  quv_read_ahead_use use = quv_read_ahead_use::any_way);
+  quv_read_ahead(std::span<const std::string> paths, size_t threads,
+                 quv_read_ahead_use use = quv_read_ahead_use::any_way)
+      : quv_read_ahead(std::vector<std::string_view>(paths.begin(), paths.end()), threads, use) {}
   ~quv_read_ahead();
   quv_read_ahead(const quv_read_ahead &) = delete;
   quv_read_ahead &operator=(const quv_read_ahead &) = delete;

@@ -313,8 +313,11 @@ struct elf_backend_data {
   // Edited sections.
 
   elf_reloc_type_class (*reloc_type_class)(const elf_internal_rela &) = _quv_elf_reloc_type_class;
-  /// Answers whether anything was discarded.
-  bool (*discard_info)(quv *input, elf_reloc_cookie &, quv_link_info &) = nullptr;
+  /// Drops the records of `discard_info_section`, the input's first section of that name or null,
+  /// that describe discarded code. Answers whether anything was discarded.
+  bool (*discard_info)(quv *input, quv_section *records, elf_reloc_cookie &,
+                       quv_link_info &) = nullptr;
+  std::string_view discard_info_section = {};
   bool (*ignore_discarded_relocs)(const quv_section *) = nullptr;
   unsigned (*action_discarded)(const quv_section *) = _quv_elf_default_action_discarded;
   /// 0 when it cannot be told.

@@ -78,6 +78,7 @@ constexpr elf_backend_data mips_backend() {
       .grok_prstatus = mips_elf_grok_prstatus,
       .grok_psinfo = mips_elf_grok_psinfo,
       .discard_info = Abi == n64 ? nullptr : _quv_mips_elf_discard_info,
+      .discard_info_section = Abi == n64 ? std::string_view() : mips_procedure_records_name,
       .ignore_discarded_relocs = _quv_mips_elf_ignore_discarded_relocs,
       .eh_frame_address_size = _quv_mips_elf_eh_frame_address_size,
       .write_section = _quv_mips_elf_write_section,

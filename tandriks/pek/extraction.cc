@@ -78,16 +78,20 @@ void extract_file(quv *member, const archive_settings &settings) {
   if (settings.verbose) tool_output().printf("x - %s\n", name->c_str());
   const quv_size_type size = checked_size(member, status);
 
-  unique_stream stream = open_stream(*name, "w");
-  if (!stream) {
+  unique_stream stream;
+  const std::unique_ptr<unfinished_file> output =
+      unfinished_file::make(*name, [&](const std::string &path) {
+        stream = open_stream(path, "w");
+        return stream != nullptr;
+      });
+  if (!output) {
     std::perror(name->c_str());
     finish_tool(EXIT_FAILURE);
   }
-  unfinished_file output(*name);
   if (!copy_member(member, size, stream.get()) || !close_stream(std::move(stream))) {
     fatal("%s: %s", name->c_str(), xstrerror(errno));
   }
-  output.keep();
+  output->keep();
   chmod(name->c_str(), status.st_mode);
   if (settings.preserve_dates) set_times(*name, status.st_mtime);
 }

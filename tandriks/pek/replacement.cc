@@ -47,7 +47,10 @@ bool copy_stream(FILE *source, FILE *destination) {
   return !std::ferror(source) && std::fflush(destination) == 0;
 }
 
+/// Writes the archive over in place, for its other names to see. A signal waits until the copy
+/// is whole: it removes the complete archive beside it, which until then is the only one.
 bool copy_into(unfinished_file &from, const std::string &to) {
+  const removing_signals_held held;
   const unique_stream source = open_stream(from.path(), "r");
   if (source) note_file_rewritten(to);
   unique_stream destination = source ? open_stream(to, "w") : nullptr;

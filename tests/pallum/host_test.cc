@@ -1,4 +1,5 @@
 #include "pallum/checkers.h"
+#include "pallum/files.h"
 #include "pallum/output_buffer.h"
 #include "pallum/pipeline.h"
 #include "pallum/process.h"
@@ -112,6 +113,41 @@ TEST_F(host, running_out_of_memory_runs_the_exit_actions_newest_first) {
   };
   EXPECT_EXIT(exhaust(), testing::ExitedWithCode(1),
               "tool: out of memory allocating 4611686018427387904 bytes .*\nnewer older");
+}
+
+TEST_F(host, a_signal_that_comes_as_an_unfinished_file_is_made_removes_it) {
+  const std::string path = folder + "/made";
+  auto make = [&] {
+    remove_unfinished_files_on_signals();
+    const auto file = unfinished_file::make(path, [](std::string &name) {
+      std::fclose(std::fopen(name.c_str(), "w"));
+      std::raise(SIGTERM);
+      return true;
+    });
+  };
+  EXPECT_EXIT(make(), testing::KilledBySignal(SIGTERM), "");
+  EXPECT_FALSE(std::filesystem::exists(path));
+  // One that could not be made takes nothing away.
+  write("made", "old");
+  EXPECT_EQ(unfinished_file::make(path, [](std::string &) { return false; }), nullptr);
+  EXPECT_EQ(read_whole_file(path), "old");
+}
+
+TEST_F(host, memory_that_runs_out_again_in_an_exit_action_is_said_once) {
+  // A clean-up that itself finds no memory is given up, and the older ones still run.
+  auto exhaust = [] {
+    xmalloc_set_program_name("tool");
+    xatexit([] { std::fputs("older", stderr); });
+    xatexit([] {
+      operator delete(operator new (size_t{1} << 61));
+      std::fputs("lost ", stderr);
+    });
+    operator delete(operator new (size_t{1} << 62));
+  };
+  EXPECT_EXIT(exhaust(), testing::ExitedWithCode(1),
+              "^(==[0-9]+==WARNING[^\n]*\n)*\n"
+              "tool: out of memory allocating 4611686018427387904 bytes after a total of [0-9]+ "
+              "bytes\n(==[0-9]+==WARNING[^\n]*\n)*older$");
 }
 
 TEST_F(host, memory_that_runs_out_on_a_started_thread_is_handed_back_by_the_thread) {

@@ -11,4 +11,4 @@ build is not measured.
   $ ASAN_OPTIONS=help=1 as --version 2>&1 | grep -q AddressSanitizer && exit 80
   [1]
   $ python3 "$SUPPORT/../../scripts/memory-check" --brief --build "$BUILD"
-  112 runs, 0 findings
+  128 runs, 0 findings

@@ -53,3 +53,21 @@ What MIPS IV has runs: the product of 6 and 7 through LO, and a conditional move
   dmultu $4,$5
   mflo $4
   movn $4,$0,$0: 42
+
+Every row of the MIPS instruction sets in the assembler's table runs alone on the processor, and
+those refused as reserved are exactly the ones outside what it runs: SPECIAL2 and SPECIAL3, the
+other additions of release 2 (the hazard barriers of jumps among them), paired singles but for
+their conditional moves, the system coprocessor's control moves and a select other than 0 for its
+doubleword moves, debug return, wait, and coprocessor 3, whose opcodes MIPS IV gave to the indexed
+floating-point loads and stores.
+
+  $ python3 -m mips_rows simulate $SUPPORT/../..
+  398 of 583 rows run; refused:
+  abs.ps add.ps alnv.ps c.f.ps c.un.ps c.eq.ps c.ueq.ps c.olt.ps c.ult.ps c.ole.ps c.ule.ps c.sf.ps
+  c.ngle.ps c.seq.ps c.ngl.ps c.lt.ps c.nge.ps c.le.ps c.ngt.ps cfc0 clo clz ctc0 cvt.s.pl cvt.s.pu
+  cvt.ps.s dclo dclz deret dext dextm dextu di dins dinsm dinsu dmfc0 dmtc0 dror drorv dror32 drotrv
+  drotr32 dsbh dshd ei ext ins jr.hb jalr.hb luxc1 madd.ps madd maddu mfhc1 mov.ps msub.ps msub
+  msubu mthc1 mul.ps mul neg.ps nmadd.ps nmsub.ps pll.ps plu.ps pul.ps puu.ps rdhwr rdpgpr ror rorv
+  rotrv sdbbp seb seh sub.ps suxc1 swc3 synci wait wrpgpr wsbh udi0 udi1 udi2 udi3 udi4 udi5 udi6
+  udi7 udi8 udi9 udi10 udi11 udi12 udi13 udi14 udi15 bc3f bc3fl bc3t bc3tl cfc3 ctc3 dmfc3 dmtc3
+  mfc3 mtc3

@@ -7,6 +7,7 @@
     python3 -m mips_rows disassemble ROOT          as and kodrim -d each machine's rows
     python3 -m mips_rows disassemble16 ROOT        the same for MIPS16
     python3 -m mips_rows macros ROOT > macros.s    every macro row with operands of each kind
+    python3 -m mips_rows simulate ROOT             run each row of the MIPS sets alone
 
 A row is checked by the word assembled from its line: the word must be an encoding of some row of
 the same mnemonic. Rows that only the printers use (operands +D and +T) are left out.
@@ -16,6 +17,7 @@ import pathlib
 import re
 import subprocess
 import sys
+import textwrap
 
 ROW = re.compile(r'^\{"([^"]+)", "([^"]*)", (0x[0-9a-f]+), (0x[0-9a-f]+), [^,]*, [^,]*, ([^}]*)\},')
 
@@ -315,7 +317,28 @@ def macros(root):
                 print(f"\t{found.group(1)} {''.join(values)}".rstrip())
 
 
+def simulate(root):
+    """Each row of the MIPS instruction sets, assembled under the settings it needs, runs alone on
+    the simulator; those it refuses as reserved instructions are named, each mnemonic once, in the
+    order of the table, with the count of rows that run."""
+    table = [row for row in checked_rows(root) if any(t.startswith("I") for t in row[4])]
+    lines = ["\t.set noreorder"]
+    for name, args, _, _, membership in table:
+        lines += ["\t.set push", *("\t" + l for l in settings(membership)),
+                  f"\t{name} {operands(args)}".rstrip(), "\t.set pop"]
+    pathlib.Path("isa.s").write_text("\n".join(lines) + "\n")
+    subprocess.run(["as", "-32", "isa.s", "-o", "isa.o"], check=True)
+    words = subprocess.run(["section-bytes", "isa.o", ".text"], check=True, capture_output=True,
+                           text=True).stdout.split()[:len(table)]
+    pathlib.Path("isa.words").write_text("\n".join(words) + "\n")
+    refused = subprocess.run(["simwords", "isa.words"], check=True, capture_output=True,
+                             text=True).stdout.split()[::2]
+    names = list(dict.fromkeys(table[int(position)][0] for position in refused))
+    print(f"{len(table) - len(refused)} of {len(table)} rows run; refused:")
+    print(textwrap.fill(" ".join(names), width=98))
+
+
 if __name__ == "__main__":
     {"source": source, "check": check, "source16": source16,
      "check16": check16, "disassemble": disassemble,
-     "disassemble16": disassemble16, "macros": macros}[sys.argv[1]](*sys.argv[2:])
+     "disassemble16": disassemble16, "macros": macros, "simulate": simulate}[sys.argv[1]](*sys.argv[2:])

@@ -1,6 +1,7 @@
 The processors with the DSP extension have it unless told otherwise: the predefined names say so,
-the code uses its instructions, and the assembler takes them. -mdsp gives the first release alone,
-as the driver passes it to the assembler too; -mdspr2 gives both.
+the code uses its instructions, and the assembler takes them. The 74K family has its second
+release too. -mdsp gives the first release alone, as the driver passes it to the assembler too;
+-mdspr2 gives both.
 
   $ cat > d.c <<'END'
   > typedef short v2q15 __attribute__((vector_size(4)));
@@ -16,28 +17,48 @@ as the driver passes it to the assembler too; -mdspr2 gives both.
   > long long dot(long long acc, v2q15 a, v2q15 b) { return __builtin_mips_dpa_w_ph(acc, a, b); }
   > END
   $ macros() { echo | yrc "$@" -E -dM - | grep -i dsp | sort | tr '\n' ' '; echo; }
-  $ for cpu in 24kec 24kef2_1 24kef 24kef1_1 24kefx 24kex 34kc 34kf2_1 34kf 34kf1_1 34kfx 34kx \
-  >     74kc 74kf2_1 74kf 74kf1_1 74kf3_2 74kfx 74kx 1004kc 1004kf2_1 1004kf 1004kf1_1; do
-  >   [ "$(macros -mabi=32 -march=$cpu)" = "#define __mips_dsp 1 #define __mips_dsp_rev 1 " ] ||
-  >     echo "$cpu: $(macros -mabi=32 -march=$cpu)"
+  $ families=("24kec 24kef2_1 24kef 24kef1_1 24kefx 24kex" "34kc 34kf2_1 34kf 34kf1_1 34kfx 34kx"
+  >   "74kc 74kf2_1 74kf 74kf1_1 74kf3_2 74kfx 74kx" "1004kc 1004kf2_1 1004kf 1004kf1_1")
+  $ for family in "${families[@]}"; do
+  >   for cpu in $family; do macros -mabi=32 -march=$cpu; done | sort -u
+  > done
+  #define __mips_dsp 1 #define __mips_dsp_rev 1 
+  #define __mips_dsp 1 #define __mips_dsp_rev 1 
+  #define __mips_dsp 1 #define __mips_dsp_rev 2 #define __mips_dspr2 1 
+  #define __mips_dsp 1 #define __mips_dsp_rev 1 
+  $ for cpu in ${families[@]}; do
   >   yrc -mabi=32 -march=$cpu -O1 -c d.c -o d.o &&
   >     kodrim -d d.o | grep -cE '	(addq_s\.ph|extr\.w|pick\.qb|lbux)	' | grep -qx 4 ||
   >     echo "$cpu: no DSP code"
   > done
 
-The second release needs -mdspr2 with the driver, which otherwise asks for the first alone; the
-instructions of the second are made and taken then. The object's flags carry no mark of either.
+The instructions of the second release are made and taken for the 74K family, and for any other
+processor of MIPS32 release 2 with -mdspr2; -mdsp asks for the first release alone, which lacks
+them. The object's flags carry no mark of either.
 
-  $ macros -mabi=32 -march=74kc -mdspr2
-  #define __mips_dsp 1 #define __mips_dsp_rev 2 #define __mips_dspr2 1 
-  $ yrc -mabi=32 -march=74kc -mdspr2 -O1 -c d2.c -o d2.o
+  $ printf '\taddu.ph $2,$3,$4\n\tmul.ph $5,$6,$7\n' > r2.s
+  $ for cpu in ${families[2]}; do
+  >   yrc -mabi=32 -march=$cpu -O1 -c d2.c -o d2.o && yrc -mabi=32 -march=$cpu -c r2.s -o r2.o &&
+  >     kodrim -d d2.o r2.o | grep -cE '	(mul\.ph|dpa\.w\.ph|addu\.ph)	' | grep -qx 4 ||
+  >     echo "$cpu: no code of the second release"
+  > done
+  $ yrc -mabi=32 -march=24kec -mdspr2 -O1 -c d2.c -o d2.o
   $ kodrim -d d2.o | grep -oE '	(mul\.ph|dpa\.w\.ph)	' | tr -d '\t'
   mul.ph
   dpa.w.ph
   $ kodrim -p d2.o | grep flags
   private flags = 70001001: [abi=O32] [mips32r2] [not 32bitmode] [noreorder]
-  $ yrc -mabi=32 -march=24kec -O1 -c d2.c -o d2.o 2>&1 | grep -c 'requires'
+  $ for options in -march=24kec '-march=74kc -mdsp'; do
+  >   macros -mabi=32 $options
+  >   yrc -mabi=32 $options -O1 -c d2.c -o d2.o 2>&1 | grep -c 'requires'
+  >   yrc -mabi=32 $options -c r2.s -o r2.o 2>&1 | grep -c 'not supported'
+  > done
+  #define __mips_dsp 1 #define __mips_dsp_rev 1 
   1
+  2
+  #define __mips_dsp 1 #define __mips_dsp_rev 1 
+  1
+  2
 
 -mno-dsp turns it off; -mdsp gives it to any processor of the second release. Under the 64-bit
 ABIs no code is made for it (the accumulators cannot be moved to the 64-bit registers), but
@@ -46,6 +67,8 @@ assembly may still be preprocessed for it.
   $ macros -mabi=32 -march=24kec -mno-dsp
   
   $ macros -mabi=32 -march=74kc -mno-dsp
+  
+  $ macros -mabi=32 -march=74kc -mno-dspr2
   
   $ yrc -mabi=32 -mips32r2 -mdsp -O1 -c d.c -o d.o && kodrim -d d.o | grep -c 'addq_s.ph'
   1

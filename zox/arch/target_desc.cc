@@ -515,63 +515,66 @@ static void maint_print_c_tdesc_cmd(std::string_view, bool) {
   std::string base = target_description_filename.substr(target_description_filename.rfind('/') + 1);
   std::string name = base.substr(0, base.find('.'));
   std::replace(name.begin(), name.end(), '-', '_');
-  auto out = [](const char *format, auto... args) { printf_unfiltered(format, args...); };
-  out("/* THIS FILE IS GENERATED.  Original: %s */\n\n", base.c_str());
-  out("#include \"zox-base.h\"\n");
-  out("#include \"zox-tdesc.h\"\n");
-  out("\n");
-  out("struct target_desc *tdesc_%s;\n", name.c_str());
-  out("static void\n");
-  out("initialize_tdesc_%s (void)\n", name.c_str());
-  out("{\n");
-  out("  struct target_desc *result = allocate_target_description ();\n");
-  out("  struct tdesc_feature *feature;\n");
-  out("  struct tdesc_type *field_type, *type;\n");
-  out("\n");
+  printf_unfiltered("/* THIS FILE IS GENERATED.  Original: %s */\n\n", base.c_str());
+  printf_unfiltered("#include \"zox-base.h\"\n");
+  printf_unfiltered("#include \"zox-tdesc.h\"\n");
+  printf_unfiltered("\n");
+  printf_unfiltered("struct target_desc *tdesc_%s;\n", name.c_str());
+  printf_unfiltered("static void\n");
+  printf_unfiltered("initialize_tdesc_%s (void)\n", name.c_str());
+  printf_unfiltered("{\n");
+  printf_unfiltered("  struct target_desc *result = allocate_target_description ();\n");
+  printf_unfiltered("  struct tdesc_feature *feature;\n");
+  printf_unfiltered("  struct tdesc_type *field_type, *type;\n");
+  printf_unfiltered("\n");
   if (desc->arch != nullptr) {
-    out("  set_tdesc_architecture (result, quv_scan_arch (\"%s\"));\n", desc->arch->printable_name);
-    out("\n");
+    printf_unfiltered("  set_tdesc_architecture (result, quv_scan_arch (\"%s\"));\n",
+                      desc->arch->printable_name);
+    printf_unfiltered("\n");
   }
   for (const quv_arch_info *compatible : desc->compatible)
-    out("  tdesc_add_compatible (result, quv_scan_arch (\"%s\"));\n", compatible->printable_name);
-  if (!desc->compatible.empty()) out("\n");
+    printf_unfiltered("  tdesc_add_compatible (result, quv_scan_arch (\"%s\"));\n",
+                      compatible->printable_name);
+  if (!desc->compatible.empty()) printf_unfiltered("\n");
   for (auto &property : desc->properties)
-    out("  set_tdesc_property (result, \"%s\", \"%s\");\n", property.first.c_str(),
-        property.second.c_str());
+    printf_unfiltered("  set_tdesc_property (result, \"%s\", \"%s\");\n", property.first.c_str(),
+                      property.second.c_str());
   for (auto &feature : desc->features) {
-    out("  feature = tdesc_create_feature (result, \"%s\");\n", feature->name.c_str());
+    printf_unfiltered("  feature = tdesc_create_feature (result, \"%s\");\n",
+                      feature->name.c_str());
     for (auto &type : feature->types) {
       switch (type->kind) {
       case TDESC_TYPE_VECTOR:
-        out("  field_type = tdesc_named_type (feature, \"%s\");\n",
-            type->element_type->name.c_str());
-        out("  tdesc_create_vector (feature, \"%s\", field_type, %d);\n", type->name.c_str(),
-            type->count);
+        printf_unfiltered("  field_type = tdesc_named_type (feature, \"%s\");\n",
+                          type->element_type->name.c_str());
+        printf_unfiltered("  tdesc_create_vector (feature, \"%s\", field_type, %d);\n",
+                          type->name.c_str(), type->count);
         break;
       case TDESC_TYPE_UNION:
-        out("  type = tdesc_create_union (feature, \"%s\");\n", type->name.c_str());
+        printf_unfiltered("  type = tdesc_create_union (feature, \"%s\");\n", type->name.c_str());
         for (auto &field : type->fields) {
-          out("  field_type = tdesc_named_type (feature, \"%s\");\n", field.type->name.c_str());
-          out("  tdesc_add_field (type, \"%s\", field_type);\n", field.name.c_str());
+          printf_unfiltered("  field_type = tdesc_named_type (feature, \"%s\");\n",
+                            field.type->name.c_str());
+          printf_unfiltered("  tdesc_add_field (type, \"%s\", field_type);\n", field.name.c_str());
         }
         break;
       default: error(_("C output is not supported type \"%s\"."), type->name.c_str());
       }
-      out("\n");
+      printf_unfiltered("\n");
     }
     for (auto &reg : feature->registers) {
-      out("  tdesc_create_reg (feature, \"%s\", %ld, %d, ", reg->name.c_str(),
-          long(reg->target_regnum), reg->save_restore);
+      printf_unfiltered("  tdesc_create_reg (feature, \"%s\", %ld, %d, ", reg->name.c_str(),
+                        long(reg->target_regnum), reg->save_restore);
       if (reg->group)
-        out("\"%s\", ", reg->group->c_str());
+        printf_unfiltered("\"%s\", ", reg->group->c_str());
       else
-        out("NULL, ");
-      out("%d, \"%s\");\n", reg->bitsize, reg->type.c_str());
+        printf_unfiltered("NULL, ");
+      printf_unfiltered("%d, \"%s\");\n", reg->bitsize, reg->type.c_str());
     }
-    out("\n");
+    printf_unfiltered("\n");
   }
-  out("  tdesc_%s = result;\n", name.c_str());
-  out("}\n");
+  printf_unfiltered("  tdesc_%s = result;\n", name.c_str());
+  printf_unfiltered("}\n");
 }
 
 static cmd_list tdesc_set_cmdlist, tdesc_show_cmdlist, tdesc_unset_cmdlist;

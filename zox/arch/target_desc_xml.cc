@@ -129,8 +129,6 @@ void tdesc_start_vector(zox_xml_parser *parser, const zox_xml_element *, void *u
   tdesc_create_vector(data->current_feature, id.c_str(), field_type, count);
 }
 
-constexpr zox_xml_attribute no_attributes[] = {{nullptr, 0, nullptr, nullptr}};
-
 const zox_xml_attribute field_attributes[] = {{"name", ZOX_XML_AF_NONE, nullptr, nullptr},
                                               {"type", ZOX_XML_AF_NONE, nullptr, nullptr},
                                               {nullptr, 0, nullptr, nullptr}};

@@ -348,11 +348,24 @@ int zox_usleep(int microseconds) {
   return zox_select(0, nullptr, nullptr, nullptr, &delay) < 0 ? -1 : 0;
 }
 
-signal_handler install_signal_handler(int signal_number, signal_handler handler) {
+namespace {
+
+signal_handler install_handler(int signal_number, signal_handler handler, int flags) {
   struct sigaction action {};
   struct sigaction previous {};
   action.sa_handler = handler;
+  action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
   sigaction(signal_number, &action, &previous);
   return previous.sa_handler;
+}
+
+}  // namespace
+
+signal_handler install_signal_handler(int signal_number, signal_handler handler) {
+  return install_handler(signal_number, handler, 0);
+}
+
+signal_handler install_restarting_signal_handler(int signal_number, signal_handler handler) {
+  return install_handler(signal_number, handler, SA_RESTART);
 }

@@ -66,3 +66,8 @@ int zox_usleep(int microseconds);
 /// sets flags and marks its second half.
 using signal_handler = void (*)(int);
 signal_handler install_signal_handler(int signal_number, signal_handler handler);
+
+/// Installs a handler after which the system call that the signal cut into carries on, for a
+/// signal that asks nothing of the debugger's calls: a write of the program's output waiting for
+/// the terminal is then not cut short. Returns the previous handler.
+signal_handler install_restarting_signal_handler(int signal_number, signal_handler handler);

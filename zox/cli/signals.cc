@@ -104,9 +104,9 @@ void async_init_signals() {
   install_signal_handler(SIGINT, handle_sigint);
   install_signal_handler(SIGTERM, handle_sigterm);
   install_signal_handler(SIGTRAP, SIG_DFL);
-  install_signal_handler(SIGQUIT, do_nothing);
+  install_restarting_signal_handler(SIGQUIT, do_nothing);
   if (install_signal_handler(SIGHUP, handle_sighup) == SIG_IGN) {
-    install_signal_handler(SIGHUP, do_nothing);
+    install_restarting_signal_handler(SIGHUP, do_nothing);
   }
 
   struct sigaction on_arithmetic_error {};

@@ -314,6 +314,7 @@ std::vector<zox_byte> remote_fileio_to_fio_stat(const fio_stat_fields &fields) {
   out.u32(fields.atime);
   out.u32(fields.mtime);
   out.u32(fields.ctime);
+  zox_assert(bytes.size() == fio_stat_size);
   return std::vector<zox_byte>(bytes.begin(), bytes.end());
 }
 

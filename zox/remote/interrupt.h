@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-struct ui_file;
+class ui_file;
 
 /// Whether the handshake starts by interrupting the program.
 extern bool interrupt_on_connect;

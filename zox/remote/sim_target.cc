@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <vector>
 
+#include "pallum/scope.h"
 #include "pallum/text.h"
 #include "quv/core/quv.h"
 #include "sim/sim.h"
@@ -40,6 +41,18 @@
 namespace {
 
 bool wait_for_input(int fd);
+
+/// Holds the interrupt back until the guard returned goes, and lets it through then. The program's
+/// console output goes to the debugger's own streams, which drop what an interrupted write had
+/// not yet written: an interrupt that finds the terminal too busy to take a line waits for the
+/// line, and stops the program after it.
+auto hold_interrupt() {
+  sigset_t interrupt, previous;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  sigprocmask(SIG_BLOCK, &interrupt, &previous);
+  return scope_exit([previous] { sigprocmask(SIG_SETMASK, &previous, nullptr); });
+}
 
 /// A canonical terminal hands over at most this much of a line in one read.
 constexpr std::size_t terminal_line_limit = 4096;
@@ -108,17 +121,25 @@ private:
   }
   int write_stdout(std::span<const char> bytes) override {
     if (streams_.output >= 0) return write_redirected(streams_.output, bytes);
+    const auto held = hold_interrupt();
     zox_stdtarg->write(std::string_view(bytes.data(), bytes.size()));
     return static_cast<int>(bytes.size());
   }
-  void flush_stdout() override { zox_flush(zox_stdtarg); }
+  void flush_stdout() override {
+    const auto held = hold_interrupt();
+    zox_flush(zox_stdtarg);
+  }
   int write_stderr(std::span<const char> bytes) override {
     if (streams_.error >= 0) return write_redirected(streams_.error, bytes);
+    const auto held = hold_interrupt();
     // Written unchanged: the program's bytes may hold zeros.
     zox_stdtargerr->write(std::string_view(bytes.data(), bytes.size()));
     return static_cast<int>(bytes.size());
   }
-  void flush_stderr() override { zox_flush(zox_stdtargerr); }
+  void flush_stderr() override {
+    const auto held = hold_interrupt();
+    zox_flush(zox_stdtargerr);
+  }
   void vprintf_filtered(const char *format, va_list args) override {
     vfprintf_filtered(zox_stdout, format, args);
   }

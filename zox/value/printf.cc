@@ -214,6 +214,16 @@ PRINTF_LIKE(1, 2) void print_piece(const char *format, ...) {
   va_end(args);
 }
 
+/// The text after a format's last conversion as printing it gives it: each "%%" is one '%'.
+std::string literal_text(std::string_view tail) {
+  std::string text;
+  for (size_t i = 0; i < tail.size(); ++i) {
+    text += tail[i];
+    if (tail[i] == '%' && i + 1 < tail.size() && tail[i + 1] == '%') ++i;
+  }
+  return text;
+}
+
 /// The piece with its conversion, from '%' to the letter, replaced by "%s".
 std::string with_string_conversion(const std::string &piece) {
   size_t percent = piece.size();
@@ -401,7 +411,7 @@ void printf_command(std::string_view args, bool) {
     error(_("Wrong number of arguments for specified format-string"));
 
   for (size_t i = 0; i < parsed.pieces.size(); ++i) print_one(parsed.pieces[i], values[i]);
-  print_piece(parsed.tail.c_str());
+  print_piece("%s", literal_text(parsed.tail).c_str());
 }
 
 }  // namespace

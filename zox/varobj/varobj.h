@@ -124,7 +124,6 @@ varobj_languages varobj_get_language(const varobj *var);
 struct type *varobj_get_zox_type(const varobj *var);
 /// The type as text; nothing for a pseudo-child or an invalid root.
 std::optional<std::string> varobj_get_type(varobj *var);
-/// Null for a pseudo-child.
 /// Nothing for a C++ access pseudo-child, and for an object that a printer made or one below it.
 const std::optional<std::string> &varobj_get_path_expr(varobj *var);
 /// Whether the object, or one it lies below, was made by a printer.

@@ -59,6 +59,8 @@ quv_section *_quv_elf_tls_setup(quv *output, quv_link_info &info);
 bool quv_elf_record_link_assignment(quv *output, quv_link_info &info, const char *name,
                                     bool provide, bool hidden);
 
+struct elf_described_sections;
+
 /// What the command line and the scripts ask to have in the dynamic section. Null is "none".
 struct elf_dynamic_settings {
   const char *soname = nullptr;
@@ -68,6 +70,8 @@ struct elf_dynamic_settings {
   const char *dependency_audit = nullptr;
   std::vector<const char *> auxiliary_filters = {};
   std::vector<version_node *> versions = {};  ///< In script order.
+  /// The sections by name, if the caller knows them; its stack notes save looking for them.
+  const elf_described_sections *described = nullptr;
 };
 
 /// Decides the stack's permissions, assigns versions and sizes the dynamic sections. `interpreter`
@@ -78,13 +82,40 @@ bool quv_elf_size_dynamic_sections(quv *output, quv_link_info &info,
 /// Numbers the dynamic symbols, and sizes their table, their hash tables and their strings.
 bool quv_elf_size_dynsym_hash_dynstr(quv *output, quv_link_info &info);
 
-/// The first ".eh_frame" and the first ".stab" section of each input that has one, each list in
-/// the order of the link's inputs, as a caller that indexes the sections by name knows them. They
-/// must cover every input: a caller that holds only some of them gives none.
+/// The first ".eh_frame", the first ".stab", the first section named `records_name` and the first
+/// ".note.GNU-stack" of each input that has one, each list in the order of the link's inputs, as a
+/// caller that indexes the sections by name knows them. They must cover every input: a caller that
+/// holds only some of them gives none.
 struct elf_described_sections {
   std::span<quv_section *const> frames;
   std::span<quv_section *const> stabs;
+  std::string_view records_name = {};
+  std::span<quv_section *const> records = {};
+  std::span<quv_section *const> stack_notes = {};
 };
+
+/// Takes, input by input in the link's order, the first section of a name from a list of those
+/// in that order.
+class elf_first_in_each_input {
+public:
+  explicit elf_first_in_each_input(std::span<quv_section *const> sections) : rest_(sections) {}
+
+  /// The input's section, or null if it has none. Ask of every input, in turn.
+  quv_section *take(const quv *input) {
+    if (rest_.empty() || rest_.front()->owner != input) return nullptr;
+    quv_section *section = rest_.front();
+    rest_ = rest_.subspan(1);
+    return section;
+  }
+  bool is_done() const { return rest_.empty(); }
+
+private:
+  std::span<quv_section *const> rest_;
+};
+
+/// The name of the section whose records `quv_elf_discard_info` has the output's back end drop
+/// for an input of its own; empty if there is none.
+std::string_view elf_discard_info_section(const quv *output);
 
 /// Removes the stabs and exception frames of discarded code. Answers whether any size changed.
 /// `known` saves looking through each input's sections for those that describe the others.

@@ -21,17 +21,31 @@ constexpr std::string_view frames_name = ".eh_frame", stab_name = ".stab";
 struct described_sections {
   quv_section *frames = nullptr;
   quv_section *stab = nullptr;
+  quv_section *records = nullptr;  ///< Those of the input's back end, for its `discard_info`.
 };
 
+/// The name of the section that the input's back end drops records of; empty if none.
+std::string_view records_name_of(const quv *input) {
+  const elf_backend_data &backend = elf_backend(input);
+  return backend.discard_info != nullptr ? backend.discard_info_section : std::string_view();
+}
+
 /// The first of each name, as `quv_get_section_by_name` finds them. Without an index of names one
-/// walk finds both, and most names differ from both in their second character.
-described_sections find_described_sections(const quv *input) {
+/// walk finds them all, and most names differ from those sought in their second character.
+described_sections find_described_sections(const quv *input, std::string_view records_name) {
   if (input->section_htab) {
-    return {quv_get_section_by_name(input, frames_name), quv_get_section_by_name(input, stab_name)};
+    return {quv_get_section_by_name(input, frames_name), quv_get_section_by_name(input, stab_name),
+            records_name.empty() ? nullptr : quv_get_section_by_name(input, records_name)};
   }
   described_sections found;
+  const bool seeks_records = !records_name.empty();
   for (quv_section *section : quv_sections(input)) {
     const char *name = section->name;
+    if (seeks_records && found.records == nullptr && name[0] == records_name[0] &&
+        name == records_name) {
+      found.records = section;
+      continue;
+    }
     if (name[0] != '.') continue;
     if (name[1] == frames_name[1] && found.frames == nullptr && name == frames_name) {
       found.frames = section;
@@ -42,59 +56,53 @@ described_sections find_described_sections(const quv *input) {
   return found;
 }
 
-/// Takes, input by input in the link's order, the first section of a name from a list of those
-/// in that order.
-class first_in_each_input {
-public:
-  explicit first_in_each_input(std::span<quv_section *const> sections) : rest_(sections) {}
-
-  /// The input's section, or null if it has none. Ask of every input, in turn.
-  quv_section *take(const quv *input) {
-    if (rest_.empty() || rest_.front()->owner != input) return nullptr;
-    quv_section *section = rest_.front();
-    rest_ = rest_.subspan(1);
-    return section;
-  }
-  bool is_done() const { return rest_.empty(); }
-
-private:
-  std::span<quv_section *const> rest_;
-};
-
 /// The described sections of each input in turn: from the caller's lists where those name the
 /// inputs in the link's order, otherwise by looking through the input's sections.
 class described_finder {
 public:
   described_finder(const elf_described_sections *known, const quv_link_info &info)
       : lists_(known != nullptr ? *known : elf_described_sections{}),
+        records_name_(known != nullptr ? known->records_name : std::string_view()),
         listed_(known != nullptr && follows_inputs(*known, info)) {}
 
   /// For each input, in turn, whether or not its sections are wanted.
   described_sections of(const quv *input, bool wanted) {
-    if (!listed_) return wanted ? find_described_sections(input) : described_sections{};
-    const described_sections listed{lists_.frames.take(input), lists_.stabs.take(input)};
+    if (!listed_) {
+      return wanted ? find_described_sections(input, records_name_of(input)) : described_sections{};
+    }
+    described_sections listed{lists_.frames.take(input), lists_.stabs.take(input),
+                              lists_.records.take(input)};
+    if (!wanted) return listed;
+    const std::string_view records_name = records_name_of(input);
     // A table of the input's names answers for the first of each as a list cannot.
-    return wanted && input->section_htab ? find_described_sections(input) : listed;
+    if (input->section_htab) return find_described_sections(input, records_name);
+    if (records_name != records_name_) {
+      listed.records =
+          records_name.empty() ? nullptr : quv_get_section_by_name(input, records_name);
+    }
+    return listed;
   }
 
 private:
   struct lists {
     explicit lists(const elf_described_sections &known)
-        : frames(known.frames), stabs(known.stabs) {}
-    first_in_each_input frames, stabs;
+        : frames(known.frames), stabs(known.stabs), records(known.records) {}
+    elf_first_in_each_input frames, stabs, records;
   };
 
   static bool follows_inputs(const elf_described_sections &known, const quv_link_info &info) {
-    if (known.frames.empty() && known.stabs.empty()) return true;
+    if (known.frames.empty() && known.stabs.empty() && known.records.empty()) return true;
     lists walk(known);
     for (quv *input : quv_link_inputs(info)) {
       walk.frames.take(input);
       walk.stabs.take(input);
+      walk.records.take(input);
     }
-    return walk.frames.is_done() && walk.stabs.is_done();
+    return walk.frames.is_done() && walk.stabs.is_done() && walk.records.is_done();
   }
 
   lists lists_;
+  std::string_view records_name_;  ///< The name of the sections in `lists_.records`.
   bool listed_;
 };
 
@@ -120,11 +128,16 @@ std::optional<bool> discard_input_info(quv *input, quv_link_info &info,
     _quv_elf_parse_eh_frame(input, info, frames, cookie);
     changed |= _quv_elf_discard_section_eh_frame(input, info, frames, cookie);
   }
-  if (backend_discard != nullptr) changed |= backend_discard(input, cookie, info);
+  if (backend_discard != nullptr)
+    changed |= backend_discard(input, described.records, cookie, info);
   return changed;
 }
 
 }  // namespace
+
+std::string_view elf_discard_info_section(const quv *output) {
+  return quv_is_elf(output) ? records_name_of(output) : std::string_view();
+}
 
 bool quv_elf_discard_info(quv *output, quv_link_info &info, const elf_described_sections *known) {
   if (info.traditional_format || !is_elf_hash_table(info)) return false;

@@ -32,8 +32,12 @@ bool _quv_mips_elf_size_dynamic_sections(quv *output, quv_link_info &info);
 /// Turns register jumps to near, known targets into branches.
 bool _quv_mips_relax_section(quv *input, quv_section *section, quv_link_info &info, bool &again);
 
-/// Drops the ".pdr" records of discarded functions.
-bool _quv_mips_elf_discard_info(quv *input, elf_reloc_cookie &cookie, quv_link_info &info);
+/// The section of a record for each function, which goes when its function does.
+inline constexpr std::string_view mips_procedure_records_name = ".pdr";
+
+/// Drops the ".pdr" records of discarded functions; `records` is the input's ".pdr", or null.
+bool _quv_mips_elf_discard_info(quv *input, quv_section *records, elf_reloc_cookie &cookie,
+                                quv_link_info &info);
 
 // Writing the output.
 

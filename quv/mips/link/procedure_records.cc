@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::string_view section_name = ".pdr";
+constexpr std::string_view section_name = mips_procedure_records_name;
 
 /// The records whose relocation refers to nothing, or to a discarded section, in order: the test
 /// of `quv_elf_reloc_symbol_deleted_p` for each record's offset in turn, made in one walk over
@@ -39,10 +39,10 @@ bool _quv_mips_elf_ignore_discarded_relocs(const quv_section *section) {
   return section->name == section_name;
 }
 
-bool _quv_mips_elf_discard_info(quv *input, elf_reloc_cookie &cookie, quv_link_info &info) {
+bool _quv_mips_elf_discard_info(quv *input, quv_section *section, elf_reloc_cookie &cookie,
+                                quv_link_info &info) {
   // Relocations that are kept would no longer find their records.
   if (info.relocatable || info.emit_relocs) return false;
-  quv_section *section = quv_get_section_by_name(input, section_name);
   if (section == nullptr || section->size % MIPS_PDR_SIZE != 0 ||
       quv_is_abs_section(section->output_section) || !mips_private_bytes(section).empty() ||
       !(section->flags & SEC_HAS_CONTENTS) || !quv_section_size_is_sane(input, section) ||

@@ -65,7 +65,7 @@ and so does a number less a label, which leaves no symbol to relocate against.
   $ printf '\t.section .t,"a"\n\t.word 0\nl: .word 5 - l\n' > number.s
   $ as number.s -o number.o
   number.s: Assembler messages:
-  number.s:3: Error: can't resolve `L0\x01' {*ABS* section} - `l' {.t section} (esc)
+  number.s:3: Error: can't resolve `5' {*ABS* section} - `l' {.t section}
   [1]
 
 C++ with exceptions: the type entries of the exception table are relative to their own place.

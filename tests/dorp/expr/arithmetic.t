@@ -22,3 +22,20 @@ symbols of different sections cannot be combined, and an undefined one is named.
   {standard input}:8: Error: invalid sections for operation on `a' and `b' setting `d'
   {standard input}:8: Error: undefined symbol `u' in operation setting `e'
   [1]
+
+"." in an assignment is the place of the assignment. Less a label of its own section it is a
+number, whichever comes first; less a label of another section it is no value, and the message
+names "." and the numeric labels as they are written.
+
+  $ printf 'x = loc - .\nnop\nloc: nop\ny = loc - .\n.word x, y\n' | as -32 -o s.o &&
+  >   section-bytes s.o .text
+  00000000 00000000 00000004 fffffffc
+  $ printf '.data\nloc: .word 0\n.text\nx = loc - .\n.word x\n' | as -32 -o s.o
+  {standard input}: Assembler messages:
+  {standard input}:5: Error: invalid sections for operation on `loc' and `.' setting `x'
+  [1]
+  $ printf '.word 1f - 2f, 3$ - x\n.data\n1: .word 0\n3$: .word 0\n.bss\n2: .space 4\n' | as -32 -o s.o
+  {standard input}: Assembler messages:
+  {standard input}:1: Error: can't resolve `.data' {.data section} - `"2" (instance number 1 of a fb label)' {.bss section}
+  {standard input}:1: Error: can't resolve `.data' {.data section} - `x' {*UND* section}
+  [1]

@@ -225,10 +225,17 @@ PIC directives: .cpload and .cprestore set up and save $gp, .gpword makes a $gp-
   $ printf '.cpload $25\n' | as -n32 -KPIC -o pic.o && kodrim -d pic.o | grep -c lui
   0
   [1]
-  $ printf 'l: .gpword l+4\n.dtprelword 4\n' | as -32 -KPIC -o pic.o
+  $ printf 'l: .gpword l+4\n.dtprelword 4\n.gpword $3\n.dtprelword $3\n' | as -32 -KPIC -o pic.o
   {standard input}: Assembler messages:
   {standard input}:1: Error: Unsupported use of .gpword
   {standard input}:2: Error: Unsupported use of .dtprelword
+  {standard input}:3: Error: Unsupported use of .gpword
+  {standard input}:4: Error: Unsupported use of .dtprelword
+  [1]
+  $ printf '.gpdword $3\n.dtpreldword $3\n' | as -64 -KPIC -o pic.o
+  {standard input}: Assembler messages:
+  {standard input}:1: Error: Unsupported use of .gpdword
+  {standard input}:2: Error: Unsupported use of .dtpreldword
   [1]
 
 .weakext makes a name weak, and with a value a weak alias, which cannot redefine a symbol; the

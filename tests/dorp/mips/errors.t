@@ -146,12 +146,47 @@ processor does not have 64 bits wide, after a refused -mgp64 or a warned .set.
   lwc1 $f2,4(gp)
 
 Symbols equated in a cycle are reported, also where PIC decides between a local and a global
-address.
+address. A symbol without a value is reported once, and no relocation that rests on it is
+reported again: not a call's, whose every relocation shares the target, nor a GOT entry's, nor a
+jump's alignment.
 
   $ printf 'a = b\nb = a\nla $2,a\n' | as -32 -KPIC -o e.o
   {standard input}: Assembler messages:
   {standard input}:3: Error: symbol definition loop encountered at `a'
-  {standard input}:3: Error: Can not represent QUV_RELOC_MIPS_GOT16 relocation in this object file format
+  [1]
+  $ printf 'jal y*2\nlw $2,%%got(y*2)($28)\njal y+$3\n' > once.s
+  $ for options in -32 "-32 -KPIC" "-64 -KPIC" "-64 -KPIC -xgot"; do
+  >   as $options once.s -o e.o 2>&1 | grep -v cprestore
+  > done
+  once.s: Assembler messages:
+  once.s:1: Error: undefined symbol `y' in operation
+  once.s:2: Error: undefined symbol `y' in operation
+  once.s:3: Error: undefined symbol `y' in operation
+  once.s: Assembler messages:
+  once.s:1: Error: undefined symbol `y' in operation
+  once.s:2: Error: undefined symbol `y' in operation
+  once.s:3: Error: undefined symbol `y' in operation
+  once.s: Assembler messages:
+  once.s:1: Error: undefined symbol `y' in operation
+  once.s:2: Error: undefined symbol `y' in operation
+  once.s:3: Error: undefined symbol `y' in operation
+  once.s: Assembler messages:
+  once.s:1: Error: undefined symbol `y' in operation
+  once.s:2: Error: undefined symbol `y' in operation
+  once.s:3: Error: undefined symbol `y' in operation
+
+Operand text that the expression parser reports is reported once: no other row of the mnemonic
+reads it again, no message adds that the operands fit no row, and no macro is expanded from it.
+
+  $ printf 'lw $2,%%foo(x)\nli $2,%%foo(x)\nla $2,%%hi(x)($3)\nlw $2,($3\n.set mips16\nlw $2,%%foo(y)($3)\nlw $2,%%hi(y)\n' |
+  >   as -32 -o e.o
+  {standard input}: Assembler messages:
+  {standard input}:1: Error: bad expression
+  {standard input}:2: Error: bad expression
+  {standard input}:3: Error: bad expression
+  {standard input}:4: Error: missing ')'
+  {standard input}:6: Error: bad expression
+  {standard input}:7: Error: bad expression
   [1]
 
 Processor names match in several spellings; the processor brings its extensions, which options

@@ -103,6 +103,23 @@ label of the same section.
   other.s:5: Error: MIPS16 operand `h' is not a constant
   [1]
 
+Such an operand is reported once, and nothing more is said of its instruction: not its value, nor
+its extended form, nor its place in a delay slot.
+
+  $ printf '.set mips16\nlw $2,y-.\nlw.e $3,y\n.set noreorder\njr $31\nlw $4,y\n.set reorder\nli $2,1f\n.data\n1: .word 0\n' > once.s
+  $ as -32 once.s -o once.o
+  once.s: Assembler messages:
+  once.s:2: Error: PC relative MIPS16 instruction references a different section
+  once.s:3: Error: PC relative MIPS16 instruction references a different section
+  once.s:6: Error: PC relative MIPS16 instruction references a different section
+  once.s:8: Error: MIPS16 operand `"1" (instance number 1 of a fb label)' is not a constant
+  [1]
+  $ printf '.set mips16\n.set noreorder\njr $31\nlw $2,y\n.set reorder\n.space 0x10000\ny: .word 1\n' |
+  >   as -32 -o far.o
+  {standard input}: Assembler messages:
+  {standard input}:4: Error: operand value out of range for instruction
+  [1]
+
 The options that select MIPS16 code work before any section exists.
 
   $ echo nop | as -32 -mips16 -no-mips16 -o n.o && mnemonics n.o | head -1

@@ -180,7 +180,6 @@ Under o32 only one operator is taken per operand; under n32 three.
   {standard input}: Assembler messages:
   {standard input}:1: Error: bad expression
   {standard input}:1: Error: missing ')'
-  {standard input}:1: Error: illegal operands `lui $2,%hi(%neg(%gp_rel(x)))'
   [1]
   $ printf 'lui $2,%%hi(%%neg(%%gp_rel(x)))\n' | as -n32 -o o.o
 

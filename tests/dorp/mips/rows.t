@@ -7,6 +7,19 @@ gives is an encoding of its mnemonic.
   $ python3 -m mips_rows check $SUPPORT/../.. words
   1510 rows, 0 wrong
 
+Without a mask, the DSP control moves take the five fields below the carry bit (mask 0x1f), the
+same as naming that mask; a mask has six bits.
+
+  $ printf 'wrdsp $4\nwrdsp $4,0x1f\nwrdsp $4,0x3f\nrddsp $4\nrddsp $4,0x1f\nrddsp $4,0x3f\n' |
+  >   as -32 -march=24kec -o d.o
+  $ section-bytes d.o .text
+  7c80fcf8 7c80fcf8 7c81fcf8 7c1f24b8 7c1f24b8 7c3f24b8 00000000 00000000
+  $ printf 'wrdsp $4,0x40\nrddsp $4,64\n' | as -32 -march=24kec -o d.o
+  {standard input}: Assembler messages:
+  {standard input}:1: Error: DSP immediate not in range 0..63 (64)
+  {standard input}:2: Error: DSP immediate not in range 0..63 (64)
+  [1]
+
 Outside the settings that have it, a row is refused by name.
 
   $ printf 'dadd $2,$3,$4\n' | as -32 -mips1 -o t.o

@@ -39,7 +39,8 @@ not executable.
            filesz 0x0000000000000000 memsz 0x0000000000000000 flags rw-
 
 The stack is executable when any input asks for it or says nothing, whether the input has a few
-sections or many; a note whose name only begins like the stack note says nothing about it.
+sections or many, or is linked for its symbols alone; a note whose name only begins like the stack
+note says nothing about it.
 
   $ note() { printf '\t.section %s,"%s",@progbits\n' "$1" "$2"; }
   $ { echo '.globl __start'; echo '__start: nop'; note .note.GNU-stack ''; } | as -n32 -o quiet.o
@@ -48,7 +49,8 @@ sections or many; a note whose name only begins like the stack note says nothing
   >   note .note.GNU-stack x; } | as -n32 -o many.o
   $ { note .note.GNU-stackx x; note .note.GNU-stack ''; } | as -n32 -o alike.o
   $ echo nop | as -n32 -o silent.o
-  $ for inputs in quiet.o "quiet.o asks.o" "quiet.o many.o" "quiet.o alike.o" "quiet.o silent.o"; do
+  $ for inputs in quiet.o "quiet.o asks.o" "quiet.o many.o" "quiet.o alike.o" "quiet.o silent.o" \
+  >               "quiet.o -R asks.o"; do
   >   jov $inputs -o s && echo "$inputs: $(kodrim -p s | sed -n '/STACK/{n;s/.*flags //p}')"
   > done
   quiet.o: rw-
@@ -56,6 +58,7 @@ sections or many; a note whose name only begins like the stack note says nothing
   quiet.o many.o: rwx
   quiet.o alike.o: rw-
   quiet.o silent.o: rwx
+  quiet.o -R asks.o: rwx
 
 The file and program headers lie before the first section, so a segment that holds sections may
 include them only when it is loaded. Any other kind of segment with sections and FILEHDR or PHDRS

@@ -72,6 +72,24 @@ Extraction never leaves the current directory.
   pek: warning: member '../..' has no file name; skipped
   ./jail/escape
 
+An extraction ended by a signal leaves each file it made whole or not at all: none that it had
+made but not yet written, whenever the signal comes.
+
+  $ for n in $(seq 400); do echo "member $n" > m$n; done; pek rc many.a m*
+  $ python3 - <<'EOF'
+  > import os, random, subprocess, time
+  > os.mkdir("killed")
+  > for run in range(20):
+  >     extraction = subprocess.Popen(["pek", "x", "../many.a"], cwd="killed")
+  >     time.sleep(random.uniform(0, 0.05))
+  >     extraction.terminate()
+  >     extraction.wait()
+  >     for name in os.listdir("killed"):
+  >         if open(f"killed/{name}").read() != open(name).read():
+  >             print("unfinished:", name)
+  >         os.unlink(f"killed/{name}")
+  > EOF
+
 Mistakes.
 
   $ pek t missing.a

@@ -78,3 +78,23 @@ while it writes leaves the old one whole too, beside its unfinished successors.
   $ sh -c 'ulimit -f 4; pek r big.a a; echo $?' 2>/dev/null
   153
   $ cmp big.a before.a
+
+An archive with a second name is written over in place; a signal that comes as it is written
+waits until it is whole, so that it holds the old members or the new ones, never a part.
+
+  $ head -c 4000000 /dev/zero | tr '\0' y > huge; pek rc linked.a huge; ln linked.a second.a
+  $ python3 - <<'PY'
+  > import random, subprocess, time
+  > for run in range(12):
+  >     rewrite = subprocess.Popen(["pek", "r", "linked.a", "a"])
+  >     time.sleep(random.uniform(0, 0.03))
+  >     rewrite.terminate()
+  >     rewrite.wait()
+  >     members = subprocess.run(["pek", "t", "linked.a"], capture_output=True, text=True).stdout
+  >     huge = subprocess.run(["pek", "p", "linked.a", "huge"], capture_output=True).stdout
+  >     if members.split() not in (["huge"], ["huge", "a"]) or huge != open("huge", "rb").read():
+  >         print("members:", members.split(), len(huge))
+  >     subprocess.run(["pek", "d", "linked.a", "a"])
+  > PY
+  $ ls st* 2>/dev/null; stat -c %h second.a
+  2

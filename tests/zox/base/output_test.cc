@@ -175,8 +175,8 @@ TEST_F(output, markers_carry_positions_and_whether_a_value_can_be_dereferenced) 
   type *pointer = reinterpret_cast<type *>(&printed);
   const char *expected[] = {
       "", "\032\032t.c:3:17:beg:0x10\n",
-      "\n\032\032value-begin *\n\n\032\032arg-value -\n"
-      "\n\032\032value-history-begin 4 -\n\n\032\032source t.c:3:17:middle:0x10\n",
+      ("\n\032\032value-begin *\n\n\032\032arg-value -\n"
+       "\n\032\032value-history-begin 4 -\n\n\032\032source t.c:3:17:middle:0x10\n"),
       "\n\032\032source t.c:3:17:middle:0x10\n"};
   for (int level = 0; level < 4; ++level) {
     scoped_restore annotating(annotation_level, level);

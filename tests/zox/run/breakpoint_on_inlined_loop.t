@@ -3,36 +3,7 @@ however the program came to it: by "continue", or by "until" or "next" when a lo
 inside the inlined code branches to it. "step" then enters the inlined calls one at a time.
 
   $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
-  $ cat > loop.c <<'END'
-  > volatile int sink;
-  > static int leaf(int a)
-  > {
-  >   if (a > 5)
-  >     return a * 3 + 5;
-  >   return a - 5;
-  > }
-  > static int middle(int a, int b)
-  > {
-  >   int i;
-  >   for (i = 0; i < b; i++)
-  >     a += leaf(a + i);
-  >   return a;
-  > }
-  > static int top(int a)
-  > {
-  >   int r = middle(a, 5);
-  >   return r ^ a;
-  > }
-  > __attribute__((noinline)) int outer(int x, int y)
-  > {
-  >   int r = top(x);
-  >   if (r > y)
-  >     r -= y;
-  >   sink = r;
-  >   return r;
-  > }
-  > int main(void) { return outer(-5, 2) & 1; }
-  > END
+  $ cp $SUPPORT/programs/inlined_loop.c loop.c
 
 At -O1 and -Os the breakpoint on outer is the first instruction of both inlined blocks, where
 the loop branches back.

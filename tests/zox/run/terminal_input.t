@@ -142,3 +142,36 @@ file typed at a read is the program's.
   Program exited normally.
   
   still here
+
+A key that signals the debugger while the terminal is too busy to take more of the program's
+output loses none of it: the write that the signal finds waiting goes on once the terminal takes
+it. Control-C stops the program; Control-\ is only caught, so that the programs the debugger
+starts get its default.
+
+  $ cat > wide.c <<'END'
+  > #include <stdio.h>
+  > #include <string.h>
+  > int main(void) {
+  >   static char line[2001];
+  >   memset(line, 'x', 2000);
+  >   for (int i = 0; i < 300; i++) printf("%s\n", line);
+  >   return 0;
+  > }
+  > END
+  $ yrc -g -T sim.lds wide.c -o wide
+  $ python3 - <<'END'
+  > from terminal import *
+  > for key in "c", "\\":
+  >     zox = debugger("wide", "-ex", "target sim", "-ex", "load")
+  >     zox.send("run\n")
+  >     zox.expect("Starting program")
+  >     zox.wait_until_idle()
+  >     zox.send(control(key))
+  >     printed = ""
+  >     if key == "c":
+  >         printed = zox.expect("Program received signal SIGINT, Interrupt.")
+  >         zox.command("continue", "Continuing.\n")
+  >     print(key, (printed + zox.expect("Program exited normally.")).count("x"))
+  > END
+  c 600000
+  \ 600000

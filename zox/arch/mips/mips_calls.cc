@@ -82,17 +82,6 @@ bool needs_quad_align(type *of, int depth = 0) {
   return false;
 }
 
-bool mips_type_needs_double_align(type *of) {
-  if (of->code() == TYPE_CODE_FLT && of->length == 8) return true;
-  if (of->code() == TYPE_CODE_STRUCT)
-    return of->nfields() >= 1 && mips_type_needs_double_align(of->fields()[0].type);
-  if (of->code() == TYPE_CODE_UNION) {
-    for (const field &member : of->fields())
-      if (mips_type_needs_double_align(member.type)) return true;
-  }
-  return false;
-}
-
 /// Under o32 an argument is aligned as its type is: one that holds an eight-byte integer or a
 /// double anywhere (not only first) starts an even register pair or an eight-byte slot.
 bool o32_needs_double_align(type *of) {

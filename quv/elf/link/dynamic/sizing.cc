@@ -11,13 +11,26 @@ namespace {
 
 constexpr std::string_view stack_note_name = ".note.GNU-stack";
 
+/// Whether the list holds the first stack note of each input that has one, in the inputs' order.
+bool follows_inputs(std::span<quv_section *const> notes, const quv_link_info &info) {
+  elf_first_in_each_input walk(notes);
+  for (const quv *input : quv_link_inputs(info)) walk.take(input);
+  return walk.is_done();
+}
+
 /// The stack is executable if any input asks for that, or fails to say.
-void infer_stack_flags(quv *output, quv_link_info &info) {
+void infer_stack_flags(quv *output, quv_link_info &info, const elf_described_sections *known) {
+  const bool listed = known != nullptr && follows_inputs(known->stack_notes, info);
+  elf_first_in_each_input notes(listed ? known->stack_notes : std::span<quv_section *const>());
   bool executable = false;
   const quv_section *last_note = nullptr;
   for (const quv *input : quv_link_inputs(info)) {
+    const quv_section *listed_note = notes.take(input);
     if (input->flags & (DYNAMIC | EXEC_P | QUV_LINKER_CREATED)) continue;
-    const quv_section *note = quv_get_section_by_name(input, stack_note_name);
+    // A table of the input's names answers for the first of them as a list cannot.
+    const quv_section *note = listed && !input->section_htab
+                                  ? listed_note
+                                  : quv_get_section_by_name(input, stack_note_name);
     executable |=
         note != nullptr ? (note->flags & SEC_CODE) != 0 : elf_backend(output).default_execstack;
     if (note != nullptr) last_note = note;
@@ -187,7 +200,7 @@ bool quv_elf_size_dynamic_sections(quv *output, quv_link_info &info,
   if (info.execstack || info.noexecstack) {
     elf_tdata(output)->stack_flags = PF_R | PF_W | (info.execstack ? PF_X : 0);
   } else {
-    infer_stack_flags(output, info);
+    infer_stack_flags(output, info, settings.described);
   }
   elf_link_hash_table &table = elf_hash_table(info);
   table.got_refcount_initial = table.got_offset_initial;

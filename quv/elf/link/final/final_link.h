@@ -141,6 +141,14 @@ struct elf_final_link_state {
   std::vector<quv_section *> local_sections = {};
   std::vector<long> local_output_indexes = {};
 
+  /// The link symbols in the order of the pass over those made local, for the pass over the
+  /// rest, which while the table is as it was would walk it in the same order.
+  struct walked_symbols {
+    std::vector<elf_link_hash_entry *> entries;
+    unsigned count = 0;  ///< The table's entries and buckets when it was walked.
+    size_t buckets = 0;
+  } walked_symbols = {};
+
   bool keeps_relocs() const { return info.relocatable || info.emit_relocs; }
 
   /// The value to write for a symbol at `value` of a placed input section.

@@ -251,11 +251,43 @@ private:
   unsigned section_index_ = SHN_UNDEF;
 };
 
+/// Visits the symbols in the order they were walked in. Each symbol, its name and its section
+/// lie wherever the table and the inputs put them, so they are fetched some symbols ahead of their
+/// use: the symbol first, and its parts once it is at hand.
+template <class Visitor>
+bool takes_walked_symbols(const std::vector<elf_link_hash_entry *> &entries, Visitor &&visit) {
+  constexpr size_t symbols_ahead = 16, parts_ahead = 8;
+  const size_t count = entries.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + symbols_ahead < count) __builtin_prefetch(entries[i + symbols_ahead]);
+    if (i + parts_ahead < count) {
+      const elf_link_hash_entry *later = entries[i + parts_ahead];
+      __builtin_prefetch(later->string);
+      if (later->is_defined()) __builtin_prefetch(later->def.section);
+    }
+    if (!visit(entries[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool elf_link_output_extsyms(elf_final_link_state &state, bool made_local) {
   link_symbol_writer writer(state);
-  return elf_link_hash_traverse(state.info, [&](elf_link_hash_entry *entry) {
+  const auto visit = [&](elf_link_hash_entry *entry) {
     return entry->made_local != made_local || writer.run(entry);
+  };
+  const quv_link_hash_table &table = *state.info.hash;
+  auto &walked = state.walked_symbols;
+  if (!made_local && walked.count == table.count && walked.buckets == table.table.size() &&
+      walked.entries.size() == table.count) {
+    return takes_walked_symbols(std::exchange(walked.entries, {}), visit);
+  }
+  if (!made_local) return elf_link_hash_traverse(state.info, visit);
+  walked = {.count = table.count, .buckets = table.table.size()};
+  walked.entries.reserve(table.count);
+  return elf_link_hash_traverse(state.info, [&](elf_link_hash_entry *entry) {
+    walked.entries.push_back(entry);
+    return visit(entry);
   });
 }
