@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "quv/core/error.h"
+#include "quv/core/hash_function.h"
 
 namespace {
 
@@ -17,70 +18,11 @@ constexpr unsigned growth_sizes[] = {127,       2039,      32749,      65521,   
 
 unsigned default_size = 4051;
 
-unsigned long mix(unsigned long hash, unsigned long value) {
-  hash += value + (value << 17);
-  return hash ^ (hash >> 2);
-}
-
-/// `value + (value << 17)` for each byte, which saves a character two of its eight instructions.
-constexpr std::array<unsigned long, 256> spread_bytes = [] {
-  std::array<unsigned long, 256> table{};
-  for (unsigned long value = 0; value < table.size(); ++value) table[value] = value + (value << 17);
-  return table;
-}();
-
-/// The same as `mix` for a character.
-unsigned long mix_byte(unsigned long hash, unsigned char value) {
-  hash += spread_bytes[value];
-  return hash ^ (hash >> 2);
-}
-
-template <class Word>
-Word load(const char *bytes) {
-  Word word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-/// Whether `size` bytes at `a` and `b` are equal. Keys are mostly short names, for which words
-/// compared in line, the last of them overlapping the one before, cost less than a call.
-[[gnu::always_inline]] inline bool same_bytes(const char *a, const char *b, size_t size) {
-  if (size >= 8) {
-    for (size_t at = 0; at < size - 8; at += 8) {
-      if (load<uint64_t>(a + at) != load<uint64_t>(b + at)) return false;
-    }
-    return load<uint64_t>(a + size - 8) == load<uint64_t>(b + size - 8);
-  }
-  if (size >= 4) {
-    return load<uint32_t>(a) == load<uint32_t>(b) &&
-           load<uint32_t>(a + size - 4) == load<uint32_t>(b + size - 4);
-  }
-  for (size_t at = 0; at < size; ++at) {
-    if (a[at] != b[at]) return false;
-  }
-  return true;
-}
+using quv_hashing::hash_text;
+using quv_hashing::same_bytes;
 
 [[gnu::always_inline]] inline bool has_key(const quv_hash_entry *entry, std::string_view name) {
   return entry->length == name.size() && same_bytes(entry->string, name.data(), name.size());
-}
-
-/// Four characters a round, which is the same as one at a time but with a quarter of the loop, and
-/// the one to three left over without a loop at all. Forced in line into `lookup`, which hashes
-/// every name a link enters.
-[[gnu::always_inline]] inline unsigned long hash_text(std::string_view text) {
-  const auto *c = reinterpret_cast<const unsigned char *>(text.data());
-  const unsigned char *const rounds_end = c + (text.size() & ~size_t{3});
-  unsigned long hash = 0;
-  for (; c != rounds_end; c += 4) {
-    hash = mix_byte(mix_byte(mix_byte(mix_byte(hash, c[0]), c[1]), c[2]), c[3]);
-  }
-  switch (text.size() % 4) {
-  case 3: hash = mix_byte(hash, *c++); [[fallthrough]];
-  case 2: hash = mix_byte(hash, *c++); [[fallthrough]];
-  case 1: hash = mix_byte(hash, *c); break;
-  }
-  return mix(hash, static_cast<uint32_t>(text.size()));
 }
 
 }  // namespace
@@ -98,42 +40,6 @@ quv_hash_table::quv_hash_table(unsigned size) : table(size != 0 ? size : default
 quv_hash_table::~quv_hash_table() = default;
 
 quv_hash_entry *quv_hash_table::new_entry() { return memory.make<quv_hash_entry>(); }
-
-/// `hash_text`, taken up after the rounds that `name` shares with the last name hashed. A round's
-/// hash depends only on the bytes before it, so the values are the same.
-[[gnu::always_inline]] inline unsigned long quv_hash_table::hash_resuming(std::string_view name) {
-  hash_memory &last = last_hashed_;
-  const auto *c = reinterpret_cast<const unsigned char *>(name.data());
-  const size_t name_rounds = name.size() / 4;
-  const size_t comparable = std::min(name_rounds, last.kept);
-  size_t round = 0;
-  while (round + 2 <= comparable &&
-         load<uint64_t>(last.start + 4 * round) == load<uint64_t>(name.data() + 4 * round)) {
-    round += 2;
-  }
-  if (round < comparable &&
-      load<uint32_t>(last.start + 4 * round) == load<uint32_t>(name.data() + 4 * round)) {
-    ++round;
-  }
-  unsigned long hash = round != 0 ? last.after[round - 1] : 0;
-  const size_t remembered = std::min(name_rounds, hash_memory::rounds);
-  for (; round < remembered; ++round) {
-    const unsigned char *bytes = c + 4 * round;
-    hash = mix_byte(mix_byte(mix_byte(mix_byte(hash, bytes[0]), bytes[1]), bytes[2]), bytes[3]);
-    last.after[round] = hash;
-    std::memcpy(last.start + 4 * round, bytes, 4);
-  }
-  last.kept = remembered;
-  for (c += 4 * round; round < name_rounds; ++round, c += 4) {
-    hash = mix_byte(mix_byte(mix_byte(mix_byte(hash, c[0]), c[1]), c[2]), c[3]);
-  }
-  switch (name.size() % 4) {
-  case 3: hash = mix_byte(hash, *c++); [[fallthrough]];
-  case 2: hash = mix_byte(hash, *c++); [[fallthrough]];
-  case 1: hash = mix_byte(hash, *c); break;
-  }
-  return mix(hash, static_cast<uint32_t>(name.size()));
-}
 
 [[gnu::always_inline]] inline quv_hash_entry *
 quv_hash_table::find_or_add(std::string_view name, unsigned long hash, bool create, bool copy) {

@@ -8,7 +8,9 @@
 // `quv_typed_hash_table<Entry>`; one that subclasses extend overrides `new_entry`.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <span>
@@ -18,6 +20,7 @@
 
 #include "pallum/objalloc.h"
 #include "pallum/zeroed_buffer.h"
+#include "quv/core/hash_function.h"
 #include "quv/core/types.h"
 
 struct quv_hash_entry {
@@ -50,6 +53,21 @@ struct quv_hash_table {
     // A short name costs less to hash than to compare; it leaves the last long one remembered.
     return name.size() < shortest_remembered ? lookup_short(name, create, copy)
                                              : lookup_long(name, create, copy);
+  }
+
+  /// `lookup(name, true)` for the caller that enters every symbol of a link: the name is hashed
+  /// and sought in line, which costs it less than the call.
+  [[gnu::always_inline]] quv_hash_entry *lookup_or_add(std::string_view name) {
+    if (name.empty()) name = "";
+    const unsigned long hash =
+        name.size() < shortest_remembered ? quv_hashing::hash_text(name) : hash_resuming(name);
+    for (quv_hash_entry *entry = chain(hash); entry != nullptr; entry = entry->next) {
+      if (entry->hash == hash && entry->length == name.size() &&
+          quv_hashing::same_bytes(entry->string, name.data(), name.size())) {
+        return entry;
+      }
+    }
+    return insert(name, hash);
   }
 
   /// Adds an entry without looking for an equal one, for callers that hash their own keys.
@@ -112,6 +130,41 @@ private:
 
   hash_memory last_hashed_;
 };
+
+/// `hash_text`, taken up after the rounds that `name` shares with the last name hashed. A round's
+/// hash depends only on the bytes before it, so the values are the same.
+[[gnu::always_inline]] inline unsigned long quv_hash_table::hash_resuming(std::string_view name) {
+  hash_memory &last = last_hashed_;
+  const auto *c = reinterpret_cast<const unsigned char *>(name.data());
+  const size_t name_rounds = name.size() / 4;
+  const size_t comparable = std::min(name_rounds, last.kept);
+  size_t round = 0;
+  using quv_hashing::load;
+  while (round + 2 <= comparable &&
+         load<uint64_t>(last.start + 4 * round) == load<uint64_t>(name.data() + 4 * round)) {
+    round += 2;
+  }
+  if (round < comparable &&
+      load<uint32_t>(last.start + 4 * round) == load<uint32_t>(name.data() + 4 * round)) {
+    ++round;
+  }
+  unsigned long hash = round != 0 ? last.after[round - 1] : 0;
+  const size_t remembered = std::min(name_rounds, hash_memory::rounds);
+  for (; round < remembered; ++round) {
+    const unsigned char *bytes = c + 4 * round;
+    hash = quv_hashing::mix_round(hash, bytes);
+    last.after[round] = hash;
+    std::memcpy(last.start + 4 * round, bytes, 4);
+  }
+  last.kept = remembered;
+  for (c += 4 * round; round < name_rounds; ++round, c += 4) hash = quv_hashing::mix_round(hash, c);
+  switch (name.size() % 4) {
+  case 3: hash = quv_hashing::mix_byte(hash, *c++); [[fallthrough]];
+  case 2: hash = quv_hashing::mix_byte(hash, *c++); [[fallthrough]];
+  case 1: hash = quv_hashing::mix_byte(hash, *c); break;
+  }
+  return quv_hashing::mix(hash, static_cast<uint32_t>(name.size()));
+}
 
 template <class Entry>
 struct quv_typed_hash_table : quv_hash_table {

@@ -1,6 +1,5 @@
 #include "quv/core/queries.h"
 
-#include <bit>
 #include <cstdlib>
 
 #include "pallum/hex.h"
@@ -145,5 +144,3 @@ const char *quv_section_group_name(const quv_section *section) {
              ? elf_rare_data(*data).group_name
              : nullptr;
 }
-
-unsigned quv_log2(quv_vma value) { return std::bit_width(value | 1) - 1; }

@@ -1,6 +1,7 @@
 // Small questions about, and settings of, a handle or a target, whatever its format.
 #pragma once
 
+#include <bit>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -52,4 +53,4 @@ quv_vma quv_scan_vma(const char *text, const char **end, int base);
 const char *quv_section_group_name(const quv_section *section);
 
 /// The floor of the base-2 logarithm; 0 for 0.
-unsigned quv_log2(quv_vma value);
+inline unsigned quv_log2(quv_vma value) { return std::bit_width(value | 1) - 1; }

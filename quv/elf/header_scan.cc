@@ -292,16 +292,15 @@ public:
     }
   }
 
-  size_t bytes(const elf_obj_tdata &elf) const {
+  size_t bytes(const elf_obj_tdata &elf, std::span<const elf_internal_shdr> headers) const {
     size_t sections = sections_;
+    const unsigned names = elf.elf_header.e_shstrndx;
     const auto is_string_table = [&](unsigned index) {
-      return index < elf.elf_sect_ptr.size() && elf.elf_sect_ptr[index]->sh_type == SHT_STRTAB;
+      return index < headers.size() && headers[index].sh_type == SHT_STRTAB;
     };
     // Counted among the sections above, with the table of the section names.
-    if (is_string_table(elf.elf_header.e_shstrndx)) --sections;
-    if (symbol_strings_ != elf.elf_header.e_shstrndx && is_string_table(symbol_strings_)) {
-      --sections;
-    }
+    if (is_string_table(names)) --sections;
+    if (symbol_strings_ != names && is_string_table(symbol_strings_)) --sections;
     // Room too for the null header, which stays in the pool (see `give_back_header_table`), and
     // for those of relocations, which their sections keep. The few small records that a link
     // hangs on each input have no size the headers tell: they run over into a small chunk.
@@ -321,16 +320,13 @@ private:
   unsigned symbol_strings_ = 0;
 };
 
-/// Chains the users of each string table and counts the symbol tables. Returns what the input's
-/// pool is about to hold.
-size_t begin_scan(const quv *file, elf_header_scan &scan) {
+/// Chains the users of each string table and counts the symbol tables.
+void begin_scan(const quv *file, elf_header_scan &scan) {
   const auto &headers = elf_tdata(file)->elf_sect_ptr;
   scan.headers[SHN_UNDEF].begun = true;
-  pool_room_guess room;
   // Taken from the last header back, so that each chain of users comes out in index order.
   for (unsigned index = headers.size(); index-- > 1;) {
     const elf_internal_shdr &header = *headers[index];
-    room.count(header);
     if (header.sh_type == SHT_SYMTAB_SHNDX) ++scan.extended_index_table_count;
     if (header.sh_flags & SHF_LINK_ORDER) ++scan.link_order_headers;
     if (is_symbol_table(header)) {
@@ -343,7 +339,6 @@ size_t begin_scan(const quv *file, elf_header_scan &scan) {
       scan.headers[index].next_user = std::exchange(table.first_user, index);
     }
   }
-  return room.bytes(*elf_tdata(file));
 }
 
 bool resolve_link_order(quv *file, quv_section *section) {
@@ -360,6 +355,14 @@ bool resolve_link_order(quv *file, quv_section *section) {
   _quv_error_handler(_("%B: sh_link [%d] in section `%A' is incorrect"), file, section,
                      data.this_hdr.sh_link);
   return false;
+}
+
+/// `elf_header_name`, in line in the loop over an input's headers, which asks it of nearly every
+/// one.
+[[gnu::always_inline]] inline const char *header_name(quv *file, const elf_internal_shdr &header) {
+  const unsigned names = elf_header(file).e_shstrndx;
+  if (const char *name = elf_string_from_read_table(file, names, header.sh_name)) return name;
+  return quv_elf_string_from_elf_section(file, names, header.sh_name);
 }
 
 // The blocks of headers are freed without their headers being destroyed.
@@ -425,9 +428,7 @@ void give_back_header_table(quv *file) {
 }  // namespace
 
 const char *elf_header_name(quv *file, const elf_internal_shdr &header) {
-  const unsigned names = elf_header(file).e_shstrndx;
-  if (const char *name = elf_string_from_read_table(file, names, header.sh_name)) return name;
-  return quv_elf_string_from_elf_section(file, names, header.sh_name);
+  return header_name(file, header);
 }
 
 bool elf_read_section_header(quv *file, unsigned index) {
@@ -451,6 +452,13 @@ elf_header_scan::elf_header_scan(size_t count) {
   }
 }
 
+size_t elf_pool_room_for_sections(const quv *file, std::span<const elf_internal_shdr> headers) {
+  pool_room_guess room;
+  // From the last back, so that of several symbol tables the first tells where the names are.
+  for (size_t index = headers.size(); index-- > 1;) room.count(headers[index]);
+  return room.bytes(*elf_tdata(file), headers);
+}
+
 std::unique_ptr<elf_internal_shdr, elf_free_block> elf_take_header_block(size_t count) {
   spare_header_block &spare = spare_headers();
   if (spare.block && spare.capacity >= count) {
@@ -469,7 +477,7 @@ std::unique_ptr<elf_internal_shdr, elf_free_block> elf_take_header_block(size_t 
 
 bool _quv_elf_make_sections(quv *file) {
   elf_header_scan scan(elf_numsections(file));
-  file->memory.reserve(begin_scan(file, scan));
+  begin_scan(file, scan);
   const scoped_restore attached(elf_tdata(file)->header_scan, &scan);
   quv_set_error(quv_error_wrong_format);  // What a failure means unless it says otherwise.
   const auto &headers = elf_tdata(file)->elf_sect_ptr;
@@ -480,14 +488,14 @@ bool _quv_elf_make_sections(quv *file) {
     // such a section may read first, as a group's member, is never deep.)
     elf_internal_shdr &header = *headers[index];
     if (header.sh_type == SHT_PROGBITS || header.sh_type == SHT_NOBITS) {
-      const char *name = elf_header_name(file, header);
+      const char *name = header_name(file, header);
       if (name == nullptr || !_quv_elf_make_section_from_shdr(file, header, name, index)) {
         return false;
       }
     } else if (elf_is_reloc_header(header)) {
       // As the reader of a header would take them, but for the choice of what to read.
       const depth_guard guard(scan.depth, deepest_dependency);
-      const char *name = elf_header_name(file, header);
+      const char *name = header_name(file, header);
       if (name == nullptr || !header_reader(file, index, name).read_relocations()) return false;
     } else if (!elf_read_section_header(file, index)) {
       return false;

@@ -4,11 +4,13 @@
 // trust that the handle is an ELF object or core file.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <functional>
 #include <memory>
 #include <new>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -93,12 +95,48 @@ struct elf_obj_extras {
 
 struct elf_section_data;
 
+/// The header of each section index. A handle being written grows its table; one being read has
+/// as many headers as its file, and keeps their slots in its pool, which spares an allocation of
+/// the heap for every input.
+class elf_header_slots {
+public:
+  size_t size() const { return slots_.size(); }
+  bool empty() const { return slots_.empty(); }
+  elf_internal_shdr *&operator[](size_t index) const { return slots_[index]; }
+  elf_internal_shdr *&front() const { return slots_.front(); }
+  elf_internal_shdr **data() const { return slots_.data(); }
+  elf_internal_shdr **begin() const { return slots_.data(); }
+  elf_internal_shdr **end() const { return slots_.data() + slots_.size(); }
+
+  /// Takes `slots`, which outlive the handle's records, for those of a file being read.
+  void place(std::span<elf_internal_shdr *> slots) {
+    grown_ = {};
+    slots_ = slots;
+  }
+  /// Keeps the first `count`.
+  void truncate(size_t count) { slots_ = slots_.first(std::min(count, slots_.size())); }
+
+  void push_back(elf_internal_shdr *header) {
+    if (slots_.data() != grown_.data()) grown_.assign(begin(), end());
+    grown_.push_back(header);
+    slots_ = grown_;
+  }
+  void assign(size_t count, elf_internal_shdr *header) {
+    grown_.assign(count, header);
+    slots_ = grown_;
+  }
+
+private:
+  std::vector<elf_internal_shdr *> grown_;
+  std::span<elf_internal_shdr *> slots_;
+};
+
 struct elf_obj_tdata : quv_format_data {
   elf_obj_tdata();
   ~elf_obj_tdata() override;
 
   elf_internal_ehdr elf_header;
-  std::vector<elf_internal_shdr *> elf_sect_ptr;  ///< The header of each section index.
+  elf_header_slots elf_sect_ptr;
   /// Where the headers read from an input live until its sections are made; from malloc, so that
   /// no header is set to its defaults before it is read. Then each section's record holds its
   /// header, and the few without a record of their own are in the handle's pool.

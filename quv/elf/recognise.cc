@@ -160,7 +160,6 @@ bool read_section_headers(quv *file, tables_read_once &tables) {
   const size_t count = file_header.e_shnum;
   auto &slots = elf_tdata(file)->elf_sect_ptr;
   auto &storage = elf_tdata(file)->header_storage;
-  slots.reserve(count);
   storage = elf_take_header_block(count);
   const std::span headers(storage.get(), count);
   // Every vector's size record is one of the two classes' or a copy of one.
@@ -170,13 +169,11 @@ bool read_section_headers(quv *file, tables_read_once &tables) {
     elf_class<uint32_t>::swap_shdrs_in(file, table->bytes(), headers);
   }
   const bool relocatable = file_header.e_type == ET_REL;
-  for (elf_internal_shdr &header : headers) {
-    if (!slots.empty()) {
-      if (!links_are_in_range(header, count)) return wrong_format();
-      if (!can_be_paged(file, header)) file->flags &= ~D_PAGED;
-      if (relocatable) tables.note(header);
-    }
-    slots.push_back(&header);
+  for (const elf_internal_shdr &header : headers.subspan(std::min<size_t>(count, 1))) {
+    if (!links_are_in_range(header, count)) return wrong_format();
+    // Only a file with segments starts out paged.
+    if ((file->flags & D_PAGED) && !can_be_paged(file, header)) file->flags &= ~D_PAGED;
+    if (relocatable) tables.note(header);
   }
 
   if (file_header.e_shstrndx >= count) {
@@ -184,6 +181,14 @@ bool read_section_headers(quv *file, tables_read_once &tables) {
                        file->filename);
     file_header.e_shstrndx = SHN_UNDEF;
   }
+  // The slots live in the handle's pool with the sections' records, in the block set aside for
+  // those, which are made only where the sections have names.
+  const size_t slots_size = count * sizeof(elf_internal_shdr *);
+  file->memory.reserve(file_header.e_shstrndx != SHN_UNDEF
+                           ? slots_size + elf_pool_room_for_sections(file, headers)
+                           : slots_size);
+  slots.place(quv_new_array<elf_internal_shdr *>(file, count));
+  for (size_t index = 0; index < count; ++index) slots[index] = &headers[index];
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "quv/elf/sections.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <new>
 #include <type_traits>
@@ -29,21 +30,42 @@ bool is_debugging_name(const char *name) {
   return std::ranges::any_of(prefixes, [&](auto prefix) { return has_prefix(name, prefix); });
 }
 
-flagword flags_of_header(const elf_internal_shdr &header, const char *name) {
-  const bool has_bits = header.sh_type != SHT_NOBITS;
+/// What a section's bits, and its header's allocation, writing and execution flags, make of its
+/// flags.
+constexpr flagword basic_flags(bool has_bits, uint64_t header_flags) {
   flagword flags = has_bits ? SEC_HAS_CONTENTS : SEC_NO_FLAGS;
-  if (header.sh_type == SHT_GROUP) flags |= SEC_GROUP | SEC_EXCLUDE;
-  if (header.sh_flags & SHF_ALLOC) flags |= has_bits ? SEC_ALLOC | SEC_LOAD : SEC_ALLOC;
-  if (!(header.sh_flags & SHF_WRITE)) flags |= SEC_READONLY;
-  if (header.sh_flags & SHF_EXECINSTR) {
+  if (header_flags & SHF_ALLOC) flags |= has_bits ? SEC_ALLOC | SEC_LOAD : SEC_ALLOC;
+  if (!(header_flags & SHF_WRITE)) flags |= SEC_READONLY;
+  if (header_flags & SHF_EXECINSTR) {
     flags |= SEC_CODE;
   } else if (flags & SEC_LOAD) {
     flags |= SEC_DATA;
   }
-  if (header.sh_flags & SHF_MERGE) {
-    flags |= (header.sh_flags & SHF_STRINGS) ? SEC_MERGE | SEC_STRINGS : SEC_MERGE;
+  return flags;
+}
+
+/// `basic_flags` of every case, by whether the section has bits and by the three header flags.
+constexpr uint64_t basic_header_flags = SHF_WRITE | SHF_ALLOC | SHF_EXECINSTR;
+static_assert(basic_header_flags == 7);
+constexpr auto basic_flags_table = [] {
+  std::array<flagword, 2 * (basic_header_flags + 1)> table{};
+  for (uint64_t header_flags = 0; header_flags <= basic_header_flags; ++header_flags) {
+    table[2 * header_flags] = basic_flags(false, header_flags);
+    table[2 * header_flags + 1] = basic_flags(true, header_flags);
   }
-  if (header.sh_flags & SHF_TLS) flags |= SEC_THREAD_LOCAL;
+  return table;
+}();
+
+flagword flags_of_header(const elf_internal_shdr &header, const char *name) {
+  const bool has_bits = header.sh_type != SHT_NOBITS;
+  flagword flags = basic_flags_table[2 * (header.sh_flags & basic_header_flags) + has_bits];
+  if (header.sh_type == SHT_GROUP) flags |= SEC_GROUP | SEC_EXCLUDE;
+  if (header.sh_flags & (SHF_MERGE | SHF_TLS)) [[unlikely]] {
+    if (header.sh_flags & SHF_MERGE) {
+      flags |= (header.sh_flags & SHF_STRINGS) ? SEC_MERGE | SEC_STRINGS : SEC_MERGE;
+    }
+    if (header.sh_flags & SHF_TLS) flags |= SEC_THREAD_LOCAL;
+  }
   if (!(flags & SEC_ALLOC) && is_debugging_name(name)) flags |= SEC_DEBUGGING;
   return flags;
 }

@@ -8,6 +8,11 @@
 /// where one header needs another first. Then resolves link-order links and group membership.
 bool _quv_elf_make_sections(quv *file);
 
+/// What an input's pool is about to hold once the sections of `headers`, all of the file's as
+/// read, are made: their records, and what a link keeps of the tables. It takes one block of
+/// that size at once, instead of whole chunks of which the last goes mostly unused.
+size_t elf_pool_room_for_sections(const quv *file, std::span<const elf_internal_shdr> headers);
+
 /// A block for `count` section headers as they are read from a file. Files read one after another
 /// have about as many, so the block that the last one gave back, once its headers had moved into
 /// their records, serves the next where it is large enough.

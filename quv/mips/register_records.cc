@@ -1,5 +1,7 @@
 // The external forms of register information and of an options entry's header.
 
+#include <type_traits>
+
 #include "pallum/byte_writer.h"
 #include "quv/mips/abi.h"
 
@@ -7,7 +9,31 @@ namespace {
 
 /// The 64-bit form has a word of padding after the first mask.
 template <class Word>
+constexpr size_t reginfo_size = sizeof(Word) + 4 * sizeof(uint32_t) + sizeof(Word);
+
+/// A whole record, whose bounds are checked once. Every input holds one.
+template <class Word, byte_order Order>
+mips_reginfo whole_reginfo(const uint8_t *record) {
+  mips_reginfo info{.ri_gprmask = load<uint32_t>(record, Order)};
+  for (size_t i = 0; i < info.ri_cprmask.size(); ++i) {
+    info.ri_cprmask[i] = load<uint32_t>(record + sizeof(Word) + 4 * i, Order);
+  }
+  using signed_word = std::make_signed_t<Word>;
+  info.ri_gp_value =
+      static_cast<signed_word>(load<Word>(record + sizeof(Word) + 4 * sizeof(uint32_t), Order));
+  return info;
+}
+static_assert(reginfo_size<uint32_t> == MIPS_REGINFO32_SIZE);
+static_assert(reginfo_size<uint64_t> == MIPS_REGINFO64_SIZE);
+
+template <class Word>
 mips_reginfo read_reginfo(const quv *file, byte_span record) {
+  if (record.size() >= reginfo_size<Word>) {
+    return quv_byte_order(file) == byte_order::big
+               ? whole_reginfo<Word, byte_order::big>(record.data())
+               : whole_reginfo<Word, byte_order::little>(record.data());
+  }
+  // A record cut short reads as zero past its end.
   byte_reader in = quv_reader(file, record);
   mips_reginfo info{.ri_gprmask = in.u32()};
   in.align(sizeof(Word));

@@ -276,7 +276,7 @@ enum class plain_outcome { failed, entered, general };
   quv_section *section = hooked.section;
   const quv_vma value = hooked.value;
   // Without a journal, as a plain input ensures, the link's lookup is the table's own.
-  auto *found = elf_entry(static_cast<quv_link_hash_entry *>(info.hash->lookup(name, true)));
+  auto *found = elf_entry(static_cast<quv_link_hash_entry *>(info.hash->lookup_or_add(name)));
   elf_link_hash_entry *entry = quv_link_follow(found);
   plain_symbol symbol{facts.input, sym, name, section, value, facts.backend.type_change_ok};
   quv *old_definer = nullptr;
