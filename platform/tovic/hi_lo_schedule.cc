@@ -566,24 +566,50 @@ private:
     return std::nullopt;
   }
 
-  /// Moves an instruction placed before the last read of HI or LO down past it, to fill the
-  /// distance after it; whether one could.
-  bool fill_from_before(std::vector<order_entry> &order) const {
+  /// The distance since the last read of HI or LO after each place of the order, from the one
+  /// before the run; none where a write comes too close.
+  std::optional<std::vector<int>> distances(std::span<const order_entry> order, int since) const {
+    std::vector<int> after;
+    after.reserve(order.size());
+    for (order_entry entry : order) {
+      if (!entry) {
+        since = std::min(since + 1, hazard_distance);
+      } else {
+        const instruction_effects &effects = effects_of(*entry);
+        if (effects.writes.test(hi_lo) && since < hazard_distance) return std::nullopt;
+        since = distance_after(effects, since);
+      }
+      after.push_back(since);
+    }
+    return after;
+  }
+
+  /// Moves an instruction placed before the last read of HI or LO down past it, and past any
+  /// write before it that keeps its distance all the same, to fill the distance after the read;
+  /// whether one could.
+  bool fill_from_before(std::vector<order_entry> &order, int since_at_start) const {
     size_t read = order.size();
     while (read > 0 && !(order[read - 1] && effects_of(*order[read - 1]).reads.test(hi_lo)))
       --read;
     if (read-- == 0) return false;
+    const std::optional<std::vector<int>> since = distances(order, since_at_start);
+    if (!since) return false;
     instruction_effects crossed = effects_of(*order[read]);
     for (size_t at = read, looked = 0; at > 0 && looked < filler_reach; ++looked) {
       const order_entry candidate = order[--at];
-      if (!candidate || !may_fill(*candidate) || effects_of(*candidate).writes.test(hi_lo))
-        return false;  // what lies before belongs to an earlier distance
-      if (!stays(*candidate) && independent(effects_of(*candidate), crossed) &&
-          !(at == 0 && unready_.any())) {
+      if (!candidate) continue;
+      if (may_fill(*candidate) && !stays(*candidate) &&
+          independent(effects_of(*candidate), crossed) && !(at == 0 && unready_.any())) {
         // Right after the read, so that what moves down keeps its order.
-        order.insert(order.begin() + static_cast<std::ptrdiff_t>(read) + 1, candidate);
-        order.erase(order.begin() + static_cast<std::ptrdiff_t>(at));
-        return true;
+        std::vector<order_entry> tried(order.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                                       order.begin() + static_cast<std::ptrdiff_t>(read) + 1);
+        tried.push_back(candidate);
+        tried.insert(tried.end(), order.begin() + static_cast<std::ptrdiff_t>(read) + 1,
+                     order.end());
+        if (distances(tried, at == 0 ? since_at_start : (*since)[at - 1])) {
+          std::ranges::copy(tried, order.begin() + static_cast<std::ptrdiff_t>(at));
+          return true;
+        }
       }
       add_effects(crossed, effects_of(*candidate));
     }
@@ -598,6 +624,7 @@ private:
   std::vector<order_entry> order_run(int distance_at_end) {
     std::vector<bool> placed(code_.size());
     std::vector<order_entry> order;
+    const int since_at_start = since_read_;
     auto place = [&](size_t instruction) {
       placed[instruction] = true;
       order.push_back(instruction);
@@ -610,7 +637,7 @@ private:
         place(head);
       } else if (std::optional<size_t> filler = filler_after(head, placed, order.empty())) {
         place(*filler);
-      } else if (fill_from_before(order)) {
+      } else if (fill_from_before(order, since_at_start)) {
         since_read_ = std::min(since_read_ + 1, hazard_distance);
       } else {
         order.emplace_back();
