@@ -388,7 +388,7 @@ public:
       : lines_(lines), hazards_(hazards), referred_(find_referred_names(lines)) {
     if (hazards.slots_filled) slot_reads_ = find_slot_read_targets(lines);
     if (std::ranges::any_of(lines, [](std::string_view text) {
-          return section_switched_to(read_assembly_line(text)) == ".debug_loc";
+          return section_switched_to(read_assembly_line(text)) == ".debug_info";
         }))
       spans_.emplace();
   }
@@ -397,7 +397,7 @@ public:
     result_.reserve(lines_.size() * 24);
     for (index_ = 0; index_ < lines_.size(); ++index_) take(read_assembly_line(lines_[index_]));
     close_run(0);
-    if (spans_ && !spans_->empty()) return with_locations_clipped_at_moves(result_, *spans_);
+    if (spans_ && !spans_->empty()) return with_debugging_kept_at_moves(result_, *spans_);
     return std::move(result_);
   }
 
@@ -709,12 +709,14 @@ private:
     std::vector<std::optional<size_t>> spans(run_.size());
     if (spans_) {
       for (size_t i = 0; i < code_.size(); ++i) {
+        if (anchored[i]) continue;
         const register_set written = effects_of(i).writes & ~hi_lo_only();
-        if (anchored[i] || written.none()) continue;
         moved_span &span = spans_->emplace_back();
         for (size_t n = 0; n < hi_lo; ++n) span.registers[n] = written[n];
-        span.at_new_place = concat(".Lmoved_span", std::to_string(spans_->size()), "_new");
-        span.at_old_place = concat(".Lmoved_span", std::to_string(spans_->size()), "_old");
+        const std::string name = concat(".Lmoved", std::to_string(spans_->size()));
+        span.at = concat(name, "_at");
+        span.past = concat(name, "_past");
+        span.was = concat(name, "_was");
         spans[code_[i]] = spans_->size() - 1;
       }
     }
@@ -727,7 +729,7 @@ private:
       for (; next_item < stop; ++next_item) {
         const run_item &item = run_[next_item];
         if (item.effects) {
-          if (spans[next_item]) emit(concat((*spans_)[*spans[next_item]].at_old_place, ":"));
+          if (spans[next_item]) emit(concat((*spans_)[*spans[next_item]].was, ":"));
           continue;
         }
         std::string line(item.text);
@@ -770,9 +772,10 @@ private:
     const size_t item = code_[*entry];
     const std::optional<source_place> &own = place_before[item];
     const bool relined = own && place_ && own != place_;
+    if (spans[item]) emit(concat((*spans_)[*spans[item]].at, ":"));
     if (relined) emit(own->line_of_no_statement());
     emit(run_[item].text);
-    if (spans[item]) emit(concat((*spans_)[*spans[item]].at_new_place, ":"));
+    if (spans[item]) emit(concat((*spans_)[*spans[item]].past, ":"));
     if (relined) {
       emit(place_->line_of_no_statement());
       // The assembler keeps the last `is_stmt` for the `.loc` lines after it.
