@@ -557,8 +557,7 @@ private:
       if (placed[next]) continue;
       ++looked;
       if (may_fill(next) && independent(effects_of(next), crossed) &&
-          (!stays(next) || only_writes_crossed) &&
-          (!order_empty || may_come_first(next)))
+          (!stays(next) || only_writes_crossed) && (!order_empty || may_come_first(next)))
         return next;
       add_effects(crossed, effects_of(next));
       only_writes_crossed &= writes_only_hi_lo(next);
@@ -589,8 +588,7 @@ private:
   /// whether one could.
   bool fill_from_before(std::vector<order_entry> &order, int since_at_start) const {
     size_t read = order.size();
-    while (read > 0 && !(order[read - 1] && effects_of(*order[read - 1]).reads.test(hi_lo)))
-      --read;
+    while (read > 0 && !(order[read - 1] && effects_of(*order[read - 1]).reads.test(hi_lo))) --read;
     if (read-- == 0) return false;
     const std::optional<std::vector<int>> since = distances(order, since_at_start);
     if (!since) return false;
@@ -666,7 +664,9 @@ private:
       chain_end below;
       for (size_t i = instruction; i > 0; i -= i & -i)
         if (tree[i].weight > below.weight) below = tree[i];
-      const uint64_t weight = writes_only_hi_lo(instruction) ? 1 : stays(instruction) ? 1 << 20 : 1024;
+      const uint64_t weight = writes_only_hi_lo(instruction) ? 1
+                              : stays(instruction)           ? 1 << 20
+                                                             : 1024;
       const chain_end ending{.weight = below.weight + weight, .at = at};
       before[at] = below.at;
       for (size_t i = instruction + 1; i < tree.size(); i += i & -i)
@@ -699,6 +699,7 @@ private:
     // The line in force before each line of the run.
     std::vector<std::optional<source_place>> place_before(run_.size() + 1);
     const bool statements_at_start = statements_;
+    const std::string_view place_text_at_start = place_text_;
     for (size_t i = 0; i < run_.size(); ++i) {
       place_before[i] = place_;
       note_place(run_[i]);
@@ -706,6 +707,7 @@ private:
     place_before[run_.size()] = place_;
     place_ = place_before[0];
     statements_ = statements_at_start;
+    place_text_ = place_text_at_start;
     std::vector<std::optional<size_t>> spans(run_.size());
     if (spans_) {
       for (size_t i = 0; i < code_.size(); ++i) {
@@ -722,10 +724,14 @@ private:
     }
     size_t next_item = 0;
     std::vector<order_entry> group;
+    bool anchor_written = false;
     auto write_group = [&](size_t stop) {
+      // Before the run's first instruction that stays, what moves goes after the lines before
+      // it, which may start the function's code or its body.
       size_t early = group.size();
       while (early > 0 && !group[early - 1]) --early;
-      for (size_t i = 0; i < early; ++i) write_moved(group[i], place_before, spans);
+      if (!anchor_written) early = 0;
+      for (size_t i = 0; i < early; ++i) write_moved(group[i], place_before, spans, false);
       for (; next_item < stop; ++next_item) {
         const run_item &item = run_[next_item];
         if (item.effects) {
@@ -737,7 +743,7 @@ private:
         if (item.place) restore_statements_in(line);
         emit(line);
       }
-      for (size_t i = early; i < group.size(); ++i) emit("\tnop");
+      for (size_t i = early; i < group.size(); ++i) write_moved(group[i], place_before, spans, true);
       group.clear();
     };
     bool any_instruction = false;
@@ -747,6 +753,7 @@ private:
         write_group(code_[*entry]);
         emit(run_[code_[*entry]].text);
         ++next_item;
+        anchor_written = true;
       } else {
         group.push_back(entry);
       }
@@ -761,13 +768,16 @@ private:
   void note_place(const run_item &item) {
     if (!item.place) return;
     place_ = item.place;
+    place_text_ = item.text;
     if (contains(item.text, "is_stmt 0")) statements_ = false;
     if (contains(item.text, "is_stmt 1")) statements_ = true;
   }
 
-  /// Writes a nop, or an instruction at its new place, after the instruction before it.
+  /// Writes a nop, or an instruction at its new place: right after the instruction before it,
+  /// or else right before the next one (`before_next`), whose row the last `.loc` line then
+  /// starts again as it was.
   void write_moved(order_entry entry, const std::vector<std::optional<source_place>> &place_before,
-                   const std::vector<std::optional<size_t>> &spans) {
+                   const std::vector<std::optional<size_t>> &spans, bool before_next) {
     if (!entry) return emit("\tnop");
     const size_t item = code_[*entry];
     const std::optional<source_place> &own = place_before[item];
@@ -776,14 +786,19 @@ private:
     if (relined) emit(own->line_of_no_statement());
     emit(run_[item].text);
     if (spans[item]) emit(concat((*spans_)[*spans[item]].past, ":"));
-    if (relined) {
-      emit(place_->line_of_no_statement());
+    if (!relined) return;
+    if (before_next) {
       // The assembler keeps the last `is_stmt` for the `.loc` lines after it.
-      if (statements_) restore_statements_ = true;
+      std::string again(place_text_);
+      if (statements_ && !contains(again, "is_stmt")) again += " is_stmt 1";
+      return emit(again);
     }
+    emit(place_->line_of_no_statement());
+    if (statements_) restore_statements_ = true;
   }
 
-  /// Gives the first `.loc` line after a moved write's the `is_stmt` that its own would have had.
+  /// Gives the first `.loc` line after a moved instruction's the `is_stmt` that its own would have
+  /// had.
   void restore_statements_in(std::string &line) {
     if (!restore_statements_ || read_assembly_line(line).word != ".loc") return;
     if (!contains(line, "is_stmt")) line += " is_stmt 1";
@@ -801,6 +816,7 @@ private:
   std::optional<std::vector<moved_span>> spans_;
   register_set unready_;  ///< Named by the last instruction, where no run has followed it.
   std::optional<source_place> place_;  ///< The last `.loc` line's.
+  std::string_view place_text_;        ///< The last `.loc` line.
   bool statements_ = true;             ///< Whether the last `is_stmt` said rows start statements.
   bool restore_statements_ = false;
   std::string_view function_;

@@ -40,8 +40,7 @@ public:
       const auto at = places_.find(span.at), past = places_.find(span.past),
                  was = places_.find(span.was);
       if (at == places_.end() || past == places_.end() || was == places_.end()) continue;
-      moved_.push_back({label_lines_[at->first], label_lines_[was->first], at->first,
-                        past->first});
+      moved_.push_back({label_lines_[at->first], label_lines_[was->first], at->first, past->first});
       if (span.registers.none()) continue;
       // Moved down, the register holds its old value from where the instruction was up to past
       // it; moved up, its new one from past it up to where it was.
@@ -101,7 +100,8 @@ private:
     std::vector<label_range> ranges;
     size_t i = first;
     for (; i + 1 < lines_.size(); i += 2) {
-      const assembly_line start = read_assembly_line(lines_[i]), end = read_assembly_line(lines_[i + 1]);
+      const assembly_line start = read_assembly_line(lines_[i]),
+                          end = read_assembly_line(lines_[i + 1]);
       if ((start.word != ".4byte" && start.word != ".8byte") || end.word != start.word)
         return i;  // not a list that can be read: left as it is
       if (trim(start.operands) == "0" && trim(end.operands) == "0") break;
@@ -145,7 +145,8 @@ private:
     if (index + 1 >= lines_.size() || comment_of(lines_[index + 1]) != "DW_AT_high_pc") return;
     const assembly_line low = read_assembly_line(lines_[index]);
     const assembly_line high = read_assembly_line(lines_[index + 1]);
-    label_range range{label_name(low.operands), label_name(high.operands.substr(0, high.operands.find('-')))};
+    label_range range{label_name(low.operands),
+                      label_name(high.operands.substr(0, high.operands.find('-')))};
     const size_t minus = high.operands.find('-');
     const bool length = minus != std::string_view::npos;
     if (!known(range.first) || !known(range.end) ||
@@ -181,8 +182,7 @@ private:
     if (!entry) return;
     const auto from = places_.find(entry->start_label), to = places_.find(entry->end_label);
     if (from == places_.end() || to == places_.end()) return;
-    const register_mask read =
-        registers_located_by(entry->items).value_or(register_mask().set());
+    const register_mask read = registers_located_by(entry->items).value_or(register_mask().set());
     // The parts of the range that no span of its registers overlaps.
     struct part {
       size_t first, end;

@@ -24,9 +24,9 @@
 
 struct moved_span {
   register_mask registers;  ///< That the moved instruction writes.
-  std::string at;    ///< The label right before the instruction where it now is.
-  std::string past;  ///< The label right after it.
-  std::string was;   ///< The label where it was.
+  std::string at;           ///< The label right before the instruction where it now is.
+  std::string past;         ///< The label right after it.
+  std::string was;          ///< The label where it was.
 };
 
 /// The text with every list entry cut out of the code between the old and the new place of each

@@ -90,6 +90,11 @@ const schedule_case schedule_cases[] = {
      "$5\n\tsw\t$2, 0($sp)\n\tsw\t$3, 4($sp)\n",
      "\t.ent\tf\nf:\n\taddiu\t$sp, $sp, -8\n\tnop\n\tmult\t$4, $5\n\tjal\tg\n\tnop\n\tsw\t$2, "
      "0($sp)\n\tsw\t$3, 4($sp)\n\tdivu\t$zero, $4, $5\n"},
+    {"what moves ahead of a run's first instruction goes after the lines that start it",
+     "\t.ent\tf\nf:\n\t.loc\t1 1 0 prologue_end\n\tmult\t$4, $5\n\tmflo\t$2\n\t.loc\t1 2 0\n"
+     "\taddu\t$6, $7, $8\n",
+     "\t.ent\tf\nf:\n\t.loc\t1 1 0 prologue_end\n\t.loc\t1 2 0 is_stmt 0\n\taddu\t$6, $7, $8\n"
+     "\t.loc\t1 1 0 prologue_end is_stmt 1\n\tnop\n\tmult\t$4, $5\n\tmflo\t$2\n\t.loc\t1 2 0\n"},
     {"inline assembly stays as written",
      "\tmflo\t$2\n#APP\n\tmult\t$4, $5\n\taddu\t$6, $7, $8\n\taddu\t$9, $7, $8\n#NO_APP\n",
      "\tmflo\t$2\n#APP\n\tnop\n\tnop\n\tmult\t$4, $5\n\taddu\t$6, $7, $8\n\taddu\t$9, $7, $8\n"
