@@ -686,10 +686,10 @@ private:
 
   /// Writes the run in the new order.  The lines that only the debugging information has keep
   /// their places among the instructions that keep theirs; a moved instruction goes right after
-  /// the one before it in the new order, with its own line in a row that starts no statement,
-  /// and the line in force there after it.  With location lists, labels mark where a moved
-  /// instruction that writes a register was and where it is, since between them the register
-  /// holds what the compiler did not mean it to.
+  /// the one before it in the new order (before the run's first that stays, right before that
+  /// one), with its own line in a row that starts no statement, and the line in force there
+  /// after it.  With debugging information, labels mark where a moved instruction was and where
+  /// it is, for the locations of the registers it writes and the scopes it belongs to.
   void close_run(int distance_at_end) {
     code_.clear();
     for (size_t i = 0; i < run_.size(); ++i)
