@@ -44,11 +44,7 @@ void remove_unfinished_files() {
 /// Makes only async-signal-safe calls. The signal stays blocked until the handler returns, and is
 /// then delivered again with its default action.
 extern "C" void remove_unfinished_files_and_die(int signal_number) {
-  for (const unfinished_file *file : unfinished_files) {
-    struct stat status;
-    if (lstat(file->path().c_str(), &status) == 0 && S_ISREG(status.st_mode))
-      unlink(file->path().c_str());
-  }
+  remove_unfinished_files_in_handler();
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
 }
@@ -287,6 +283,24 @@ std::unique_ptr<unfinished_file> make_unfinished_tempname(std::string_view path)
     close(fd);
     return true;
   });
+}
+
+std::unique_ptr<unfinished_file> make_unfinished_temp_file(std::string_view suffix) {
+  return unfinished_file::make(concat(choose_tmpdir(), "ccXXXXXX", suffix), [&](std::string &name) {
+    const int fd = mkstemps(name.data(), static_cast<int>(suffix.size()));
+    if (fd < 0) return false;
+    if (close(fd) == 0) return true;
+    unlink(name.c_str());
+    return false;
+  });
+}
+
+void remove_unfinished_files_in_handler() {
+  for (const unfinished_file *file : unfinished_files) {
+    struct stat status;
+    if (lstat(file->path().c_str(), &status) == 0 && S_ISREG(status.st_mode))
+      unlink(file->path().c_str());
+  }
 }
 
 std::unique_ptr<unfinished_file> make_replacement(const std::string &path) {

@@ -121,6 +121,14 @@ private:
   std::string path_;
 };
 
+/// An empty temporary file, as `make_temp_file` makes, removed unless kept; none if it cannot be
+/// made. A signal cannot come between its making and its registering.
+std::unique_ptr<unfinished_file> make_unfinished_temp_file(std::string_view suffix = "");
+
+/// Removes every unfinished file, making only async-signal-safe calls: for a program whose own
+/// signal handlers have files of their own to remove as well.
+void remove_unfinished_files_in_handler();
+
 /// From now on an interrupt, hang-up or termination signal, or one for a file grown past the limit
 /// on file sizes, removes every unfinished file and then ends the program by that signal, as its
 /// default action would. A signal that was ignored when the program started stays ignored.

@@ -56,13 +56,13 @@ const std::string &temporary_file(driver &run, const std::string &suffix, bool u
       known != run.temp_names.end()
           ? *known
           : run.temp_names.emplace_back(temp_suffix_entry{suffix, unique, ""});
-  if (fresh || entry.filename.empty()) delete_always(entry.filename = make_temp_file(suffix));
+  if (fresh || entry.filename.empty()) entry.filename = make_temporary(suffix);
   return entry.filename;
 }
 
 std::string write_response_file(const driver &run, const argument_list &words) {
-  std::string name = make_temp_file();
-  if (!run.save_temps) delete_always(name);
+  // Under -save-temps the response file stays, and so needs no removing.
+  const std::string name = run.save_temps ? make_temp_file() : make_temporary();
   unique_stream file = open_stream(name, "w");
   if (!file) fatal(_("could not open temporary response file %s"), name.c_str());
   if (!writeargv(words, file.get()))

@@ -1,5 +1,6 @@
 #include "yrc/messages.h"
 
+#include "pallum/files.h"
 #include "pallum/process.h"
 
 #include <atomic>
@@ -75,10 +76,16 @@ private:
 
 deletion_queue always_delete_queue, failure_delete_queue;
 
+/// The temporary files that the driver itself makes. Each is registered before it exists, so
+/// that no signal and no shortage of memory leaves one behind; they go with the queue above.
+std::vector<std::unique_ptr<unfinished_file>> &made_temporaries =
+    *new std::vector<std::unique_ptr<unfinished_file>>;
+
 void fatal_error(int signal_number) {
   std::signal(signal_number, SIG_DFL);
   failure_delete_queue.delete_files(false);
   always_delete_queue.delete_files(false);
+  remove_unfinished_files_in_handler();
   kill(getpid(), signal_number);
 }
 
@@ -142,9 +149,24 @@ void xputenv(const char *name, const std::string &value) {
 void delete_always(const std::string &name) { always_delete_queue.add(name); }
 void delete_on_failure(const std::string &name) { failure_delete_queue.add(name); }
 
+std::string make_temporary(std::string_view suffix) {
+  std::unique_ptr<unfinished_file> file = make_unfinished_temp_file(suffix);
+  if (!file) {
+    std::fprintf(stderr, "Cannot create temporary file in %s: %s\n", choose_tmpdir().c_str(),
+                 xstrerror(errno));
+    give_up(1);
+  }
+  return made_temporaries.emplace_back(std::move(file))->path();
+}
+
 void delete_temp_files() {
   always_delete_queue.delete_files(verbose_flag);
   always_delete_queue.clear();
+  for (const std::unique_ptr<unfinished_file> &file : made_temporaries) {
+    if (unlink_if_ordinary(file->path()) < 0 && verbose_flag) perror_with_name(file->path());
+    file->keep();
+  }
+  made_temporaries.clear();
 }
 
 void delete_failure_queue() { failure_delete_queue.delete_files(verbose_flag); }

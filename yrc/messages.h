@@ -42,6 +42,10 @@ void xputenv(const char *name, const std::string &value);
 void delete_always(const std::string &name);
 void delete_on_failure(const std::string &name);
 
+/// An empty temporary file in the temporary directory, deleted with the temporary files.  Failure
+/// to make one ends the driver.
+std::string make_temporary(std::string_view suffix = "");
+
 void delete_temp_files();
 void delete_failure_queue();
 void clear_failure_queue();

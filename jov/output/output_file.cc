@@ -89,8 +89,7 @@ void refuse_if_named_as_input(const std::string &path) {
 }
 
 /// Reports what fails. The copy gets the original's permissions.
-bool copy_stream(std::FILE *from, const std::string &path) {
-  unique_stream to = open_stream(path, "wb");
+bool copy_stream(std::FILE *from, const std::string &path, unique_stream to) {
   if (!to) {
     einfo(_("%X%P: unable to open for destination of copy `%s'\n"), path);
     return false;
@@ -110,8 +109,8 @@ bool copy_stream(std::FILE *from, const std::string &path) {
 void restore_replaced_file() {
   const std::string &path = script_commands.output_filename;
   remove_output();
-  if (struct stat status;
-      copy_stream(replaced_file.get(), path) && fstat(fileno(replaced_file.get()), &status) == 0) {
+  if (struct stat status; copy_stream(replaced_file.get(), path, open_stream(path, "wb")) &&
+                          fstat(fileno(replaced_file.get()), &status) == 0) {
     const utimbuf times{status.st_atime, status.st_mtime};
     utime(path.c_str(), &times);
   }
@@ -228,8 +227,24 @@ bool copy_output_with_exe_suffix() {
   const std::string &name = script_commands.output_filename;
   if (lower_case(name).ends_with(".exe") || lower_case(name).ends_with(".dll")) return true;
   const unique_stream output = open_stream(name, "rb");
-  if (!output) einfo(_("%X%P: unable to open for source of copy `%s'\n"), name);
-  return output && copy_stream(output.get(), name + ".exe");
+  if (!output) {
+    einfo(_("%X%P: unable to open for source of copy `%s'\n"), name);
+    return false;
+  }
+  // Like the output, a copy made by this link goes when the copying fails or a signal ends it;
+  // a device or a pipe is written in place and stays.
+  const std::string copy = name + ".exe";
+  struct stat status;
+  const bool ordinary = lstat(copy.c_str(), &status) != 0 || S_ISREG(status.st_mode);
+  unique_stream to;
+  const auto open = [&](const std::string &path) {
+    return (to = open_stream(path, "wb")) != nullptr;
+  };
+  if (!ordinary) return copy_stream(output.get(), copy, open_stream(copy, "wb"));
+  const std::unique_ptr<unfinished_file> unfinished = unfinished_file::make(copy, open);
+  if (!copy_stream(output.get(), copy, std::move(to))) return false;
+  unfinished->keep();
+  return true;
 }
 
 quv *open_input_file(const std::string &path, const char *target) {

@@ -48,8 +48,10 @@ extern "C" void remove_and_raise(int signal_number) {
   std::raise(signal_number);
 }
 
-/// A new temporary file, to be removed on the way out.
+/// A new temporary file, to be removed on the way out. No signal comes between its making and its
+/// recording.
 std::string temporary_file(size_t slot, std::string_view suffix) {
+  const removing_signals_held held;
   const std::string name = make_temp_file(suffix);
   std::snprintf(temporary_names[slot], sizeof temporary_names[slot], "%s", name.c_str());
   return name;

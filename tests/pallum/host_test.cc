@@ -133,6 +133,25 @@ TEST_F(host, a_signal_that_comes_as_an_unfinished_file_is_made_removes_it) {
   EXPECT_EQ(read_whole_file(path), "old");
 }
 
+TEST_F(host, a_temporary_file_is_removed_by_a_signal_or_when_it_goes) {
+  std::string path;
+  {
+    const auto file = make_unfinished_temp_file(".s");
+    ASSERT_NE(file, nullptr);
+    path = file->path();
+    EXPECT_TRUE(path.starts_with(choose_tmpdir() + "cc") && path.ends_with(".s")) << path;
+    EXPECT_TRUE(std::filesystem::exists(path));
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
+  // A program with signal handlers of its own removes them from there.
+  auto handle = [] {
+    const auto file = make_unfinished_temp_file();
+    remove_unfinished_files_in_handler();
+    std::exit(std::filesystem::exists(file->path()) ? 2 : 3);
+  };
+  EXPECT_EXIT(handle(), testing::ExitedWithCode(3), "");
+}
+
 TEST_F(host, memory_that_runs_out_again_in_an_exit_action_is_said_once) {
   // A clean-up that itself finds no memory is given up, and the older ones still run.
   auto exhaust = [] {
