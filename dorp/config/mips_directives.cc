@@ -210,7 +210,9 @@ void s_mipsset(int) {
   std::string option(start);
   *end = saved;
   input_line_pointer = end;
+  const int was_mips16 = mips_opts.mips16;
   set_option(option.data());
+  if (mips_opts.mips16 != was_mips16) mips_begin_mode();
   demand_empty_rest_of_line();
 }
 
