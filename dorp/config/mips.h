@@ -183,6 +183,10 @@ inline std::array<mips_insn_record, 5> history;
 void create_insn(mips_insn_record &insn, const mips_opcode *row);
 void append_insn(mips_insn_record &insn, as_expression *address, const reloc_codes &codes);
 void mips_no_prev_insn();
+/// A change between MIPS16 and normal code: the history of the other mode's instructions, which
+/// follow other hazard rules, is forgotten, and nops reserved before a noreorder region, which
+/// have the other mode's size, are kept whole. The pending labels stay for the new mode's code.
+void mips_begin_mode();
 void start_noreorder();
 void end_noreorder();
 void mips16_mark_labels();

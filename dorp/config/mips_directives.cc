@@ -64,7 +64,8 @@ void set_option(char *name) {
   } else if (option.starts_with("at=")) {
     char *s = name + 3;
     int reg = 0;
-    if (!reg_lookup(s, RTYPE_NUM | RTYPE_GP, &reg)) {
+    // The register is the whole rest of the option: "at=$5 junk" names no register.
+    if (!reg_lookup(s, RTYPE_NUM | RTYPE_GP, &reg) || *s != '\0') {
       as_bad(_("Unrecognized register name `%s'"), name + 3);
     } else {
       mips_opts.at_register = reg;
@@ -209,7 +210,9 @@ void s_mipsset(int) {
   std::string option(start);
   *end = saved;
   input_line_pointer = end;
+  const int was_mips16 = mips_opts.mips16;
   set_option(option.data());
+  if (mips_opts.mips16 != was_mips16) mips_begin_mode();
   demand_empty_rest_of_line();
 }
 

@@ -467,6 +467,11 @@ void mips_no_prev_insn() {
   if (now_seg && seg_info(now_seg)) pending_labels().clear();
 }
 
+void mips_begin_mode() {
+  prev_nop_frag.fragment = nullptr;
+  history.fill(current_nop());
+}
+
 void mips16_mark_labels() {
   if (!mips_opts.mips16) return;
   for (as_symbol *label : pending_labels()) {

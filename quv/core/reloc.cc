@@ -82,7 +82,12 @@ quv_reloc_status apply_relocation(quv *file, arelent *reloc, quv_reloc_data data
   quv_symbol *symbol = *reloc->sym_ptr_ptr;
   const reloc_howto_struct *howto = reloc->howto;
   const bool is_final = mode == reloc_mode::final_link;
-  if (!is_final && quv_is_abs_section(symbol->section)) {
+  // A link adds an absolute symbol's value itself, and a record keeps its addend. But an object
+  // being written whose field carries the addend has yet to receive it, which the target's
+  // special function puts there as for any other symbol.
+  const bool installs_addend = mode == reloc_mode::assembly && howto != nullptr &&
+                               howto->partial_inplace && howto->special_function != nullptr;
+  if (!is_final && quv_is_abs_section(symbol->section) && !installs_addend) {
     reloc->address += input_section->output_offset;
     return quv_reloc_ok;
   }

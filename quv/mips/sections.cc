@@ -114,9 +114,10 @@ struct options_walk {
   size_t walkable = 0;
 };
 
-/// Nothing if a register record is cut short. An option that a reader cannot step over, being
-/// smaller than its header or running past the section's end, ends the walk, and is reported
-/// when `report` is set; so do bytes too few for a header, which are not.
+/// Nothing if a register record is cut short by the section's end. An option that a reader cannot
+/// step over or use, being smaller than its header, or than its register record, or running past
+/// the section's end, ends the walk, and is reported when `report` is set; so do bytes too few
+/// for a header, which are not.
 std::optional<options_walk> walk_options(const quv *file, byte_span options, bool report) {
   options_walk walk;
   size_t &offset = walk.walkable;
@@ -133,6 +134,16 @@ std::optional<options_walk> walk_options(const quv *file, byte_span options, boo
       break;
     }
     if (entry.kind == ODK_REGINFO) {
+      // A register entry's record lies inside it; one too small for it would have its record
+      // read from the entry after it, and written there.
+      if (entry.size < MIPS_OPTIONS_HEADER_SIZE + reginfo_size(file)) {
+        if (report) {
+          _quv_error_handler(
+              _("%B: Warning: bad `%s' option size %u too small for its register record"), file,
+              mips_options_section_name(file), entry.size);
+        }
+        break;
+      }
       walk.records.push_back(offset + MIPS_OPTIONS_HEADER_SIZE);
       if (!range_fits(walk.records.back(), reginfo_size(file), options.size())) return std::nullopt;
     }

@@ -23,6 +23,7 @@ The directives of the new ABIs' PIC code are tried under n32, inside a procedure
   > option O2
   > set noreorder
   > set mips3
+  > set at=$5
   > rdata
   > sdata
   > bss
@@ -65,6 +66,7 @@ The directives of the new ABIs' PIC code are tried under n32, inside a procedure
   option O2: silent error error
   set noreorder: silent warning error
   set mips3: silent error error
+  set at=$5: silent error error
   rdata: silent error error
   sdata: silent error error
   bss: silent error error

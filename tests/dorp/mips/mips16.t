@@ -135,3 +135,18 @@ delay slot from the frag before, as it does without one.
   addu v0,v1,a0
   jalr v0
   addu a0,a1,a2
+
+A change between MIPS16 and normal code starts the hazard history afresh, as the two modes'
+instructions follow other rules: whatever instruction comes before the change, and whatever
+follows it, the line assembles. Nops reserved before a noreorder region stay whole when the
+code after them is of the other mode.
+
+  $ for before in 'b 1f' 'lw $2,0($3)' 'jr $31' 'jal f' 'mflo $2' 'move $2,$3'; do
+  >   for after in nop '.word 0' 'addu $4,$2,$2' '.align 2' 'mtlo $2'; do
+  >     printf '\t.set mips16\nf:\t%s\n\t.set nomips16\n\t%s\n1:\n' "$before" "$after" > m.s
+  >     as -32 m.s -o m.o || echo "$before, then $after: status $?"
+  >   done
+  > done
+  $ printf '\tlw $2,0($3)\n\t.set noreorder\n\t.set mips16\n\taddu $4,$2,$3\n' > r.s
+  $ as -32 r.s -o r.o && section-bytes r.o .text
+  8c620000 00000000 e2716500 65006500

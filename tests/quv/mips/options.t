@@ -62,3 +62,33 @@ The warning is given once, when the input is read, and the output draws none.
   $ jov -m elf64btsmip -o x g0.o o.o
   jov: g0.o: Warning: bad `.MIPS.options' option size 0 smaller than its header
   $ kodrim -h x > /dev/null
+
+A register entry too small to hold its record, though it holds its header, is as bad: its
+record would be read from the bytes after it. It is reported, left out with what follows it,
+and the link goes on; a final link left with no options
+has no such section, and a relocatable one an empty one.
+
+  $ python3 - <<'END'
+  > from mdebug import elf_sections
+  > for source, size in [('o', 8), ('o', 39), ('g', 39)]:
+  >     data = open(source + '.o', 'rb').read()
+  >     at = elf_sections(data)[0]['.MIPS.options'][0]
+  >     damaged = bytearray(data)
+  >     damaged[at + 1] = size
+  >     open('%s%d.o' % (source, size), 'wb').write(damaged)
+  > END
+  $ for inputs in o8.o o39.o "o.o g39.o"; do
+  >   for link in "" -r; do
+  >     jov -m elf64btsmip $link -o x $inputs && kodrim -h x | awk '$2 == ".MIPS.options" { print $3 }'
+  >   done
+  > done
+  jov: o8.o: Warning: bad `.MIPS.options' option size 8 too small for its register record
+  jov: o8.o: Warning: bad `.MIPS.options' option size 8 too small for its register record
+  00000000
+  jov: o39.o: Warning: bad `.MIPS.options' option size 39 too small for its register record
+  jov: o39.o: Warning: bad `.MIPS.options' option size 39 too small for its register record
+  00000000
+  jov: g39.o: Warning: bad `.MIPS.options' option size 39 too small for its register record
+  00000028
+  jov: g39.o: Warning: bad `.MIPS.options' option size 39 too small for its register record
+  00000028
