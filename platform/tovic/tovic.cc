@@ -298,11 +298,11 @@ compiled_text compiler_proper_text(const compile_request &request,
                     "code generator; convert a value known only at run time instead")));
     }
     const std::string code_messages = temporary_file(3, ".err");
-    const auto [generated, said] = generated_code(
-        prepared_for_code_generation(*module, freezes), intermediate, code_messages,
-        compiler_proper_command(request, compiler, includes, assembly,
-                                compiler_step::from_intermediate, intermediate),
-        request.print_version);
+    const auto [generated, said] =
+        generated_code(prepared_for_code_generation(*module, freezes), intermediate, code_messages,
+                       compiler_proper_command(request, compiler, includes, assembly,
+                                               compiler_step::from_intermediate, intermediate),
+                       request.print_version);
     if (generated && said && said->empty()) {
       print_messages(source_messages);
     } else {
