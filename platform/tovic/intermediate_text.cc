@@ -280,6 +280,35 @@ std::string prepared_for_code_generation(std::string_view module_text, bool free
       [](std::string_view line) { return !orders_inline_assembly_uses(line); });
 }
 
+std::optional<std::string> without_refused_use_orders(std::string_view module_text,
+                                                      std::string_view messages,
+                                                      std::string_view file) {
+  std::set<uint64_t> refused;
+  for (std::string_view rest = messages; !rest.empty();) {
+    std::string_view message = next_line(rest);
+    if (!consume(message, file) || !consume(message, ':')) continue;
+    const std::optional<uint64_t> line = consume_number(message);
+    if (!line || !consume(message, ':') || !consume_number(message) ||
+        !consume(message, ": error: "))
+      continue;
+    refused.insert(*line);
+  }
+  std::string result;
+  bool dropped = false;
+  uint64_t number = 0;
+  for (std::string_view rest = module_text; !rest.empty();) {
+    const std::string_view line = next_line(rest);
+    if (refused.contains(++number) && trim_left(line).starts_with("uselistorder ")) {
+      dropped = true;
+      continue;
+    }
+    result += line;
+    result += '\n';
+  }
+  if (!dropped) return std::nullopt;
+  return result;
+}
+
 reassigned_parameters parameters_given_other_values(std::string_view module_text) {
   struct function_facts {
     std::string_view name, description;

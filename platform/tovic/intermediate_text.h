@@ -14,7 +14,12 @@
 //
 // The text keeps the order of each value's uses, so that the code generator makes the same code
 // from it as from the source.  The text's reader refuses that order for an inline assembly
-// statement, whose uses the code generator takes in any order, so it is dropped there.
+// statement, whose uses the code generator takes in any order, so it is dropped there.  Nor does
+// the reader always count a value's uses as the writer did: the writer orders only the uses that
+// it numbers itself, and leaves out one by a constant expression that only a description for the
+// debugger reaches (`!DIArgList(i32 zext (i1 icmp eq (i32* @a, i32* @b)))`), which the reader
+// makes all the same.  An order is only a hint for the code generator, so one that the reader
+// refuses is dropped, and the code generator given the text again.
 
 #pragma once
 
@@ -35,6 +40,13 @@ std::string prepared_for_code_generation(std::string_view module_text,
 /// read through a `freeze`, so such a function cannot be compiled right.  Nothing when there is
 /// none.
 std::optional<std::string> unfreezable_conversion(std::string_view module_text);
+
+/// The module's text without the use orders that the reader refused, which its `messages` about
+/// the text's `file` name by line ("FILE:LINE:COLUMN: error: ..."); other lines are kept as they
+/// are.  Nothing when the messages name no such line: the text was refused for another reason.
+std::optional<std::string> without_refused_use_orders(std::string_view module_text,
+                                                      std::string_view messages,
+                                                      std::string_view file);
 
 /// The parameters that the module's functions give other values than their own arguments:
 /// any value before the function's first instruction, where the code generator may go on

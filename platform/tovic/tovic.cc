@@ -237,6 +237,30 @@ struct compiled_text {
   std::optional<reassigned_parameters> reassigned;
 };
 
+/// How the code generator's run went, and what it said (nothing where that cannot be read).
+struct code_generation {
+  bool succeeded;
+  std::optional<std::string> messages;
+};
+
+/// Runs the code generator on the intermediate text `module`, written to `intermediate`, for as
+/// long as its reader refuses some of the text's use orders, each time without those.
+code_generation generated_code(std::string module, const std::string &intermediate,
+                               const std::string &messages, const argument_list &command,
+                               bool verbose) {
+  for (;;) {
+    if (!write_whole_file(intermediate, module))
+      fail(concat(_("cannot write "), intermediate, ": ", std::strerror(errno)));
+    code_generation run{compiler_proper_succeeds(command, verbose, messages),
+                        read_whole_file(messages)};
+    if (run.succeeded || !run.messages) return run;
+    std::optional<std::string> kept =
+        without_refused_use_orders(module, *run.messages, intermediate);
+    if (!kept) return run;
+    module = std::move(*kept);
+  }
+}
+
 /// clang's text for one input: assembly, or under -E the preprocessed source. clang's own writes
 /// go to a temporary file, since it does not always report the ones that fail.  Where conversions
 /// are frozen or optimised code described, the source is compiled through intermediate text.
@@ -275,14 +299,12 @@ compiled_text compiler_proper_text(const compile_request &request,
                     "stored whole would be stored in the wrong bytes by the compiler proper's "
                     "code generator; convert a value known only at run time instead")));
     }
-    if (!write_whole_file(intermediate, prepared_for_code_generation(*module, freezes)))
-      fail(concat(_("cannot write "), intermediate, ": ", std::strerror(errno)));
     const std::string code_messages = temporary_file(3, ".err");
-    const bool generated = compiler_proper_succeeds(
-        compiler_proper_command(request, compiler, includes, assembly,
-                                compiler_step::from_intermediate, intermediate),
-        request.print_version, code_messages);
-    std::optional<std::string> said = read_whole_file(code_messages);
+    const auto [generated, said] =
+        generated_code(prepared_for_code_generation(*module, freezes), intermediate, code_messages,
+                       compiler_proper_command(request, compiler, includes, assembly,
+                                               compiler_step::from_intermediate, intermediate),
+                       request.print_version);
     if (generated && said && said->empty()) {
       print_messages(source_messages);
     } else {

@@ -126,6 +126,34 @@ TEST(intermediate_text, refuses_constant_conversions_it_cannot_freeze) {
     EXPECT_EQ(unfreezable_conversion(input), refused_in) << input;
 }
 
+TEST(intermediate_text, drops_only_the_use_orders_the_reader_refused) {
+  const std::string module =
+      "@a = global [6 x i32] zeroinitializer\n"
+      "define void @f() {\n"
+      "  uselistorder i32 0, { 1, 0 }\n"
+      "}\n"
+      "uselistorder i32* getelementptr ([6 x i32], [6 x i32]* @a, i32 0, i32 5), { 1, 0 }\n"
+      "uselistorder void ()* @f, { 1, 0 }";
+  const std::string refused_last = "/tmp/x.ll:6:1: error: wrong number of indexes, expected 3\n"
+                                   "uselistorder void ()* @f, { 1, 0 }\n"
+                                   "^\n"
+                                   "1 error generated.\n";
+  EXPECT_EQ(without_refused_use_orders(module, refused_last, "/tmp/x.ll"),
+            module.substr(0, module.rfind('\n') + 1));
+  const std::string refused_two = "/tmp/x.ll:3:3: error: value only has one use\n"
+                                  "/tmp/x.ll:5:1: error: wrong number of indexes, expected 3\n";
+  EXPECT_EQ(without_refused_use_orders(module, refused_two, "/tmp/x.ll"),
+            "@a = global [6 x i32] zeroinitializer\n"
+            "define void @f() {\n"
+            "}\n"
+            "uselistorder void ()* @f, { 1, 0 }\n");
+  // Refusals of other lines, of another file, or no line at all leave nothing to drop.
+  for (const char *messages : {"/tmp/x.ll:2:1: error: expected type\n",
+                               "/tmp/y.ll:6:1: error: wrong number of indexes, expected 3\n",
+                               "error: unable to open /tmp/x.ll\n", ""})
+    EXPECT_EQ(without_refused_use_orders(module, messages, "/tmp/x.ll"), std::nullopt) << messages;
+}
+
 }  // namespace
 
 namespace {
