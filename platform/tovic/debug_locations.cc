@@ -716,6 +716,20 @@ private:
     edits_[index] = {.count = items->back().line - index + 1, .text = text};
   }
 
+  /// Follows what one instruction of a function does to the argument values tracked in
+  /// `origins` and `stores`: the stack words it stores them in, and the registers it moves them
+  /// into or loads them back into.
+  void follow_argument_values(const assembly_line &line, size_t index, size_t function,
+                              std::optional<int64_t> &frame_size, register_origins &origins,
+                              std::vector<spilled_argument> &stores) const {
+    if (std::optional<spilled_argument> store = stack_store_in(line, index, origins))
+      stores.push_back(*store);
+    follow_origins(line, slot_size_, origins);
+    follow_stack_argument_loads(line, slot_size_, code_.stack_stores[function], frame_size,
+                                origins);
+    follow_spill_loads(line, slot_size_, big_endian_, stores, origins);
+  }
+
   /// Whether a list entry of a parameter given another value after a call names, past the
   /// call, registers or stack words (one, or one for each piece) that all hold where the entry
   /// begins values that entries of the same list named before the call: the entry says the
@@ -772,12 +786,7 @@ private:
       if (line.kind == line_kind::directive && (line.word == ".ent" || line.word == ".end"))
         return false;
       if (line.kind != line_kind::instruction) continue;
-      if (std::optional<spilled_argument> store = stack_store_in(line, i, origins))
-        stores.push_back(*store);
-      follow_origins(line, slot_size_, origins);
-      follow_stack_argument_loads(line, slot_size_, code_.stack_stores[function->second],
-                                  frame_size, origins);
-      follow_spill_loads(line, slot_size_, big_endian_, stores, origins);
+      follow_argument_values(line, i, function->second, frame_size, origins, stores);
       if (std::exchange(in_delay_slot, is_linking(line.word)))
         forget_past_call(slot_size_, origins, stores);
     }
@@ -827,12 +836,7 @@ private:
       const assembly_line line = read_assembly_line(lines_[i]);
       if (line.kind != line_kind::instruction) continue;
       if (is_linking(line.word)) return false;
-      if (std::optional<spilled_argument> store = stack_store_in(line, i, origins))
-        stores.push_back(*store);
-      follow_origins(line, slot_size_, origins);
-      follow_stack_argument_loads(line, slot_size_, code_.stack_stores[function->second],
-                                  frame_size, origins);
-      follow_spill_loads(line, slot_size_, big_endian_, stores, origins);
+      follow_argument_values(line, i, function->second, frame_size, origins, stores);
     }
     const std::map<int64_t, int8_t> slots = slots_holding_arguments(*context.start);
     const std::vector<unsigned> &own = *context.trust.own_registers;
