@@ -260,8 +260,8 @@ std::optional<unsigned> register_operand(std::string_view operand) {
 }
 
 bool is_branch_target(std::string_view label, std::string_view function) {
-  for (std::string_view straight : {".Ltmp", "$tmp", ".Lfunc_end", "$func_end", ".Lentry_cut",
-                                    ".Lframe_cut", ".Lepilogue_cut", ".Lmoved"})
+  for (std::string_view straight :
+       {".Ltmp", "$tmp", ".Lfunc_end", "$func_end", ".Lentry_cut", ".Lframe_cut", ".Lepilogue_cut"})
     if (label.starts_with(straight)) return false;
   return label != function;
 }

@@ -273,26 +273,24 @@ public:
       }
     }
     if (replaced_.empty()) return std::nullopt;
-    // Several labels may stand before one branch.
-    std::map<size_t, std::vector<std::string_view>> twins, slot_marks;
+    std::map<size_t, std::string_view> twins, slot_marks;
     for (const auto &[name, label] : labels_) {
-      if (label.used) twins[label.slot].push_back(label.twin);
-      if (label.slot_marked) slot_marks[label.slot].push_back(label.at_slot);
+      if (label.used) twins[label.slot] = label.twin;
+      if (label.slot_marked) slot_marks[label.slot] = label.at_slot;
     }
     std::string result;
     for (size_t i = 0; i < lines_.size(); ++i) {
       if (i + 1 == lines_.size() && lines_[i].empty()) break;
       if (auto before = inserted_.find(i); before != inserted_.end()) result += before->second;
-      if (auto marks = slot_marks.find(i); marks != slot_marks.end())
-        for (std::string_view mark : marks->second) result += concat(mark, ":\n");
+      if (auto mark = slot_marks.find(i); mark != slot_marks.end())
+        result += concat(mark->second, ":\n");
       if (auto line = replaced_.find(i); line != replaced_.end()) {
         result += line->second;
       } else {
         result += lines_[i];
       }
       result += '\n';
-      if (auto found = twins.find(i); found != twins.end())
-        for (std::string_view twin : found->second) result += concat(twin, ":\n");
+      if (auto twin = twins.find(i); twin != twins.end()) result += concat(twin->second, ":\n");
       if (auto move = moves_.find(i); move != moves_.end() && !move->second.after_move.empty())
         result += concat(move->second.after_move, ":\n");
     }
