@@ -160,6 +160,7 @@ starts get its default.
   > END
   $ yrc -g -T sim.lds wide.c -o wide
   $ python3 - <<'END'
+  > import re
   > from terminal import *
   > for key in "c", "\\":
   >     zox = debugger("wide", "-ex", "target sim", "-ex", "load")
@@ -171,7 +172,9 @@ starts get its default.
   >     if key == "c":
   >         printed = zox.expect("Program received signal SIGINT, Interrupt.")
   >         zox.command("continue", "Continuing.\n")
-  >     print(key, (printed + zox.expect("Program exited normally.")).count("x"))
+  >     # The program's bytes, not the x of a word the debugger prints among them.
+  >     text = printed + zox.expect("Program exited normally.")
+  >     print(key, sum(map(len, re.findall(r"(?<![A-Za-z])x+(?![A-Za-z])", text))))
   > END
   c 600000
   \ 600000
