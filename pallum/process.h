@@ -34,7 +34,8 @@ void add_memory_holder(bool (*give_back)());
 
 /// `attempt()` until it answers a block, memory being given back between tries; the one message
 /// and the end of the program (see `xmalloc_failed`) once none is left to give.
-template <class attempt_fn> auto *xallocate(size_t size, attempt_fn attempt) {
+template <class attempt_fn>
+auto *xallocate(size_t size, attempt_fn attempt) {
   for (;;) {
     if (auto *block = attempt()) return block;
     if (!give_back_memory()) xmalloc_failed(size);
