@@ -13,6 +13,7 @@
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #ifndef MADV_POPULATE_WRITE
@@ -87,6 +88,15 @@ void watch_break() {
   running.store(false, std::memory_order_release);
 }
 
+/// For a program short of memory: the heap grows by what is asked and no more, since a request
+/// the pad makes too large for the room left would fail where the request alone fits.
+bool drop_heap_pad() {
+  static bool dropped = false;
+  if (std::exchange(dropped, true)) return false;
+  mallopt(M_TOP_PAD, 0);
+  return true;
+}
+
 }  // namespace
 
 void start_heap_prefault(const heap_prefault_settings &settings) {
@@ -96,6 +106,7 @@ void start_heap_prefault(const heap_prefault_settings &settings) {
           .idle_limit_ns = static_cast<long>(settings.idle_limit.count()) * 1'000'000,
           .first_break = current_break()};
   mallopt(M_TOP_PAD, static_cast<int>(settings.pad));
+  add_memory_holder(drop_heap_pad);
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(settings.trim_threshold));
   running.store(true, std::memory_order_release);
   pthread_atfork(nullptr, nullptr, [] { running.store(false, std::memory_order_relaxed); });

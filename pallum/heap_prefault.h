@@ -12,6 +12,9 @@
 // the kernel does not know the request, or when the allocator grows no break at all (as under a
 // sanitizer's allocator). A child made by `fork` has no such thread.
 //
+// A program that runs short of memory has the pad dropped before it gives up (see
+// `give_back_memory`): the room left may hold a request but not the request and its pad.
+//
 // The pad is small on purpose: the allocator clears a zeroed block carved from the room it
 // already holds, but not the part of one it has just taken from the system, so a larger pad
 // turns more of those blocks into clearing work on the program's own thread.

@@ -1,5 +1,7 @@
 #include "pallum/process.h"
 
+#include "pallum/scope.h"
+
 #include <signal.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <limits>
 #include <malloc.h>
 #include <new>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/uio.h>
 #include <system_error>
@@ -30,6 +33,9 @@ const char *program_break() { return static_cast<const char *>(sbrk(0)); }
 /// Set on the threads the program starts, and around starting them: there a failed allocation
 /// throws, for the thread to hand back, since only the main thread may end the program.
 thread_local unsigned allocation_throws = 0;
+thread_local bool on_started_thread = false;
+
+constinit std::vector<bool (*)()> memory_holders;
 
 }  // namespace
 
@@ -78,6 +84,17 @@ void xmalloc_failed(size_t size) {
   xexit(1);
 }
 
+bool give_back_memory() {
+  // A holder that frees runs no allocation, but one failing while the holders are asked (in
+  // an exit-time clean-up, say) is given nothing more.
+  static bool giving = false;
+  if (on_started_thread || giving) return false;
+  const scoped_restore busy(giving, true);
+  return std::ranges::any_of(memory_holders, [](bool (*give_back)()) { return give_back(); });
+}
+
+void add_memory_holder(bool (*give_back)()) { memory_holders.push_back(give_back); }
+
 void xatexit(std::function<void()> action) { exit_actions.push_back(std::move(action)); }
 
 void xexit(int status) {
@@ -99,17 +116,30 @@ std::vector<std::thread> start_threads_holding_signals(size_t count,
   // tens of megabytes of address space, which a program under a limit on it needs for its work,
   // and a run that would have finished alone would run out of memory for starting them.
   mallopt(M_ARENA_MAX, 1);
+  // Only the main thread starts threads, so the default may be set for these and put back.
+  pthread_attr_t usual, small_stack;
+  const bool sized = pthread_getattr_default_np(&usual) == 0;
+  if (sized && pthread_getattr_default_np(&small_stack) == 0) {
+    pthread_attr_setstacksize(&small_stack, started_thread_stack);
+    pthread_setattr_default_np(&small_stack);
+    pthread_attr_destroy(&small_stack);
+  }
   std::vector<std::thread> threads;
   const scoped_failing_allocation failing;
   try {
     threads.reserve(count);
     const auto run = [work](size_t index) {
       ++allocation_throws;
+      on_started_thread = true;
       work(index);
     };
     for (size_t i = 0; i < count; ++i) threads.emplace_back(run, i);
   } catch (const std::system_error &) {
   } catch (const std::bad_alloc &) {
+  }
+  if (sized) {
+    pthread_setattr_default_np(&usual);
+    pthread_attr_destroy(&usual);
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return threads;
@@ -135,8 +165,7 @@ long get_run_time() {
 // memory checker, released another way than it was made.
 
 [[gnu::noinline]] void *operator new(size_t size) {
-  if (void *block = std::malloc(size != 0 ? size : 1)) return block;
-  xmalloc_failed(size);
+  return xallocate(size, [size] { return std::malloc(size != 0 ? size : 1); });
 }
 
 [[gnu::noinline]] void *operator new(size_t size, const std::nothrow_t &) noexcept {
@@ -155,8 +184,7 @@ void *aligned_block(size_t size, std::align_val_t alignment) {
 }  // namespace
 
 [[gnu::noinline]] void *operator new(size_t size, std::align_val_t alignment) {
-  if (void *block = aligned_block(size, alignment)) return block;
-  xmalloc_failed(size);
+  return xallocate(size, [=] { return aligned_block(size, alignment); });
 }
 
 [[gnu::noinline]] void *operator new(size_t size, std::align_val_t alignment,

@@ -21,6 +21,27 @@ void set_out_of_memory_action(void (*action)(size_t size));
 /// `std::bad_alloc` instead, for the code that asked to fail or go on without.
 [[noreturn]] void xmalloc_failed(size_t size);
 
+/// For an allocation on the main thread that failed: has the holders of memory the program keeps
+/// only to go faster (files read ahead, the heap's pad) give it back, the first that holds any,
+/// and answers whether one did, so that the allocation is worth trying again. False on the
+/// program's other threads, whose failures are handed to the main thread, and once none is left.
+bool give_back_memory();
+
+/// Registers a holder for `give_back_memory`, asked in the order of registering. It answers
+/// whether it gave back anything, takes no lock the main thread may hold while it allocates, and
+/// allocates nothing.
+void add_memory_holder(bool (*give_back)());
+
+/// `attempt()` until it answers a block, memory being given back between tries; the one message
+/// and the end of the program (see `xmalloc_failed`) once none is left to give.
+template <class attempt_fn>
+auto *xallocate(size_t size, attempt_fn attempt) {
+  for (;;) {
+    if (auto *block = attempt()) return block;
+    if (!give_back_memory()) xmalloc_failed(size);
+  }
+}
+
 /// While one lives, a failed allocation on this thread throws `std::bad_alloc`.
 class scoped_failing_allocation {
 public:
@@ -38,8 +59,13 @@ void xatexit(std::function<void()> action);
 /// (one that removes unfinished files, say) stays the business of the threads that take it now.
 /// Fewer, or none, when the system has no more to give. On the threads a failed allocation throws
 /// `std::bad_alloc`; `work` hands what it meets to the main thread, and lets nothing escape.
+/// Their stacks are small (see `started_thread_stack`): `work` recurses over nothing.
 std::vector<std::thread> start_threads_holding_signals(size_t count,
                                                        const std::function<void(size_t)> &work);
+
+/// The stack of each thread started above. The system's default, megabytes of address space
+/// each, would take from a program under a limit on it the room for its own work.
+constexpr size_t started_thread_stack = size_t{256} << 10;
 
 /// The system's text for an error number; never null.
 const char *xstrerror(int error_number);

@@ -109,14 +109,14 @@ private:
     if (count > SIZE_MAX / sizeof(T)) xmalloc_failed(SIZE_MAX);
     if (mapped(count)) {
       const size_t length = mapping_length(count);
-      void *memory = mmap(nullptr, length, PROT_READ | PROT_WRITE,
-                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-      if (memory == MAP_FAILED) xmalloc_failed(length);
-      return static_cast<T *>(memory);
+      return xallocate(length, [length] {
+        void *memory = mmap(nullptr, length, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        return memory != MAP_FAILED ? static_cast<T *>(memory) : nullptr;
+      });
     }
-    void *memory = std::calloc(count, sizeof(T));
-    if (memory == nullptr) xmalloc_failed(count * sizeof(T));
-    return static_cast<T *>(memory);
+    return xallocate(count * sizeof(T),
+                     [count] { return static_cast<T *>(std::calloc(count, sizeof(T))); });
   }
 
   static void release(T *data, size_t count) {
@@ -134,8 +134,10 @@ private:
       // The pages in use move with the mapping; those added past the old end are fresh.
       const size_t old_length = mapping_length(capacity_);
       const size_t new_length = mapping_length(capacity);
-      void *moved = mremap(data_, old_length, new_length, MREMAP_MAYMOVE);
-      if (moved == MAP_FAILED) xmalloc_failed(new_length);
+      void *moved = xallocate(new_length, [&] {
+        void *memory = mremap(data_, old_length, new_length, MREMAP_MAYMOVE);
+        return memory != MAP_FAILED ? memory : nullptr;
+      });
       populate(static_cast<char *>(moved) + old_length, new_length - old_length);
       data_ = static_cast<T *>(moved);
       capacity_ = capacity;

@@ -84,8 +84,8 @@ private:
       current_->used = 0;
       return;
     }
-    auto *fresh = static_cast<chunk *>(std::malloc(offsetof(chunk, bytes) + chunk_size));
-    if (fresh == nullptr) xmalloc_failed(offsetof(chunk, bytes) + chunk_size);
+    constexpr size_t size = offsetof(chunk, bytes) + chunk_size;
+    auto *fresh = xallocate(size, [] { return static_cast<chunk *>(std::malloc(size)); });
     fresh->used = 0;
     fresh->blocks = 0;
     current_ = fresh;

@@ -167,16 +167,45 @@ std::optional<size_t> slot_named(read_ahead_pool &pool, const std::string &path)
   return found->second;
 }
 
+/// For the program, short of memory: the threads read no further, and every file they read that
+/// it has not taken, and every buffer given back, is freed; those files are read as they are
+/// used. The program never allocates while it holds the lock (the lists of buffers have their
+/// room from the start), so it may take it here.
+bool give_back_read_ahead() {
+  read_ahead_pool *pool = active_pool;
+  if (pool == nullptr || pool->threads.empty()) return false;
+  std::unique_lock lock(pool->mutex);
+  bool gave = !std::exchange(pool->stopping, true);
+  pool->made_room.notify_all();
+  pool->program_waits = true;
+  pool->read_one.wait(lock, [&] { return pool->threads_reading == 0; });
+  pool->program_waits = false;
+  for (slot &unused : pool->slots) {
+    if (unused.file) {
+      unused.file.reset();
+      gave = true;
+    }
+  }
+  if (!pool->spare.empty() || !pool->given_back.empty()) gave = true;
+  pool->spare.clear();
+  pool->given_back.clear();
+  return gave;
+}
+
 }  // namespace
 
 quv_read_ahead::quv_read_ahead(std::vector<std::string_view> paths, size_t threads,
                                quv_read_ahead_use use) {
   if (active_pool != nullptr || paths.empty() || threads == 0) return;
+  static const bool holder_added = (add_memory_holder(give_back_read_ahead), true);
+  (void)holder_added;
   auto *pool = new read_ahead_pool;
   pool->rewrites = file_rewrites();
   pool->use = use;
   pool->slots.reserve(paths.size());
   for (const std::string_view path : paths) pool->slots.push_back(slot{.path = path});
+  pool->spare.reserve(most_spare_buffers);
+  pool->given_back.reserve(most_spare_buffers);
   start_threads(*pool, std::min(threads, pool->slots.size()));
   active_pool = pool;
   running_ = true;

@@ -5,7 +5,9 @@
 // and opening a file by name then finds its bytes at hand, as if it had been opened and read at
 // that earlier moment. The threads report nothing, and take nothing from the rest of the library
 // but the buffers it hands them for good: a file they could not read, or one that is not a small
-// regular file, is opened as usual when it is asked for, and fails as usual.
+// regular file, is opened as usual when it is asked for, and fails as usual. Memory that runs
+// short on the program's own thread is first taken back from them: they stop, and what they
+// read and the program has not taken is freed (see `give_back_memory`).
 #pragma once
 
 #include <sys/stat.h>

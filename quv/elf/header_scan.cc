@@ -467,9 +467,9 @@ std::unique_ptr<elf_internal_shdr, elf_free_block> elf_take_header_block(size_t 
     return std::move(spare.block);
   }
   const size_t capacity = (count / header_block_step + 1) * header_block_step;
+  const size_t size = capacity * sizeof(elf_internal_shdr);
   std::unique_ptr<elf_internal_shdr, elf_free_block> block(
-      static_cast<elf_internal_shdr *>(std::malloc(capacity * sizeof(elf_internal_shdr))));
-  if (block == nullptr) xmalloc_failed(capacity * sizeof(elf_internal_shdr));
+      xallocate(size, [size] { return static_cast<elf_internal_shdr *>(std::malloc(size)); }));
   spare.taken = block.get();
   spare.taken_capacity = capacity;
   return block;
