@@ -172,9 +172,12 @@ starts get its default.
   >     if key == "c":
   >         printed = zox.expect("Program received signal SIGINT, Interrupt.")
   >         zox.command("continue", "Continuing.\n")
-  >     # The program's bytes, not the x of a word the debugger prints among them.
-  >     text = printed + zox.expect("Program exited normally.")
-  >     print(key, sum(map(len, re.findall(r"(?<![A-Za-z])x+(?![A-Za-z])", text))))
+  >     # The program's bytes: not the rest of the line that names the program (its folder may
+  >     # hold an x), nor the x of a word the debugger prints, and across the terminal's echo of
+  >     # the key.
+  >     text = (printed + zox.expect("Program exited normally.")).split("\n", 1)[1]
+  >     text = re.sub(r"\^[C\\]", "", text)
+  >     print(key, sum(map(len, re.findall(r"(?<![A-Za-z0-9])x+(?![A-Za-z0-9])", text))))
   > END
   c 600000
   \ 600000
