@@ -120,6 +120,88 @@ TEST(hash_table, tells_apart_keys_of_one_hash_and_length_by_any_byte) {
   }
 }
 
+/// The keys of a table's entries in the order of a traversal.
+std::vector<std::string> traversal_of(quv_hash_table &table) {
+  std::vector<std::string> keys;
+  table.traverse([&](quv_hash_entry *entry) {
+    keys.emplace_back(entry->key());
+    return true;
+  });
+  return keys;
+}
+
+TEST(hash_table, index_of_lookups_finds_what_the_chains_find) {
+  // Keys of every length to past two steps of the quick hash, sharing starts and ends, many
+  // enough that both the chains and the index grow several times.
+  std::deque<std::string> keys;
+  for (int i = 0; i < 9000; ++i) {
+    const std::string number = std::to_string(i * 7919 % 9000);
+    keys.push_back(std::string(i % 37, 'k') + number);
+    keys.push_back(number + std::string(i % 41, '_'));
+  }
+  quv_hash_table plain(251);
+  quv_hash_table indexed(251);
+  indexed.index_lookups();
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const std::string &key = keys[i];
+    const bool create = i % 3 != 0;
+    const quv_hash_entry *expected = plain.lookup(key, create, i % 2 == 0);
+    const quv_hash_entry *entry =
+        i % 5 == 0 ? indexed.lookup_or_add(key) : indexed.lookup(key, create, i % 2 == 0);
+    if (i % 5 == 0 && expected == nullptr) expected = plain.lookup(key, true, false);
+    ASSERT_EQ(entry == nullptr, expected == nullptr) << key;
+    if (entry != nullptr) {
+      EXPECT_EQ(entry->key(), key);
+      EXPECT_EQ(entry->hash, quv_hash_string(key));
+    }
+  }
+  EXPECT_EQ(indexed.count, plain.count);
+  EXPECT_EQ(indexed.table.size(), plain.table.size());
+  EXPECT_EQ(traversal_of(indexed), traversal_of(plain));
+  for (const std::string &key : keys) {
+    const quv_hash_entry *entry = indexed.lookup(key);
+    ASSERT_EQ(entry != nullptr, plain.lookup(key) != nullptr) << key;
+    if (entry != nullptr) {
+      EXPECT_EQ(entry->key(), key);
+    }
+  }
+  for (const std::string_view absent :
+       std::initializer_list<std::string_view>{"", "k", "kkkk", "0_", std::string_view("1\0", 2)}) {
+    EXPECT_EQ(indexed.lookup(absent) != nullptr, plain.lookup(absent) != nullptr) << absent;
+  }
+}
+
+TEST(hash_table, index_of_lookups_follows_changes_to_the_chains) {
+  quv_hash_table table(251);
+  table.index_lookups();
+  for (int i = 0; i < 1000; ++i) table.lookup("name_" + std::to_string(i), true, true);
+
+  // A replacement is what the key finds from then on.
+  quv_hash_entry *old = table.lookup("name_500");
+  quv_hash_entry *replacement = table.new_entry();
+  *replacement = *old;
+  table.replace(old, replacement);
+  EXPECT_EQ(table.lookup("name_500"), replacement);
+
+  // An entry taken off its chain directly is gone once the index is made again.
+  quv_hash_entry *newest = table.lookup_or_add("newest");
+  table.table[newest->hash % table.table.size()] = newest->next;
+  table.reindex();
+  EXPECT_EQ(table.lookup("newest"), nullptr);
+  EXPECT_EQ(table.lookup("name_999")->key(), "name_999");
+  EXPECT_EQ(table.lookup("name_500"), replacement);
+
+  // A second entry of one key, or one filed under another key's hash, is left to the chains,
+  // which find the newer twin and never the misfiled entry.
+  const quv_hash_entry *twin = table.insert("name_7", quv_hash_string("name_7"));
+  EXPECT_EQ(table.lookup("name_7"), twin);
+  quv_hash_table misfiled(251);
+  misfiled.index_lookups();
+  misfiled.insert("stray", quv_hash_string("other"));
+  EXPECT_EQ(misfiled.lookup("stray"), nullptr);
+  EXPECT_NE(misfiled.lookup("other", true, false), nullptr);
+}
+
 TEST(string_table, shares_equal_strings_across_growth) {
   // Room made beforehand, too little or plenty, changes no offset.
   for (const size_t reserved : {0, 10, 5000}) {
