@@ -37,7 +37,8 @@ unsigned quv_hash_set_default_size(unsigned long size) {
   return default_size;
 }
 
-quv_hash_table::quv_hash_table(unsigned size) : table(size != 0 ? size : default_size) {}
+quv_hash_table::quv_hash_table(unsigned size)
+    : table(size != 0 ? size : default_size), in_use_(marks_for(table.size())) {}
 
 quv_hash_table::~quv_hash_table() = default;
 
@@ -76,7 +77,9 @@ quv_hash_entry *quv_hash_table::insert_chained(std::string_view string, unsigned
   entry->string = string.data();
   entry->length = string.size();
   entry->hash = hash;
-  entry->next = std::exchange(table[hash % table.size()], entry);
+  const size_t bucket = hash % table.size();
+  entry->next = std::exchange(table[bucket], entry);
+  if (entry->next == nullptr) mark_in_use(bucket);
   if (++count > table.size() * 3 / 4 && !frozen) grow();
   return entry;
 }
@@ -105,7 +108,15 @@ void quv_hash_table::index_lookups() {
 }
 
 void quv_hash_table::reindex() {
+  mark_buckets_in_use();
   if (is_indexed()) fill_index(index_.slots.size());
+}
+
+void quv_hash_table::mark_buckets_in_use() {
+  in_use_ = decltype(in_use_)(marks_for(table.size()));
+  for (size_t bucket = 0; bucket < table.size(); ++bucket) {
+    if (table[bucket] != nullptr) mark_in_use(bucket);
+  }
 }
 
 /// Makes the index of `slot_count` slots, a power of two, from the chains. An entry of a key met
@@ -173,12 +184,15 @@ void quv_hash_table::grow() {
     return;
   }
   decltype(table) larger(*size);
+  in_use_ = decltype(in_use_)(marks_for(*size));
   for (quv_hash_entry *first : table) {
     while (first != nullptr) {
       quv_hash_entry *last = first;
       while (last->next != nullptr && last->next->hash == first->hash) last = last->next;
       quv_hash_entry *rest = last->next;
-      last->next = std::exchange(larger[first->hash % *size], first);
+      const size_t bucket = first->hash % *size;
+      last->next = std::exchange(larger[bucket], first);
+      mark_in_use(bucket);
       first = rest;
     }
   }

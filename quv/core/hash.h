@@ -14,6 +14,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -99,7 +100,8 @@ struct quv_hash_table {
   /// Keeps the index of lookups described above from now on.
   void index_lookups();
 
-  /// Makes the index again from the chains, for one who has changed them directly.
+  /// Makes the index and the marks of buckets in use again from the chains, for one who has
+  /// changed them directly.
   void reindex();
 
   /// Lets the index go, for a table whose lookups from now on are few, and gives its memory back.
@@ -110,10 +112,19 @@ struct quv_hash_table {
   template <class Entry = quv_hash_entry, class Visitor>
   bool traverse(Visitor &&visit) {
     const freeze_guard guard(*this);
-    // A frozen table does not grow, so its buckets stay where they are for the whole walk.
-    for (quv_hash_entry *first : std::span(table)) {
-      for (quv_hash_entry *entry = first; entry != nullptr; entry = entry->next) {
-        if (!visit(static_cast<Entry *>(entry))) return false;
+    // A frozen table does not grow, so its buckets stay where they are for the whole walk. Only
+    // the buckets marked in use are read, most of a large table's being empty; the marks are read
+    // afresh for each, so that one that a visit fills is walked as it would be in a full pass.
+    // Buckets made again directly, and not marked since, are marked now.
+    if (in_use_.size() != marks_for(table.size())) mark_buckets_in_use();
+    for (size_t mark = 0; mark < in_use_.size(); ++mark) {
+      for (uint64_t bits = in_use_[mark]; bits != 0;) {
+        const unsigned bit = std::countr_zero(bits);
+        for (quv_hash_entry *entry = table[mark * buckets_a_mark + bit]; entry != nullptr;
+             entry = entry->next) {
+          if (!visit(static_cast<Entry *>(entry))) return false;
+        }
+        bits = in_use_[mark] & (~uint64_t{1} << bit);
       }
     }
     return true;
@@ -153,6 +164,17 @@ private:
 
   bool is_indexed() const { return !index_.slots.empty(); }
 
+  /// A bit for each bucket, set once the bucket has held an entry since the buckets were last
+  /// made: a clear bit is an empty bucket, so a walk need read no other.
+  static constexpr size_t buckets_a_mark = 64;
+  static size_t marks_for(size_t buckets) {
+    return (buckets + buckets_a_mark - 1) / buckets_a_mark;
+  }
+  void mark_in_use(size_t bucket) {
+    in_use_[bucket / buckets_a_mark] |= uint64_t{1} << (bucket % buckets_a_mark);
+  }
+  void mark_buckets_in_use();
+
   /// The slot that holds the entry for `name`, or the empty one where it would go.
   [[gnu::always_inline]] size_t find_slot(std::string_view name, uint64_t quick) const {
     const size_t mask = index_.slots.size() - 1;
@@ -182,6 +204,7 @@ private:
 
   hash_memory last_hashed_;
   lookup_index index_;
+  zeroed_buffer<uint64_t> in_use_;
 };
 
 /// `hash_text`, taken up after the rounds that `name` shares with the last name hashed. A round's
