@@ -292,7 +292,7 @@ void cached_file::set_kept_whole(bool kept) {
   held_later_ = byte_span();
 }
 
-std::optional<size_t> cached_file::kept_place(ufile_ptr offset, size_t size) const {
+inline std::optional<size_t> cached_file::kept_place(ufile_ptr offset, size_t size) const {
   ufile_ptr before = 0;  // The bytes of the gaps before `offset`.
   for (const file_gap &gap : gaps()) {
     if (offset + size <= gap.start) break;
@@ -304,7 +304,7 @@ std::optional<size_t> cached_file::kept_place(ufile_ptr offset, size_t size) con
   return offset;
 }
 
-std::optional<byte_span> cached_file::lent_bytes(ufile_ptr offset, size_t size) const {
+inline std::optional<byte_span> cached_file::lent_bytes(ufile_ptr offset, size_t size) const {
   if (!loan_ || !range_fits(offset, size, window_length_ + gapped_bytes_)) return std::nullopt;
   return byte_span(loan_.get() + offset, size);
 }
@@ -338,7 +338,8 @@ file_ptr cached_file::read_around_gaps(mutable_byte_span buffer, ufile_ptr offse
   return count;
 }
 
-void cached_file::keep_all_but(const file_gaps &found, bool lends) {
+// Its one caller, which runs for every input a link loads, takes it in line.
+[[gnu::always_inline]] inline void cached_file::keep_all_but(const file_gaps &found, bool lends) {
   const size_t whole = window_length_;
   const size_t kept_size = whole - found.bytes();
   window_bytes kept(kept_room::take(kept_size), window_release{.in_kept_room = true});
@@ -387,7 +388,7 @@ void cached_file::keep_all_but(const file_gaps &found, bool lends) {
   if (loan_ && pieces <= 2) on_loan_ = byte_span(loan_.get(), whole);
 }
 
-void cached_file::let_go_of_block(window_bytes block, size_t capacity) {
+inline void cached_file::let_go_of_block(window_bytes block, size_t capacity) {
   if (!block.get_deleter().in_kept_room && capacity != window_size) {
     quv_read_ahead_recycle(std::unique_ptr<quv_byte[]>(block.release()), capacity);
   } else if (capacity == window_size && !spare_window()) {
