@@ -25,6 +25,21 @@ bool is_symbol_table(const elf_internal_shdr &header) {
   return header.sh_type == SHT_SYMTAB || header.sh_type == SHT_DYNSYM;
 }
 
+/// Chains the users of each string table, the first time a table's use is not plain from the
+/// symbol tables read before it: most files never need the chains.
+void chain_string_table_users(const quv *file, elf_header_scan &scan) {
+  if (std::exchange(scan.users_chained, true)) return;
+  const auto &headers = elf_tdata(file)->elf_sect_ptr;
+  // Taken from the last header back, so that each chain of users comes out in index order.
+  for (unsigned index = headers.size(); index-- > 1;) {
+    const elf_internal_shdr &header = *headers[index];
+    if (headers[header.sh_link]->sh_type == SHT_STRTAB) {
+      elf_header_scan::header_state &table = scan.headers[header.sh_link];
+      scan.headers[index].next_user = std::exchange(table.first_user, index);
+    }
+  }
+}
+
 /// One header being handled.
 class header_reader {
 public:
@@ -154,7 +169,8 @@ bool header_reader::read_string_table() const {
   const auto is_claimed = [&] {
     return is_linked_from(elf_.symtab_section) || is_linked_from(elf_.dynsymtab_section);
   };
-  if (elf_.symtab_section == 0 || elf_.dynsymtab_section == 0) {
+  if ((elf_.symtab_section == 0 || elf_.dynsymtab_section == 0) && !is_claimed()) {
+    chain_string_table_users(file_, *elf_.header_scan);
     const auto &headers = elf_.header_scan->headers;
     for (unsigned user = headers[index_].first_user; user != 0; user = headers[user].next_user) {
       if (is_claimed()) break;
@@ -320,11 +336,11 @@ private:
   unsigned symbol_strings_ = 0;
 };
 
-/// Chains the users of each string table and counts the symbol tables.
+/// Counts the symbol tables, and the headers that ask for more of the scan than their own reading.
 void begin_scan(const quv *file, elf_header_scan &scan) {
   const auto &headers = elf_tdata(file)->elf_sect_ptr;
   scan.headers[SHN_UNDEF].begun = true;
-  // Taken from the last header back, so that each chain of users comes out in index order.
+  // From the last header back, so that the first symbol table is the last one seen.
   for (unsigned index = headers.size(); index-- > 1;) {
     const elf_internal_shdr &header = *headers[index];
     if (header.sh_type == SHT_SYMTAB_SHNDX) ++scan.extended_index_table_count;
@@ -333,10 +349,6 @@ void begin_scan(const quv *file, elf_header_scan &scan) {
       ++scan.symbol_table_count;
       scan.first_symbol_table = index;
       if (header.sh_type == SHT_DYNSYM) scan.first_dynamic_symbol_table = index;
-    }
-    if (headers[header.sh_link]->sh_type == SHT_STRTAB) {
-      elf_header_scan::header_state &table = scan.headers[header.sh_link];
-      scan.headers[index].next_user = std::exchange(table.first_user, index);
     }
   }
 }

@@ -30,6 +30,7 @@ struct elf_header_scan {
     bool begun = false;
     /// For a string table, the first header that links to it; then, for each such header, the
     /// next one that links to the same table. 0 ends the chain, which runs in index order.
+    /// Made only when first needed (see `users_chained`).
     unsigned first_user = 0;
     unsigned next_user = 0;
   };
@@ -51,6 +52,8 @@ struct elf_header_scan {
   /// Relocation sections that serve a section after another one, as its `rel_hdr2`.
   unsigned second_reloc_tables = 0;
 
+  /// The chains of `first_user` and `next_user` are made.
+  bool users_chained = false;
   bool groups_read = false;
   std::vector<elf_internal_group> groups;  ///< In index order.
   std::unordered_map<unsigned, elf_group_membership> memberships;
