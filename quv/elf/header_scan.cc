@@ -49,6 +49,8 @@ public:
   bool read();
   /// For a header of SHT_REL or SHT_RELA.
   bool read_relocations() const;
+  /// Makes a relocation header that serves no section of its own into a section.
+  bool make_relocation_section() const;
 
 private:
   elf_internal_shdr &header() const { return at(index_); }
@@ -186,6 +188,11 @@ bool header_reader::read_string_table() const {
   return make_section();
 }
 
+bool header_reader::make_relocation_section() const {
+  ++elf_.header_scan->relocation_sections;
+  return make_section();
+}
+
 bool header_reader::read_relocations() const {
   const elf_size_info &sizes = elf_sizes(file_);
   elf_internal_shdr &relocs = header();
@@ -197,7 +204,7 @@ bool header_reader::read_relocations() const {
   if (relocs.sh_link >= elf_numsections(file_)) {
     _quv_error_handler(_("%B: invalid link %lu for reloc section %s (index %u)"), file_,
                        static_cast<unsigned long>(relocs.sh_link), name_, index_);
-    return make_section();
+    return make_relocation_section();
   }
 
   const elf_header_scan &scan = *elf_.header_scan;
@@ -212,7 +219,7 @@ bool header_reader::read_relocations() const {
   // Only relocations of one section against the main symbol table can be attached to that section.
   if (elf_.symtab_section == 0 || relocs.sh_link != elf_.symtab_section || relocs.sh_info == 0 ||
       elf_is_reloc_header(at(relocs.sh_info))) {
-    return make_section();
+    return make_relocation_section();
   }
   if (!quv_section_from_shdr(file_, relocs.sh_info)) return false;
   quv_section *target = quv_section_from_elf_index(file_, relocs.sh_info);
@@ -349,6 +356,17 @@ void begin_scan(const quv *file, elf_header_scan &scan) {
       ++scan.symbol_table_count;
       scan.first_symbol_table = index;
       if (header.sh_type == SHT_DYNSYM) scan.first_dynamic_symbol_table = index;
+    }
+  }
+}
+
+/// Relocations made sections of their own are debugging information when their section is.
+void mark_debugging_relocations(quv *file) {
+  for (quv_section *section : quv_sections(file)) {
+    const elf_internal_shdr &header = elf_data(section)->this_hdr;
+    if (!elf_is_reloc_header(header) || header.sh_info == 0) continue;
+    if (const quv_section *target = quv_section_from_elf_index(file, header.sh_info)) {
+      section->flags |= target->flags & SEC_DEBUGGING;
     }
   }
 }
@@ -520,5 +538,7 @@ bool _quv_elf_make_sections(quv *file) {
     for (quv_section *section : quv_sections(file)) ok &= resolve_link_order(file, section);
   }
   ok &= elf_finish_groups(file);
-  return ok || quv_fail(quv_error_wrong_format);
+  if (!ok) return quv_fail(quv_error_wrong_format);
+  if (scan.relocation_sections != 0) mark_debugging_relocations(file);
+  return true;
 }

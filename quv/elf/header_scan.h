@@ -49,6 +49,8 @@ struct elf_header_scan {
   unsigned extended_index_table_count = 0;
   /// Headers with SHF_LINK_ORDER, whose links are resolved once every section exists.
   unsigned link_order_headers = 0;
+  /// Relocation headers made sections of their own, which serve no section.
+  unsigned relocation_sections = 0;
   /// Relocation sections that serve a section after another one, as its `rel_hdr2`.
   unsigned second_reloc_tables = 0;
 

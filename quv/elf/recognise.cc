@@ -221,16 +221,6 @@ bool is_object_header(const quv *file) {
   return header.e_shnum == 0 || header.e_shentsize == elf_sizes(file).sizeof_shdr;
 }
 
-void mark_debugging_relocations(quv *file) {
-  for (quv_section *section : quv_sections(file)) {
-    const elf_internal_shdr &header = elf_data(section)->this_hdr;
-    if (!elf_is_reloc_header(header) || header.sh_info == 0) continue;
-    if (const quv_section *target = quv_section_from_elf_index(file, header.sh_info)) {
-      section->flags |= target->flags & SEC_DEBUGGING;
-    }
-  }
-}
-
 bool read_object(quv *file) {
   if (!read_file_header(file, quv_object)) return false;
   if (!is_object_header(file) || !accepts_osabi(file)) return wrong_format();
@@ -253,7 +243,6 @@ bool read_object(quv *file) {
   if (header.e_shstrndx != SHN_UNDEF && !_quv_elf_make_sections(file)) return false;
   if (!taken) return wrong_format();
   file->start_address = header.e_entry;
-  mark_debugging_relocations(file);
   return true;
 }
 
