@@ -126,7 +126,7 @@ bool header_reader::read() {
 bool header_reader::read_dynamic() const {
   if (at(header().sh_link).sh_type != SHT_STRTAB) {
     // Some producers get the link wrong; the dynamic symbols use the same strings.
-    if (const unsigned table = elf_.header_scan->first_dynamic_symbol_table) {
+    if (const unsigned table = elf_.header_scan->survey.first_dynamic_symbol_table) {
       header().sh_link = at(table).sh_link;
     }
   }
@@ -143,7 +143,7 @@ bool header_reader::read_symbol_table() const {
   if ((header().sh_flags & SHF_ALLOC) && (file_->flags & DYNAMIC) && !make_section()) return false;
 
   if (is_linked_from(elf_.symtab_shndx_section)) return true;
-  if (elf_.header_scan->extended_index_table_count == 0) return true;
+  if (elf_.header_scan->survey.extended_index_table_count == 0) return true;
   const unsigned count = elf_numsections(file_);
   for (unsigned step = 1; step < count; ++step) {
     const unsigned other = (index_ + step) % count;
@@ -207,10 +207,10 @@ bool header_reader::read_relocations() const {
     return make_relocation_section();
   }
 
-  const elf_header_scan &scan = *elf_.header_scan;
+  const elf_header_survey &survey = elf_.header_scan->survey;
   if (!elf_is_linked(file_) && !is_symbol_table(at(relocs.sh_link)) &&
-      scan.symbol_table_count == 1) {
-    relocs.sh_link = scan.first_symbol_table;
+      survey.symbol_table_count == 1) {
+    relocs.sh_link = survey.first_symbol_table;
   }
   if (is_symbol_table(at(relocs.sh_link)) && !quv_section_from_shdr(file_, relocs.sh_link)) {
     return false;
@@ -281,83 +281,6 @@ bool header_reader::read_other() const {
   }
   _quv_error_handler(complaint, file_, name_, type);
   return false;
-}
-
-/// What an input keeps in the handle's pool to the end: its sections with their data, and what a
-/// link adds, the relocations and local symbols it keeps and the links of the global symbols. The
-/// headers tell their sizes, so the pool can set aside one block for them at once instead of whole
-/// chunks. What a link keeps beyond a chunk's worth is taken in blocks of its own sizes anyway, so
-/// that part of the guess goes no further.
-class pool_room_guess {
-public:
-  void count(const elf_internal_shdr &header) {
-    switch (header.sh_type) {
-    case SHT_NULL:
-    case SHT_SHLIB:
-    case SHT_SYMTAB_SHNDX: break;
-    case SHT_SYMTAB:
-      // Its string table is no section either.
-      symbol_strings_ = header.sh_link;
-      // A link keeps the local symbols, which come first, and a link for each global one.
-      link_records_ +=
-          std::min<quv_size_type>(header.sh_info, entries(header)) * sizeof(elf_internal_sym);
-      if (header.sh_info < entries(header)) {
-        link_records_ += (entries(header) - header.sh_info) * sizeof(elf_link_hash_entry *);
-      }
-      break;
-    case SHT_REL:
-    case SHT_RELA:
-      // The header itself stays too, as that of its section's relocations.
-      link_records_ += entries(header) * sizeof(elf_internal_rela);
-      ++kept_headers_;
-      break;
-    default: ++sections_;
-    }
-  }
-
-  size_t bytes(const elf_obj_tdata &elf, std::span<const elf_internal_shdr> headers) const {
-    size_t sections = sections_;
-    const unsigned names = elf.elf_header.e_shstrndx;
-    const auto is_string_table = [&](unsigned index) {
-      return index < headers.size() && headers[index].sh_type == SHT_STRTAB;
-    };
-    // Counted among the sections above, with the table of the section names.
-    if (is_string_table(names)) --sections;
-    if (symbol_strings_ != names && is_string_table(symbol_strings_)) --sections;
-    // Room too for the null header, which stays in the pool (see `give_back_header_table`), and
-    // for those of relocations, which their sections keep. The few small records that a link
-    // hangs on each input have no size the headers tell: they run over into a small chunk.
-    return sections * elf.section_pool_size + (kept_headers_ + 1) * sizeof(elf_internal_shdr) +
-           std::min(link_records_, objalloc::small_chunk_space);
-  }
-
-private:
-  static quv_size_type entries(const elf_internal_shdr &header) {
-    constexpr quv_size_type most_entries = 4096;
-    return std::min(elf_entry_count(header), most_entries);
-  }
-
-  size_t sections_ = 0;
-  size_t link_records_ = 0;
-  size_t kept_headers_ = 0;
-  unsigned symbol_strings_ = 0;
-};
-
-/// Counts the symbol tables, and the headers that ask for more of the scan than their own reading.
-void begin_scan(const quv *file, elf_header_scan &scan) {
-  const auto &headers = elf_tdata(file)->elf_sect_ptr;
-  scan.headers[SHN_UNDEF].begun = true;
-  // From the last header back, so that the first symbol table is the last one seen.
-  for (unsigned index = headers.size(); index-- > 1;) {
-    const elf_internal_shdr &header = *headers[index];
-    if (header.sh_type == SHT_SYMTAB_SHNDX) ++scan.extended_index_table_count;
-    if (header.sh_flags & SHF_LINK_ORDER) ++scan.link_order_headers;
-    if (is_symbol_table(header)) {
-      ++scan.symbol_table_count;
-      scan.first_symbol_table = index;
-      if (header.sh_type == SHT_DYNSYM) scan.first_dynamic_symbol_table = index;
-    }
-  }
 }
 
 /// Relocations made sections of their own are debugging information when their section is.
@@ -468,7 +391,7 @@ bool elf_read_section_header(quv *file, unsigned index) {
   return !guard.exceeded() && name != nullptr && header_reader(file, index, name).read();
 }
 
-elf_header_scan::elf_header_scan(size_t count) {
+elf_header_scan::elf_header_scan(size_t count, const elf_header_survey &survey) : survey(survey) {
   static_assert(std::is_trivially_destructible_v<header_state>);
   if (count <= few_headers) {
     // A state starts all zero, and as an aggregate comes to life in bytes set so.
@@ -482,11 +405,31 @@ elf_header_scan::elf_header_scan(size_t count) {
   }
 }
 
-size_t elf_pool_room_for_sections(const quv *file, std::span<const elf_internal_shdr> headers) {
-  pool_room_guess room;
-  // From the last back, so that of several symbol tables the first tells where the names are.
-  for (size_t index = headers.size(); index-- > 1;) room.count(headers[index]);
-  return room.bytes(*elf_tdata(file), headers);
+size_t elf_pool_room_for_sections(const quv *file, std::span<const elf_internal_shdr> headers,
+                                  const elf_header_survey &survey) {
+  // What the pool keeps to the end: the sections with their data, and what a link adds, the
+  // relocations and local symbols it keeps and the links of the global symbols. What a link
+  // keeps beyond a chunk's worth is taken in blocks of its own sizes anyway, so that part of the
+  // guess goes no further.
+  const elf_obj_tdata &elf = *elf_tdata(file);
+  size_t sections = survey.sections;
+  const unsigned names = elf.elf_header.e_shstrndx;
+  const auto is_string_table = [&](unsigned index) {
+    return index < headers.size() && headers[index].sh_type == SHT_STRTAB;
+  };
+  // Counted among the sections, with the table of the section names; nor are the strings of the
+  // first symbol table a section.
+  if (is_string_table(names)) --sections;
+  const unsigned symbol_strings = survey.first_ordinary_symbol_table != 0
+                                      ? headers[survey.first_ordinary_symbol_table].sh_link
+                                      : 0;
+  if (symbol_strings != names && is_string_table(symbol_strings)) --sections;
+  // Room too for the null header, which stays in the pool (see `give_back_header_table`), and
+  // for those of relocations, which their sections keep. The few small records that a link
+  // hangs on each input have no size the headers tell: they run over into a small chunk.
+  return sections * elf.section_pool_size +
+         (survey.relocation_headers + 1) * sizeof(elf_internal_shdr) +
+         std::min(survey.link_records, objalloc::small_chunk_space);
 }
 
 std::unique_ptr<elf_internal_shdr, elf_free_block> elf_take_header_block(size_t count) {
@@ -505,9 +448,9 @@ std::unique_ptr<elf_internal_shdr, elf_free_block> elf_take_header_block(size_t 
   return block;
 }
 
-bool _quv_elf_make_sections(quv *file) {
-  elf_header_scan scan(elf_numsections(file));
-  begin_scan(file, scan);
+bool _quv_elf_make_sections(quv *file, const elf_header_survey &survey) {
+  elf_header_scan scan(elf_numsections(file), survey);
+  scan.headers[SHN_UNDEF].begun = true;
   const scoped_restore attached(elf_tdata(file)->header_scan, &scan);
   quv_set_error(quv_error_wrong_format);  // What a failure means unless it says otherwise.
   const auto &headers = elf_tdata(file)->elf_sect_ptr;
@@ -534,7 +477,7 @@ bool _quv_elf_make_sections(quv *file) {
   give_back_header_table(file);
 
   bool ok = true;
-  if (scan.link_order_headers != 0) {
+  if (survey.link_order_headers != 0) {
     for (quv_section *section : quv_sections(file)) ok &= resolve_link_order(file, section);
   }
   ok &= elf_finish_groups(file);

@@ -150,7 +150,7 @@ struct tables_read_once {
   }
 };
 
-bool read_section_headers(quv *file, tables_read_once &tables) {
+bool read_section_headers(quv *file, tables_read_once &tables, elf_header_survey &survey) {
   elf_internal_ehdr &file_header = elf_header(file);
   if (file_header.e_shoff == 0) return file_header.e_shstrndx == 0 || wrong_format();
   const auto table = read_all_section_headers(file);
@@ -169,11 +169,13 @@ bool read_section_headers(quv *file, tables_read_once &tables) {
     elf_class<uint32_t>::swap_shdrs_in(file, table->bytes(), headers);
   }
   const bool relocatable = file_header.e_type == ET_REL;
-  for (const elf_internal_shdr &header : headers.subspan(std::min<size_t>(count, 1))) {
+  for (unsigned index = 1; index < count; ++index) {
+    const elf_internal_shdr &header = headers[index];
     if (!links_are_in_range(header, count)) return wrong_format();
     // Only a file with segments starts out paged.
     if ((file->flags & D_PAGED) && !can_be_paged(file, header)) file->flags &= ~D_PAGED;
     if (relocatable) tables.note(header);
+    survey.note(header, index);
   }
 
   if (file_header.e_shstrndx >= count) {
@@ -185,7 +187,7 @@ bool read_section_headers(quv *file, tables_read_once &tables) {
   // those, which are made only where the sections have names.
   const size_t slots_size = count * sizeof(elf_internal_shdr *);
   file->memory.reserve(file_header.e_shstrndx != SHN_UNDEF
-                           ? slots_size + elf_pool_room_for_sections(file, headers)
+                           ? slots_size + elf_pool_room_for_sections(file, headers, survey)
                            : slots_size);
   slots.place(quv_new_array<elf_internal_shdr *>(file, count));
   for (size_t index = 0; index < count; ++index) slots[index] = &headers[index];
@@ -231,7 +233,8 @@ bool read_object(quv *file) {
   if (header.e_phnum != 0) file->flags |= D_PAGED;
 
   tables_read_once tables;
-  if (!set_architecture(file) || !read_section_headers(file, tables) ||
+  elf_header_survey survey;
+  if (!set_architecture(file) || !read_section_headers(file, tables, survey) ||
       !read_program_headers(file)) {
     return false;
   }
@@ -240,7 +243,7 @@ bool read_object(quv *file) {
   // both ways still fails as its sections do.
   const bool taken = backend_takes(file);
   if (taken) give_up_section_header_table(file, tables);
-  if (header.e_shstrndx != SHN_UNDEF && !_quv_elf_make_sections(file)) return false;
+  if (header.e_shstrndx != SHN_UNDEF && !_quv_elf_make_sections(file, survey)) return false;
   if (!taken) return wrong_format();
   file->start_address = header.e_entry;
   return true;
