@@ -56,8 +56,17 @@ bool read_file_header(quv *file, quv_format format) {
   // Every vector's size record is one of the two classes' or a copy of one.
   std::array<quv_byte, std::max(_quv_elf32_size_info.sizeof_ehdr, _quv_elf64_size_info.sizeof_ehdr)>
       buffer;
-  const mutable_byte_span record = std::span(buffer).first(elf_sizes(file).sizeof_ehdr);
-  if (!quv_read(file, record)) return quv_get_error() != quv_error_system_call && wrong_format();
+  const size_t size = elf_sizes(file).sizeof_ehdr;
+  // Where the stream holds the file, the header is taken where it lies, as every probe of a
+  // format search would otherwise copy it.
+  byte_span record;
+  if (const std::optional<byte_span> held = quv_held_bytes(file, quv_tell(file), size)) {
+    record = *held;
+  } else if (quv_read(file, std::span(buffer).first(size))) {
+    record = std::span(buffer).first(size);
+  } else {
+    return quv_get_error() != quv_error_system_call && wrong_format();
+  }
 
   const elf_internal_ehdr header = elf_sizes(file).swap_ehdr_in(file, record);
   if (!elf_ident_matches(file, header)) return wrong_format();
