@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -318,6 +319,28 @@ bool resolve_link_order(quv *file, quv_section *section) {
   return quv_elf_string_from_elf_section(file, names, header.sh_name);
 }
 
+/// The names of an input's sections, as the loop over its headers asks them: once the table of
+/// names is read, each name in it is found there at once. (The same table read again, as happens
+/// where it is also a section, holds the same bytes.)
+class section_names {
+public:
+  const char *of(quv *file, const elf_internal_shdr &header) {
+    if (header.sh_name != 0 && header.sh_name < read_.size()) return read_.data() + header.sh_name;
+    const char *name = header_name(file, header);
+    if (name != nullptr && read_.empty()) read_ = table_as_read(file);
+    return name;
+  }
+
+private:
+  static std::string_view table_as_read(const quv *file) {
+    const elf_internal_shdr &table = *elf_tdata(file)->elf_sect_ptr[elf_header(file).e_shstrndx];
+    if (table.contents == nullptr) return {};
+    return {reinterpret_cast<const char *>(table.contents), static_cast<size_t>(table.sh_size)};
+  }
+
+  std::string_view read_;
+};
+
 // The blocks of headers are freed without their headers being destroyed.
 static_assert(std::is_trivially_copyable_v<elf_internal_shdr>);
 
@@ -454,6 +477,7 @@ bool _quv_elf_make_sections(quv *file, const elf_header_survey &survey) {
   const scoped_restore attached(elf_tdata(file)->header_scan, &scan);
   quv_set_error(quv_error_wrong_format);  // What a failure means unless it says otherwise.
   const auto &headers = elf_tdata(file)->elf_sect_ptr;
+  section_names names;
   for (unsigned index = 1; index < headers.size(); ++index) {
     if (std::exchange(scan.headers[index].begun, true)) continue;
     // Most headers are of sections with or without bits, which need nothing of the others: they
@@ -461,14 +485,14 @@ bool _quv_elf_make_sections(quv *file, const elf_header_survey &survey) {
     // such a section may read first, as a group's member, is never deep.)
     elf_internal_shdr &header = *headers[index];
     if (header.sh_type == SHT_PROGBITS || header.sh_type == SHT_NOBITS) {
-      const char *name = header_name(file, header);
+      const char *name = names.of(file, header);
       if (name == nullptr || !_quv_elf_make_section_from_shdr(file, header, name, index)) {
         return false;
       }
     } else if (elf_is_reloc_header(header)) {
       // As the reader of a header would take them, but for the choice of what to read.
       const depth_guard guard(scan.depth, deepest_dependency);
-      const char *name = header_name(file, header);
+      const char *name = names.of(file, header);
       if (name == nullptr || !header_reader(file, index, name).read_relocations()) return false;
     } else if (!elf_read_section_header(file, index)) {
       return false;
