@@ -655,12 +655,15 @@ the first's entry is dropped, the second's stands.
   > }
   > int main(void) { return (int)f(7, -549.875, -746.25, 9) & 1; }
   > SRC
-  $ for order in -EB -EL; do
-  >   for level in -O1 -O2 -Os; do
-  >     yrc -g -mabi=32 $order $level -mhard-float -T sim.lds behind.c -o behind
-  >     traded_values behind
-  >   done
-  > done | sort | uniq -c | sed 's/^ *//'
+  $ traded_hard() {
+  >   for order in -EB -EL; do
+  >     for level in -O1 -O2 -Os; do
+  >       yrc -g -mabi=32 $order $level -mhard-float -T sim.lds $1.c -o $1
+  >       traded_values $1
+  >     done
+  >   done | sort | uniq -c | sed 's/^ *//'
+  > }
+  $ traded_hard behind
   6 $1 = <value optimized out> $2 = -746.25 $3 = <value optimized out> $4 = -549.875
 
 So too where both doubles arrive in general registers because the function takes further
@@ -672,12 +675,7 @@ the code has fetched the second into.
   >   -e 's/f(7, -549.875/f(-549.875/' behind.c > further.c
   $ grep -c '\.\.\.) {' further.c
   1
-  $ for order in -EB -EL; do
-  >   for level in -O1 -O2 -Os; do
-  >     yrc -g -mabi=32 $order $level -mhard-float -T sim.lds further.c -o further
-  >     traded_values further
-  >   done
-  > done | sort | uniq -c | sed 's/^ *//'
+  $ traded_hard further
   6 $1 = <value optimized out> $2 = -746.25 $3 = <value optimized out> $4 = -549.875
 
 Two floats traded after a call under n64 without a floating-point unit, the second arriving on
