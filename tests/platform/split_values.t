@@ -27,13 +27,8 @@ long long or a soft-float double over two 32-bit registers, a long double over t
   >     2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
   >   echo
   > }
-  $ for abi in 32 n32 64; do
-  >   for order in -EB -EL; do
-  >     for level in -O0 -O1 -O2 -Os; do
-  >       for float in "" -msoft-float; do show -mabi=$abi $order $level $float; done
-  >     done
-  >   done
-  > done | sort | uniq -c | sed 's/^ *//'
+  $ . $SUPPORT/variants.sh
+  $ every_variant show | sort | uniq -c | sed 's/^ *//'
   16 $1 = 0x100000002 $2 = 0x1122334455667788 $3 = 1.5 $4 = 2.75 $5 = 0.14285714285714285 $6 = 0.66666666666666663 $7 = -0.33333333333333331
   20 $1 = 0x100000002 $2 = 0x1122334455667788 $3 = 1.5 $4 = 2.75 $5 = 0.14285714285714285714285714285714285 $6 = 0.66666666666666666666666666666666663 $7 = -0.33333333333333333333333333333333332
   12 $1 = 0x100000002 $2 = 0x1122334455667788 $3 = 1.5 $4 = 2.75 $5 = 0.14285714285714285714285714285714285 $6 = <value optimized out> $7 = -0.33333333333333333333333333333333332

@@ -28,11 +28,6 @@ the next line's statement row begins, so that the line is shown without an addre
   >     tr '\n' ' ' | sed 's/ $//'
   >   echo
   > }
-  $ for abi in 32 n32 64; do
-  >   for order in -EB -EL; do
-  >     for level in -O0 -O1 -O2 -Os; do
-  >       for float in "" -msoft-float; do steps -mabi=$abi $order $level $float; done
-  >     done
-  >   done
-  > done | sort | uniq -c | sed 's/^ *//'
+  $ . $SUPPORT/variants.sh
+  $ every_variant steps | sort | uniq -c | sed 's/^ *//'
   48 next: 6\t  return sink + 1; step: 6\t  return sink + 1; until: 6\t  return sink + 1; advance: join.c:6 (esc)
