@@ -15,6 +15,10 @@ for name in functions:
 for name in settings["bodiless"]:
     echo("bodiless " + name)
     quietly("tbreak " + name)
+echo("listed")
+quietly("info breakpoints")
+echo("listed-mi")
+quietly('interpreter-exec mi "-break-list"')
 echo("run")
 quietly("run")
 for _ in range(len(functions) + 2):
