@@ -1,13 +1,13 @@
 """The session that goes from stop to stop: one temporary breakpoint per function, each first
-stop's commands between markers; then runs for the watchpoints, and back to a breakpoint that a
-loop branches to."""
+stop's commands between markers; then runs for the watchpoints, and back to the breakpoints
+where a call inlined into a loop begins."""
 import zox
 
 from session import current_pc, echo, functions, load_settings, owner, quietly, run_afresh
 
 settings = load_settings("first_stops.json")
 inlined_starts = set(settings["inlined_starts"])
-looping = set(settings["looping"])
+looping = settings["looping"]
 returning = []
 for name in functions:
     echo("announce " + name)
@@ -84,13 +84,25 @@ for name in returning:
     pc = current_pc()
     if pc is None or owner(pc, [name]) != name:
         continue
-    quietly("break *0x%x" % pc)
+    for place in looping[name]:
+        quietly("break *0x%x" % place)
+    if pc not in looping[name]:
+        quietly("continue")
+        pc = current_pc()
+        if pc is None or owner(pc, [name]) != name:
+            continue
     echo("back " + name)
     for how in ("until", "next", "continue"):
         echo("backstep " + how)
         quietly(how)
         quietly("p/x $pc")
         quietly("frame")
+    # Without the breakpoint, `advance` to the same place stops there by a breakpoint of its own.
+    quietly("delete")
+    echo("backstep advance")
+    quietly("advance *0x%x" % pc)
+    quietly("p/x $pc")
+    quietly("frame")
     echo("backend")
 quietly("delete")
 echo("done")
