@@ -1,7 +1,7 @@
-"""The session that steps from each function's first stop: `next` there, and `step` from a stop
-run to again, then, run to once more, the instructions from there one `nexti` at a time, up to
-where the `next` ended (or the last of several times that a loop passes there), which is the path
-that the steps took within the function's frame."""
+"""The session that steps from each function's first stop: `finish` there, `next` from a stop run
+to again, and `step` from another, then, run to once more, the instructions from there one
+`nexti` at a time, up to where the `next` ended (or the last of several times that a loop passes
+there), which is the path that the steps took within the function's frame."""
 import zox
 
 from session import current_pc, echo, functions, load_settings, owner, quietly, run_afresh
@@ -18,6 +18,13 @@ def reach(name):
 
 
 for name in functions:
+    start = reach(name)
+    if start is not None:
+        echo("finish %s %x" % (name, start))
+        quietly("finish")
+        after = current_pc()
+        echo("finished %x" % after if after is not None else "finished -")
+        quietly("frame")
     ends = {}
     for how in ("next", "step"):
         start = reach(name)
