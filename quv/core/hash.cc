@@ -72,7 +72,10 @@ quv_hash_entry *quv_hash_table::insert(std::string_view string, unsigned long ha
   return entry;
 }
 
-quv_hash_entry *quv_hash_table::insert_chained(std::string_view string, unsigned long hash) {
+// In line in `add_indexed`, by which a link adds each of its names: the call and the registers it
+// saved cost a third as much as the step's own work.
+[[gnu::always_inline]] inline quv_hash_entry *
+quv_hash_table::insert_chained(std::string_view string, unsigned long hash) {
   quv_hash_entry *entry = new_entry();
   entry->string = string.data();
   entry->length = string.size();
