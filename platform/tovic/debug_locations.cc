@@ -15,6 +15,7 @@
 #include "platform/tovic/intermediate_line.h"
 #include "platform/tovic/location_expression.h"
 #include "platform/tovic/location_pieces.h"
+#include "platform/tovic/location_rebindings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,10 +41,11 @@ public:
   /// which is what is rewritten.
   location_rewrite(std::string_view text, std::string_view code, bool big_endian,
                    unsigned slot_size, const reassigned_parameters *reassigned,
-                   const register_mask *clobbered)
+                   const register_mask *clobbered, const variable_bindings *bindings)
       : big_endian_(big_endian), slot_size_(slot_size), clobbered_(clobbered),
         shared_code_(makes_shared_code(lines_of(code))), lines_(lines_of(code)),
         text_lines_(lines_of(text)), arguments_(lines_, code_, slot_size, big_endian, reassigned) {
+    if (bindings) overwritten_ = bindings_overwritten(lines_, *bindings);
     if (clobbered_) {
       register_mask kept = ~*clobbered_;
       kept.reset(0);
@@ -512,11 +514,20 @@ private:
     std::optional<kept_expression> kept = kept_part(*items, context);
     // A location in a register that a call within its code clobbers becomes a list whose one
     // entry ends at the call; one with no code before the call says nothing.
-    const std::optional<call_cut> cut =
+    const std::optional<call_cut> clobber =
         context.scope ? clobbered_within(*items, *context.scope) : std::nullopt;
+    // So does one in a register that an instruction there gives another value, which the
+    // compiler goes on naming for the variable (`location_rebindings.h`); where the code of its
+    // scope is not known, over the code that holds the scope.
+    const std::optional<code_range> over = context.scope ? context.scope : context.outer;
+    const std::optional<size_t> overwrite =
+        over ? overwritten_within(*items, *over) : std::nullopt;
+    const std::optional<call_cut> cut =
+        overwrite && (!clobber || *overwrite < clobber->line) ? call_cut{.line = *overwrite}
+                                                              : clobber;
     if (cut && (kept ? kept->describes_anything : true) &&
-        instruction_between(code_.label_lines.at(context.scope->low), cut->line) &&
-        make_list(index, *items, kept, unit, entry_offset, context, context.scope->low,
+        instruction_between(code_.label_lines.at(over->low), cut->line) &&
+        make_list(index, *items, kept, unit, entry_offset, context, over->low,
                   concat(label_before(cut->line), cut->back_one_slot ? "-4" : "")))
       return;
     // A location in a register that the prologue sets up or an epilogue gives back within its
@@ -524,8 +535,7 @@ private:
     // the caller's value (`epilogue_locations.h`).  Where the code of its scope is not known (a
     // block of several ranges), the list runs over code that holds the scope: a reader looks in it
     // only there.
-    if (const std::optional<code_range> over = context.scope ? context.scope : context.outer;
-        !cut && over && (kept ? kept->describes_anything : true) && unset_within(*items, *over) &&
+    if (!cut && over && (kept ? kept->describes_anything : true) && unset_within(*items, *over) &&
         make_list(index, *items, kept, unit, entry_offset, context, over->low,
                   std::string(over->high)))
       return;
@@ -623,8 +633,11 @@ private:
     const bool slot_written_at_start =
         slot_written_at &&
         !instruction_between(code_.label_lines.at(*context.start), *slot_written_at);
+    // An entry that begins where the compiler binds the variable again to a register just given
+    // another value names that value throughout.
+    const bool overwritten_at_start = after_addresses && begins_overwritten(index, *items);
     if (((kept && !kept->describes_anything) || call_at_start || catching_up_throughout ||
-         clobbered_at_start || slot_written_at_start || overwritten ||
+         clobbered_at_start || slot_written_at_start || overwritten || overwritten_at_start ||
          ((!kept || kept->describes_anything) && context.trust.doubtful_past_calls &&
           keeps_old_value(*items, context))) &&
         after_addresses) {
@@ -636,6 +649,11 @@ private:
     if (call) cut = after_delay_slot(lines_, *call);
     if (clobbered_at) cut = std::min(cut.value_or(lines_.size()), *clobbered_at);
     if (slot_written_at) cut = std::min(cut.value_or(lines_.size()), *slot_written_at);
+    // A register that an instruction in the range gives another value, though the compiler goes
+    // on naming it for the variable, holds the variable up to that instruction only.
+    if (std::optional<size_t> overwrite = after_addresses ? overwritten_in_range(index, *items)
+                                                          : std::nullopt)
+      cut = std::min(cut.value_or(lines_.size()), *overwrite);
     // A number whose pieces are computed apart is known from the first such write only past the
     // last, where the entry begins again.
     std::optional<size_t> resumed;
@@ -881,6 +899,69 @@ private:
     return cut;
   }
 
+  /// The general register that a location names alone, if it is one.
+  std::optional<unsigned> single_register(const std::vector<expression_item> &items) const {
+    if (overwritten_.empty()) return std::nullopt;
+    const std::optional<decoded_expression> decoded = operation_reader(items).read();
+    if (!decoded || decoded->beyond || decoded->operations.size() != 1) return std::nullopt;
+    const std::optional<unsigned> reg = register_named(items, decoded->operations);
+    if (!reg || *reg >= register_count) return std::nullopt;
+    return reg;
+  }
+
+  /// Where a location of one general register ends within the code from line `from` to line
+  /// `to`: before the instruction after the first there that gives the register another value
+  /// while the compiler goes on naming it for a variable (`bindings_overwritten`).
+  std::optional<size_t> overwritten_between(const std::vector<expression_item> &items,
+                                            size_t from, size_t to) const {
+    const std::optional<unsigned> reg = single_register(items);
+    if (!reg) return std::nullopt;
+    for (auto at = overwritten_.upper_bound(from); at != overwritten_.end() && at->first < to;
+         ++at)
+      if (at->second.reg == *reg) return next_instruction(lines_, at->first);
+    return std::nullopt;
+  }
+
+  /// Whether a list entry of one general register begins right after an instruction that gives
+  /// the register another value while the compiler goes on naming it for a variable.
+  bool begins_overwritten(size_t index, const std::vector<expression_item> &items) const {
+    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
+    const std::optional<unsigned> reg = single_register(items);
+    if (!range || !reg) return false;
+    auto at = overwritten_.lower_bound(range->first);
+    if (at == overwritten_.begin()) return false;
+    --at;
+    return at->second.reg == *reg && at->second.only_bound_again &&
+           next_instruction(lines_, at->first) > range->first;
+  }
+
+  std::optional<size_t> overwritten_in_range(size_t index,
+                                             const std::vector<expression_item> &items) const {
+    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
+    if (!range) return std::nullopt;
+    return overwritten_between(items, range->first, range->second);
+  }
+
+  /// As `overwritten_in_range`, over the code of a scope, where it lies in one function.
+  std::optional<size_t> overwritten_within(const std::vector<expression_item> &items,
+                                           code_range range) const {
+    auto from = code_.label_lines.find(range.low), to = code_.label_lines.find(range.high);
+    auto from_function = code_.label_functions.find(range.low),
+         to_function = code_.label_functions.find(range.high);
+    if (from == code_.label_lines.end() || from_function == code_.label_functions.end())
+      return std::nullopt;
+    // A function's code ends past its `.end`, where no label belongs to it: up to there.
+    size_t end = from->second;
+    if (to_function != code_.label_functions.end()) {
+      if (to == code_.label_lines.end() || to_function->second != from_function->second)
+        return std::nullopt;
+      end = to->second;
+    } else {
+      while (end < lines_.size() && read_assembly_line(lines_[end]).word != ".end") ++end;
+    }
+    return overwritten_between(items, from->second, end);
+  }
+
   /// The line of the first call in the code of a list entry's range.
   std::optional<size_t> first_call_in_range(size_t index) const {
     const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
@@ -1011,6 +1092,8 @@ private:
   std::string added_lists_;                                  ///< For the end of the text.
   /// By the line of each instruction where an epilogue has given back registers, those.
   std::map<size_t, register_mask> unset_;
+  /// Where the compiler goes on naming a register that an instruction gave another value.
+  overwritten_bindings overwritten_;
   unsigned lists_added_ = 0;
   std::map<size_t, const abbreviation *> line_entries_;
   argument_values arguments_;
@@ -1021,10 +1104,12 @@ private:
 debugger_locations with_debugger_locations(std::string_view text, bool big_endian,
                                            unsigned slot_size,
                                            const reassigned_parameters *reassigned,
-                                           const register_mask *clobbered_by_calls) {
+                                           const register_mask *clobbered_by_calls,
+                                           const variable_bindings *bindings) {
   const std::string code = frame_accesses_by_stack(text);
-  debugger_locations located =
-      location_rewrite(text, code, big_endian, slot_size, reassigned, clobbered_by_calls).run(text);
+  debugger_locations located = location_rewrite(text, code, big_endian, slot_size, reassigned,
+                                                clobbered_by_calls, bindings)
+                                   .run(text);
   if (located.error) return located;
   located.text = with_frame_pointer_locations(located.text, slot_size);
   if (clobbered_by_calls) {

@@ -100,6 +100,7 @@
 
 #include "platform/tovic/argument_values.h"
 #include "platform/tovic/call_clobbers.h"
+#include "platform/tovic/location_rebindings.h"
 
 struct debugger_locations {
   std::string text;
@@ -111,8 +112,12 @@ struct debugger_locations {
 /// Without `reassigned` every parameter is taken to keep its arguments' bits in their order,
 /// and to be given nothing else before the function's first instruction.  With
 /// `clobbered_by_calls` (`registers_calls_clobber`) an entry of a list in any of those registers
-/// ends before the delay slot of the first call that its range runs across.
+/// ends before the delay slot of the first call that its range runs across.  With `bindings`
+/// (`variables_given_values`, `intermediate_text.h`) a location in a general register ends after
+/// an instruction that gives the register another value where the compiler goes on naming it
+/// only for variables given one value (`location_rebindings.h`).
 debugger_locations with_debugger_locations(std::string_view text, bool big_endian,
                                            unsigned slot_size = 8,
                                            const reassigned_parameters *reassigned = nullptr,
-                                           const register_mask *clobbered_by_calls = nullptr);
+                                           const register_mask *clobbered_by_calls = nullptr,
+                                           const variable_bindings *bindings = nullptr);
