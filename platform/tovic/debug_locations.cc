@@ -635,7 +635,8 @@ private:
         !instruction_between(code_.label_lines.at(*context.start), *slot_written_at);
     // An entry that begins where the compiler binds the variable again to a register just given
     // another value names that value throughout.
-    const bool overwritten_at_start = after_addresses && begins_overwritten(index, *items);
+    const bool overwritten_at_start =
+        after_addresses && begins_overwritten(index, *items, context.previous);
     if (((kept && !kept->describes_anything) || call_at_start || catching_up_throughout ||
          clobbered_at_start || slot_written_at_start || overwritten || overwritten_at_start ||
          ((!kept || kept->describes_anything) && context.trust.doubtful_past_calls &&
@@ -923,28 +924,53 @@ private:
   }
 
   /// Whether a list entry of one general register begins right after an instruction that gives
-  /// the register another value while the compiler goes on naming it for a variable.
-  bool begins_overwritten(size_t index, const std::vector<expression_item> &items) const {
+  /// the register another value while the compiler goes on naming it for the variable: where
+  /// every variable bound to it there was bound to it before, or where the entry before in the
+  /// list (its size line `previous`) names the register up to there.
+  bool begins_overwritten(size_t index, const std::vector<expression_item> &items,
+                          std::optional<size_t> previous) const {
     const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
     const std::optional<unsigned> reg = single_register(items);
     if (!range || !reg) return false;
     auto at = overwritten_.lower_bound(range->first);
     if (at == overwritten_.begin()) return false;
     --at;
-    return at->second.reg == *reg && at->second.only_bound_again &&
-           next_instruction(lines_, at->first) > range->first;
+    const size_t after = next_instruction(lines_, at->first);
+    if (at->second.reg != *reg || after <= range->first) return false;
+    if (at->second.only_bound_again) return true;
+    const std::optional<std::pair<size_t, size_t>> before =
+        previous ? range_lines(*previous) : std::nullopt;
+    const std::optional<unsigned> length =
+        previous ? number_in(read_assembly_line(lines_[*previous]).operands) : std::nullopt;
+    const std::optional<std::vector<expression_item>> previous_items =
+        length ? expression_items(lines_, *previous, *length) : std::nullopt;
+    return before && previous_items && single_register(*previous_items) == reg &&
+           before->second > at->first && before->second <= after;
   }
 
   std::optional<size_t> overwritten_in_range(size_t index,
                                              const std::vector<expression_item> &items) const {
-    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
+    const std::optional<std::string_view> start = entry_start(index);
+    const assembly_line end_line = read_assembly_line(lines_[index - 1]);
+    const std::string_view end =
+        label_name(end_line.operands.substr(0, end_line.operands.find('-')));
+    const std::optional<std::pair<size_t, size_t>> range =
+        start ? code_lines({*start, end}) : std::nullopt;
     if (!range) return std::nullopt;
     return overwritten_between(items, range->first, range->second);
   }
 
-  /// As `overwritten_in_range`, over the code of a scope, where it lies in one function.
+  /// As `overwritten_in_range`, over the code of a scope.
   std::optional<size_t> overwritten_within(const std::vector<expression_item> &items,
                                            code_range range) const {
+    const std::optional<std::pair<size_t, size_t>> lines = code_lines(range);
+    if (!lines) return std::nullopt;
+    return overwritten_between(items, lines->first, lines->second);
+  }
+
+  /// The lines that the code from `range.low` to `range.high` lies between, where it lies in one
+  /// function.
+  std::optional<std::pair<size_t, size_t>> code_lines(code_range range) const {
     auto from = code_.label_lines.find(range.low), to = code_.label_lines.find(range.high);
     auto from_function = code_.label_functions.find(range.low),
          to_function = code_.label_functions.find(range.high);
@@ -959,7 +985,7 @@ private:
     } else {
       while (end < lines_.size() && read_assembly_line(lines_[end]).word != ".end") ++end;
     }
-    return overwritten_between(items, from->second, end);
+    return std::pair(from->second, end);
   }
 
   /// The line of the first call in the code of a list entry's range.
