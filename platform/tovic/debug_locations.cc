@@ -521,7 +521,7 @@ private:
     // scope is not known, over the code that holds the scope.
     const std::optional<code_range> over = context.scope ? context.scope : context.outer;
     const std::optional<size_t> overwrite =
-        over ? overwritten_within(*items, *over) : std::nullopt;
+        over ? overwritten_within(*items, *over, !context.scope) : std::nullopt;
     const std::optional<call_cut> cut =
         overwrite && (!clobber || *overwrite < clobber->line) ? call_cut{.line = *overwrite}
                                                               : clobber;
@@ -914,12 +914,14 @@ private:
   /// `to`: before the instruction after the first there that gives the register another value
   /// while the compiler goes on naming it for a variable (`bindings_overwritten`).
   std::optional<size_t> overwritten_between(const std::vector<expression_item> &items,
-                                            size_t from, size_t to) const {
+                                            size_t from, size_t to,
+                                            bool only_bound_again = false) const {
     const std::optional<unsigned> reg = single_register(items);
     if (!reg) return std::nullopt;
     for (auto at = overwritten_.upper_bound(from); at != overwritten_.end() && at->first < to;
          ++at)
-      if (at->second.reg == *reg) return next_instruction(lines_, at->first);
+      if (at->second.reg == *reg && (at->second.only_bound_again || !only_bound_again))
+        return next_instruction(lines_, at->first);
     return std::nullopt;
   }
 
@@ -960,12 +962,15 @@ private:
     return overwritten_between(items, range->first, range->second);
   }
 
-  /// As `overwritten_in_range`, over the code of a scope.
+  /// As `overwritten_in_range`, over the code of a scope.  Where that is code that holds the
+  /// scope, whose own code may begin past the instruction, only an instruction after which every
+  /// variable bound to the register was bound to it before counts: a variable of the scope
+  /// may be first bound there, to the new value.
   std::optional<size_t> overwritten_within(const std::vector<expression_item> &items,
-                                           code_range range) const {
+                                           code_range range, bool holds_the_scope) const {
     const std::optional<std::pair<size_t, size_t>> lines = code_lines(range);
     if (!lines) return std::nullopt;
-    return overwritten_between(items, lines->first, lines->second);
+    return overwritten_between(items, lines->first, lines->second, holds_the_scope);
   }
 
   /// The lines that the code from `range.low` to `range.high` lies between, where it lies in one
