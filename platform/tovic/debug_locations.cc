@@ -902,7 +902,7 @@ private:
 
   /// The general register that a location names alone, if it is one.
   std::optional<unsigned> single_register(const std::vector<expression_item> &items) const {
-    if (overwritten_.empty()) return std::nullopt;
+    if (overwritten_.instructions.empty()) return std::nullopt;
     const std::optional<decoded_expression> decoded = operation_reader(items).read();
     if (!decoded || decoded->beyond || decoded->operations.size() != 1) return std::nullopt;
     const std::optional<unsigned> reg = register_named(items, decoded->operations);
@@ -913,15 +913,20 @@ private:
   /// Where a location of one general register ends within the code from line `from` to line
   /// `to`: before the instruction after the first there that gives the register another value
   /// while the compiler goes on naming it for a variable (`bindings_overwritten`).
+  /// With `single_location` the location is one over a scope, which the compiler may give a
+  /// variable that it binds to the register only later: where any variable is bound to it for
+  /// the first time past the instruction, nothing ends.
   std::optional<size_t> overwritten_between(const std::vector<expression_item> &items,
-                                            size_t from, size_t to,
-                                            bool only_bound_again = false) const {
+                                            size_t from, size_t to, bool only_bound_again = false,
+                                            bool single_location = false) const {
     const std::optional<unsigned> reg = single_register(items);
     if (!reg) return std::nullopt;
-    for (auto at = overwritten_.upper_bound(from); at != overwritten_.end() && at->first < to;
-         ++at)
-      if (at->second.reg == *reg && (at->second.only_bound_again || !only_bound_again))
-        return next_instruction(lines_, at->first);
+    for (auto at = overwritten_.instructions.upper_bound(from);
+         at != overwritten_.instructions.end() && at->first < to; ++at) {
+      if (at->second.reg != *reg || (only_bound_again && !at->second.only_bound_again)) continue;
+      if (single_location && bound_first_between(*reg, at->first, to)) return std::nullopt;
+      return next_instruction(lines_, at->first);
+    }
     return std::nullopt;
   }
 
@@ -934,8 +939,8 @@ private:
     const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
     const std::optional<unsigned> reg = single_register(items);
     if (!range || !reg) return false;
-    auto at = overwritten_.lower_bound(range->first);
-    if (at == overwritten_.begin()) return false;
+    auto at = overwritten_.instructions.lower_bound(range->first);
+    if (at == overwritten_.instructions.begin()) return false;
     --at;
     const size_t after = next_instruction(lines_, at->first);
     if (at->second.reg != *reg || after <= range->first) return false;
@@ -970,7 +975,15 @@ private:
                                            code_range range, bool holds_the_scope) const {
     const std::optional<std::pair<size_t, size_t>> lines = code_lines(range);
     if (!lines) return std::nullopt;
-    return overwritten_between(items, lines->first, lines->second, holds_the_scope);
+    return overwritten_between(items, lines->first, lines->second, holds_the_scope, true);
+  }
+
+  /// Whether a variable is bound to `reg` for the first time in its function between two lines.
+  bool bound_first_between(unsigned reg, size_t from, size_t to) const {
+    for (auto at = overwritten_.first_bindings.upper_bound(from);
+         at != overwritten_.first_bindings.end() && at->first < to; ++at)
+      if (at->second == reg) return true;
+    return false;
   }
 
   /// The lines that the code from `range.low` to `range.high` lies between, where it lies in one

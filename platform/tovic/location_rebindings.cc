@@ -8,6 +8,8 @@
 #include <array>
 #include <iterator>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -146,17 +148,23 @@ bound_right_after(std::span<const std::string_view> lines, size_t instruction, u
 }
 
 /// Follows what the comments bind each variable to on the straight run of the text: the general
-/// register alone, or 0 for anything else.
-void follow_binding(const assembly_line &line, std::string_view function,
-                    std::map<std::string_view, unsigned> &bound) {
+/// register alone, or 0 for anything else.  Where one is bound to a register for the first time
+/// in the function, at line `index`, `first` records it.
+void follow_binding(const assembly_line &line, size_t index, std::string_view function,
+                    std::map<std::string_view, unsigned> &bound,
+                    std::set<std::pair<std::string_view, unsigned>> &ever_bound,
+                    std::multimap<size_t, unsigned> &first) {
   if (line.kind == line_kind::label && is_branch_target(label_name(line.text), function)) {
     bound.clear();
     return;
   }
   bool is_binding = false;
   const std::optional<register_binding> binding = read_binding(comment_of(line.text), is_binding);
-  if (binding)
+  if (binding) {
     bound[binding->variable] = binding->reg;
+    if (ever_bound.emplace(binding->variable, binding->reg).second)
+      first.emplace(index, binding->reg);
+  }
   else if (is_binding)
     if (std::string_view comment = comment_of(line.text); consume(comment, "DEBUG_VALUE:"))
       bound[trim(comment.substr(0, comment.find(" <- ")))] = 0;
@@ -172,6 +180,7 @@ overwritten_bindings bindings_overwritten(std::span<const std::string_view> line
   std::string_view function;
   std::optional<assembly_line> before;  // the instruction before, in the same function
   std::map<std::string_view, unsigned> bound;  // by variable, on the straight run to here
+  std::set<std::pair<std::string_view, unsigned>> ever_bound;  // in the function, to here
   bool in_slot = false;                 // the instruction fills a delay slot
   for (size_t i = 0; i < lines.size(); ++i) {
     const assembly_line line = read_assembly_line(lines[i]);
@@ -180,11 +189,12 @@ overwritten_bindings bindings_overwritten(std::span<const std::string_view> line
       function = trim(line.operands);
       before.reset();
       bound.clear();
+      ever_bound.clear();
       in_slot = false;
       continue;
     }
     if (line.kind != line_kind::instruction) {
-      follow_binding(line, function, bound);
+      follow_binding(line, i, function, bound, ever_bound, overwritten.first_bindings);
       continue;
     }
     const bool slot = in_slot;
@@ -209,7 +219,7 @@ overwritten_bindings bindings_overwritten(std::span<const std::string_view> line
     std::vector<std::string_view> again;
     std::ranges::copy_if(*variables, std::back_inserter(again), bound_again);
     if (!again.empty() && std::ranges::all_of(again, given_one_value))
-      overwritten[i] = {.reg = reg, .only_bound_again = again.size() == variables->size()};
+      overwritten.instructions[i] = {.reg = reg, .only_bound_again = again.size() == variables->size()};
   }
   return overwritten;
 }

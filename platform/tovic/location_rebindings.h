@@ -38,8 +38,14 @@ struct overwritten_register {
   bool only_bound_again;
 };
 
-/// By the line of each such instruction.
-using overwritten_bindings = std::map<size_t, overwritten_register>;
+struct overwritten_bindings {
+  /// By the line of each such instruction.
+  std::map<size_t, overwritten_register> instructions;
+  /// By line, the general registers that a variable is bound to there for the first time in its
+  /// function.  The compiler gives a variable that has one location over its scope that location
+  /// from the scope's beginning, though it may bind it only later, past such an instruction.
+  std::multimap<size_t, unsigned> first_bindings;
+};
 
 overwritten_bindings bindings_overwritten(std::span<const std::string_view> lines,
                                           const variable_bindings &bindings);
