@@ -175,6 +175,7 @@ private:
   /// An entry that holds others, and its code where its attributes give it.
   struct open_scope {
     std::optional<std::string_view> low, high;
+    std::optional<std::string_view> ranges;  ///< The label of its list of ranges.
   };
 
   /// A location of a variable or parameter, in the information or as a list.
@@ -187,6 +188,8 @@ private:
     std::optional<code_range> scope;           ///< Of the entry that holds it, where known.
     /// Of the nearest entry that holds it whose code is known, the subprogram at the outside.
     std::optional<code_range> outer;
+    /// The label of the list of ranges of the entry that holds it, where it has one.
+    std::optional<std::string_view> ranges;
     size_t header = 0;  ///< The line of its entry's abbreviation code.
   };
 
@@ -275,6 +278,9 @@ private:
                  entry->form_of(comment) == "DW_FORM_addr") {
         (comment == "DW_AT_low_pc" ? scopes.back().low : scopes.back().high) =
             label_name(line.operands);
+      } else if (comment == "DW_AT_ranges" && entry && entry->has_children && !scopes.empty() &&
+                 (line.word == ".4byte" || line.word == ".8byte")) {
+        scopes.back().ranges = label_name(line.operands);
       } else if (comment == "DW_AT_byte_size" && entry &&
                  entry->form_of("DW_AT_byte_size").value_or("").starts_with("DW_FORM_data")) {
         facts_.back()[entry_offset].byte_size = data_value(line);
@@ -297,9 +303,11 @@ private:
         // The entry itself holds none of the code its location is judged over.
         const size_t own = entry->has_children ? 1 : 0;
         std::optional<code_range> scope;
+        std::optional<std::string_view> ranges;
         if (scopes.size() > own) {
           const open_scope &holder = scopes[scopes.size() - 1 - own];
           if (holder.low && holder.high) scope = code_range{*holder.low, *holder.high};
+          ranges = holder.ranges;
         }
         std::optional<code_range> outer = scope;
         for (size_t up = scopes.size() - std::min(own, scopes.size()); !outer && up-- > 0;)
@@ -308,7 +316,7 @@ private:
         if (std::optional<std::string_view> width =
                 form ? block_length_directive(*form) : std::nullopt)
           locations.push_back({index, unit, entry_offset, std::nullopt, function, *width, scope,
-                               outer, header_line});
+                               outer, ranges, header_line});
         else if (line.word == ".4byte" && (form == "DW_FORM_sec_offset" || form == "DW_FORM_data4"))
           locations.push_back({index, unit, entry_offset, label_name(line.operands), function});
         else
@@ -339,6 +347,7 @@ private:
                        .size = size,
                        .scope = location.scope,
                        .outer = location.outer,
+                       .ranges = location.ranges,
                        .header = location.header});
         continue;
       }
@@ -473,6 +482,7 @@ private:
     std::optional<size_t> previous;            ///< The size line of the list's entry before.
     std::optional<code_range> scope;  ///< Of a location that is no list: the code it holds over.
     std::optional<code_range> outer;  ///< Code that holds that, where its own is not known.
+    std::optional<std::string_view> ranges;  ///< The label of the scope's list of ranges.
     size_t header = 0;                ///< Of such a location: the line of its entry's code.
   };
 
@@ -520,8 +530,13 @@ private:
     // compiler goes on naming for the variable (`location_rebindings.h`); where the code of its
     // scope is not known, over the code that holds the scope.
     const std::optional<code_range> over = context.scope ? context.scope : context.outer;
+    const std::optional<code_range> spanned =
+        context.scope ? context.scope
+                      : (context.ranges ? span_of_ranges(*context.ranges) : std::nullopt);
     const std::optional<size_t> overwrite =
-        over ? overwritten_within(*items, *over, !context.scope) : std::nullopt;
+        spanned ? overwritten_within(*items, *spanned, false)
+        : over  ? overwritten_within(*items, *over, true)
+                : std::nullopt;
     const std::optional<call_cut> cut =
         overwrite && (!clobber || *overwrite < clobber->line) ? call_cut{.line = *overwrite}
                                                               : clobber;
@@ -984,6 +999,45 @@ private:
          at != overwritten_.first_bindings.end() && at->first < to; ++at)
       if (at->second == reg) return true;
     return false;
+  }
+
+  /// From the beginning of the first range of a list of ranges (at `label`) to the end of the
+  /// last, where every one lies in one function.
+  std::optional<code_range> span_of_ranges(std::string_view label) const {
+    std::optional<size_t> at;
+    for (size_t i = 0; i < lines_.size() && !at; ++i) {
+      const assembly_line line = read_assembly_line(lines_[i]);
+      if (line.kind == line_kind::label && label_name(line.text) == label) at = i + 1;
+    }
+    if (!at) return std::nullopt;
+    std::optional<code_range> span;
+    std::optional<size_t> function, low_line, high_line;
+    for (size_t i = *at; i + 1 < lines_.size(); i += 2) {
+      const assembly_line start = read_assembly_line(lines_[i]);
+      const assembly_line end = read_assembly_line(lines_[i + 1]);
+      if ((start.word != ".4byte" && start.word != ".8byte") || start.word != end.word)
+        return std::nullopt;
+      if (number_in(start.operands) == 0u && number_in(end.operands) == 0u) break;
+      const std::string_view low = label_name(start.operands.substr(0, start.operands.find('-')));
+      const std::string_view high = label_name(end.operands.substr(0, end.operands.find('-')));
+      auto low_at = code_.label_lines.find(low), high_at = code_.label_lines.find(high);
+      auto low_in = code_.label_functions.find(low), high_in = code_.label_functions.find(high);
+      if (low_at == code_.label_lines.end() || high_at == code_.label_lines.end() ||
+          low_in == code_.label_functions.end() || high_in == code_.label_functions.end() ||
+          low_in->second != high_in->second || (function && *function != low_in->second))
+        return std::nullopt;
+      function = low_in->second;
+      if (!span) span = code_range{low, high};
+      if (!low_line || low_at->second < *low_line) {
+        low_line = low_at->second;
+        span->low = low;
+      }
+      if (!high_line || high_at->second > *high_line) {
+        high_line = high_at->second;
+        span->high = high;
+      }
+    }
+    return span;
   }
 
   /// The lines that the code from `range.low` to `range.high` lies between, where it lies in one
