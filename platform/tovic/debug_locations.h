@@ -76,6 +76,14 @@
 // block, in such a register, where that code runs across a call, becomes a list of one entry
 // that ends there: its entry takes a copy of its abbreviation whose location is a list's offset.
 //
+// The compiler may bind a variable again to a register right after an instruction that computed
+// another value there from the register's own, though its intermediate text gives the variable
+// one value: a location in the register ends after that instruction, and an entry that begins
+// there is dropped (`location_rebindings.h`).  A single location over a scope becomes a list
+// that ends there, where no other variable is bound to the register for the first time later in
+// the code that the scope spans (the compiler gives such a variable its location from the
+// scope's beginning).
+//
 // The compiler sometimes names, from a function's entry on, a register for a parameter that it
 // copies there only later; a register that the function has not touched on its way to an entry
 // of a list, and that carries no argument, holds nothing of the function's, and a piece in it is
