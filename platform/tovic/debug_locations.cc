@@ -483,7 +483,7 @@ private:
     std::optional<code_range> scope;  ///< Of a location that is no list: the code it holds over.
     std::optional<code_range> outer;  ///< Code that holds that, where its own is not known.
     std::optional<std::string_view> ranges;  ///< The label of the scope's list of ranges.
-    size_t header = 0;                ///< Of such a location: the line of its entry's code.
+    size_t header = 0;                       ///< Of such a location: the line of its entry's code.
   };
 
   std::optional<kept_expression> kept_part(const std::vector<expression_item> &items,
@@ -533,13 +533,12 @@ private:
     const std::optional<code_range> spanned =
         context.scope ? context.scope
                       : (context.ranges ? span_of_ranges(*context.ranges) : std::nullopt);
-    const std::optional<size_t> overwrite =
-        spanned ? overwritten_within(*items, *spanned, false)
-        : over  ? overwritten_within(*items, *over, true)
-                : std::nullopt;
-    const std::optional<call_cut> cut =
-        overwrite && (!clobber || *overwrite < clobber->line) ? call_cut{.line = *overwrite}
-                                                              : clobber;
+    const std::optional<size_t> overwrite = spanned ? overwritten_within(*items, *spanned, false)
+                                            : over  ? overwritten_within(*items, *over, true)
+                                                    : std::nullopt;
+    const std::optional<call_cut> cut = overwrite && (!clobber || *overwrite < clobber->line)
+                                            ? call_cut{.line = *overwrite}
+                                            : clobber;
     if (cut && (kept ? kept->describes_anything : true) &&
         instruction_between(code_.label_lines.at(over->low), cut->line) &&
         make_list(index, *items, kept, unit, entry_offset, context, over->low,
@@ -667,8 +666,8 @@ private:
     if (slot_written_at) cut = std::min(cut.value_or(lines_.size()), *slot_written_at);
     // A register that an instruction in the range gives another value, though the compiler goes
     // on naming it for the variable, holds the variable up to that instruction only.
-    if (std::optional<size_t> overwrite = after_addresses ? overwritten_in_range(index, *items)
-                                                          : std::nullopt)
+    if (std::optional<size_t> overwrite =
+            after_addresses ? overwritten_in_range(index, *items) : std::nullopt)
       cut = std::min(cut.value_or(lines_.size()), *overwrite);
     // A number whose pieces are computed apart is known from the first such write only past the
     // last, where the entry begins again.
@@ -931,8 +930,8 @@ private:
   /// With `single_location` the location is one over a scope, which the compiler may give a
   /// variable that it binds to the register only later: where any variable is bound to it for
   /// the first time past the instruction, nothing ends.
-  std::optional<size_t> overwritten_between(const std::vector<expression_item> &items,
-                                            size_t from, size_t to, bool only_bound_again = false,
+  std::optional<size_t> overwritten_between(const std::vector<expression_item> &items, size_t from,
+                                            size_t to, bool only_bound_again = false,
                                             bool single_location = false) const {
     const std::optional<unsigned> reg = single_register(items);
     if (!reg) return std::nullopt;
@@ -1004,15 +1003,15 @@ private:
   /// From the beginning of the first range of a list of ranges (at `label`) to the end of the
   /// last, where every one lies in one function.
   std::optional<code_range> span_of_ranges(std::string_view label) const {
-    std::optional<size_t> at;
-    for (size_t i = 0; i < lines_.size() && !at; ++i) {
-      const assembly_line line = read_assembly_line(lines_[i]);
-      if (line.kind == line_kind::label && label_name(line.text) == label) at = i + 1;
-    }
-    if (!at) return std::nullopt;
+    if (range_lists_.empty())
+      for (size_t i = 0; i < lines_.size(); ++i)
+        if (const assembly_line line = read_assembly_line(lines_[i]); line.kind == line_kind::label)
+          range_lists_.emplace(label_name(line.text), i + 1);
+    auto at = range_lists_.find(label);
+    if (at == range_lists_.end()) return std::nullopt;
     std::optional<code_range> span;
     std::optional<size_t> function, low_line, high_line;
-    for (size_t i = *at; i + 1 < lines_.size(); i += 2) {
+    for (size_t i = at->second; i + 1 < lines_.size(); i += 2) {
       const assembly_line start = read_assembly_line(lines_[i]);
       const assembly_line end = read_assembly_line(lines_[i + 1]);
       if ((start.word != ".4byte" && start.word != ".8byte") || start.word != end.word)
@@ -1192,6 +1191,8 @@ private:
   std::map<size_t, register_mask> unset_;
   /// Where the compiler goes on naming a register that an instruction gave another value.
   overwritten_bindings overwritten_;
+  /// By label, the line after it, for reading lists of ranges; filled when first needed.
+  mutable std::map<std::string_view, size_t> range_lists_;
   unsigned lists_added_ = 0;
   std::map<size_t, const abbreviation *> line_entries_;
   argument_values arguments_;
@@ -1205,9 +1206,9 @@ debugger_locations with_debugger_locations(std::string_view text, bool big_endia
                                            const register_mask *clobbered_by_calls,
                                            const variable_bindings *bindings) {
   const std::string code = frame_accesses_by_stack(text);
-  debugger_locations located = location_rewrite(text, code, big_endian, slot_size, reassigned,
-                                                clobbered_by_calls, bindings)
-                                   .run(text);
+  debugger_locations located =
+      location_rewrite(text, code, big_endian, slot_size, reassigned, clobbered_by_calls, bindings)
+          .run(text);
   if (located.error) return located;
   located.text = with_frame_pointer_locations(located.text, slot_size);
   if (clobbered_by_calls) {

@@ -47,15 +47,15 @@ std::optional<register_binding> read_binding(std::string_view comment, bool &bou
 /// that writes it only on a condition).
 bool keeps_first_operand(std::string_view mnemonic) {
   static constexpr std::string_view keepers[] = {
-      "mult", "multu", "dmult", "dmultu", "div", "divu", "ddiv", "ddivu", "madd", "maddu",
-      "msub", "msubu", "mthi",  "mtlo",   "mtc", "dmtc", "ctc",  "teq",   "tne",  "tge",
+      "mult", "multu", "dmult", "dmultu", "div",  "divu", "ddiv", "ddivu", "madd", "maddu",
+      "msub", "msubu", "mthi",  "mtlo",   "mtc",  "dmtc", "ctc",  "teq",   "tne",  "tge",
       "tgeu", "tlt",   "tltu",  "movn",   "movz", "movf", "movt", "cache", "pref", "sync"};
   if (std::ranges::find(keepers, mnemonic) != std::end(keepers)) return true;
   if (mnemonic.starts_with("mtc") || mnemonic.starts_with("dmtc") || mnemonic.starts_with("ctc"))
     return true;
   // A store other than a conditional one reads all its operands.
-  static constexpr std::string_view stores[] = {"sb",  "sh",  "sw",  "sd",   "swl", "swr", "sdl",
-                                                "sdr", "swc1", "sdc1", "s.s", "s.d"};
+  static constexpr std::string_view stores[] = {"sb",  "sh",  "sw",   "sd",   "swl", "swr",
+                                                "sdl", "sdr", "swc1", "sdc1", "s.s", "s.d"};
   return std::ranges::find(stores, mnemonic) != std::end(stores) || is_branch_or_jump(mnemonic);
 }
 
@@ -112,8 +112,8 @@ bool may_keep_value(const assembly_line &line, const std::vector<std::string_vie
 /// The general register that the instruction computes from its own old value, or 0 ($zero, which
 /// keeps its value) where it computes none.
 unsigned overwritten_from_itself(const assembly_line &line,
-                                                const std::optional<assembly_line> &before,
-                                                const std::optional<assembly_line> &after) {
+                                 const std::optional<assembly_line> &before,
+                                 const std::optional<assembly_line> &after) {
   if (keeps_first_operand(line.word)) return 0;
   const std::vector<std::string_view> parts = split_operands(line.operands);
   if (parts.size() < 2) return 0;
@@ -164,8 +164,7 @@ void follow_binding(const assembly_line &line, size_t index, std::string_view fu
     bound[binding->variable] = binding->reg;
     if (ever_bound.emplace(binding->variable, binding->reg).second)
       first.emplace(index, binding->reg);
-  }
-  else if (is_binding)
+  } else if (is_binding)
     if (std::string_view comment = comment_of(line.text); consume(comment, "DEBUG_VALUE:"))
       bound[trim(comment.substr(0, comment.find(" <- ")))] = 0;
 }
@@ -178,10 +177,10 @@ overwritten_bindings bindings_overwritten(std::span<const std::string_view> line
   if (bindings.empty()) return overwritten;
   reorder_mode mode;
   std::string_view function;
-  std::optional<assembly_line> before;  // the instruction before, in the same function
+  std::optional<assembly_line> before;         // the instruction before, in the same function
   std::map<std::string_view, unsigned> bound;  // by variable, on the straight run to here
   std::set<std::pair<std::string_view, unsigned>> ever_bound;  // in the function, to here
-  bool in_slot = false;                 // the instruction fills a delay slot
+  bool in_slot = false;                                        // the instruction fills a delay slot
   for (size_t i = 0; i < lines.size(); ++i) {
     const assembly_line line = read_assembly_line(lines[i]);
     mode.see(line);
@@ -219,7 +218,8 @@ overwritten_bindings bindings_overwritten(std::span<const std::string_view> line
     std::vector<std::string_view> again;
     std::ranges::copy_if(*variables, std::back_inserter(again), bound_again);
     if (!again.empty() && std::ranges::all_of(again, given_one_value))
-      overwritten.instructions[i] = {.reg = reg, .only_bound_again = again.size() == variables->size()};
+      overwritten.instructions[i] = {.reg = reg,
+                                     .only_bound_again = again.size() == variables->size()};
   }
   return overwritten;
 }

@@ -6,8 +6,8 @@
 // `xor $9,$4,$9` comes `w1 <- $t1`, and `w1` would show `w0^w1`), though its intermediate text
 // binds the variable only once.  A variable given one value cannot hold both the old value, which
 // it was bound to up to there, and the new one; it held the old.  Bound before means since the
-// last label that code may branch to, on the one way into the instruction that the text runs.  A location in the register that
-// runs across such an instruction ends after it.
+// last label that code may branch to, on the one way into the instruction that the text runs.  A
+// location in the register that runs across such an instruction ends after it.
 //
 // Nothing ends where any variable bound again to the register there is bound more than once in
 // the intermediate text (the instruction may compute its new value: `x ^= y`), nor where the

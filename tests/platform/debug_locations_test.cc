@@ -903,12 +903,12 @@ TEST(debug_locations, a_register_bound_again_after_it_is_overwritten_holds_the_o
       // An entry that begins there names the new value throughout, unless a variable is first
       // bound there, whose entry it may be.
       {first + again(xor_in_place, w0), ".Ltmp3", "(dropped)"},
-      {first + again(xor_in_place, w0 + "\t#DEBUG_VALUE: f:v2 <- $v0\n"), ".Ltmp3",
-       "(unchanged)"},
+      {first + again(xor_in_place, w0 + "\t#DEBUG_VALUE: f:v2 <- $v0\n"), ".Ltmp3", "(unchanged)"},
   };
   for (const auto &row : rows) {
     const std::string text = unit_with_call(row.code, v0, 1, row.from);
-    const debugger_locations result = with_debugger_locations(text, true, 4, nullptr, nullptr, &once);
+    const debugger_locations result =
+        with_debugger_locations(text, true, 4, nullptr, nullptr, &once);
     ASSERT_FALSE(result.error) << *result.error << "\n" << text;
     EXPECT_EQ(line_after_entry_end(result.text), row.after) << row.code;
   }
