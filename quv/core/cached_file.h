@@ -213,16 +213,16 @@ unique_fd open_making_room(const std::string &path, int flags, mode_t mode);
 
 class cached_file final : public quv_iovec {
 public:
-  cached_file(std::string path, unique_fd fd, quv_direction direction, bool cacheable);
+  cached_file(std::string &&path, unique_fd fd, quv_direction direction, bool cacheable);
   ~cached_file() override;
 
   /// Taken from where a closed file left it, it is an open file again.
   void take_up() { left_behind_ = false; }
 
   /// A file that a thread read whole before it was asked for, kept as if it had been read and
-  /// had given up its descriptor; null when this process has since rewritten it, or when the
-  /// bytes kept already reach their limit.
-  static std::shared_ptr<cached_file> from_read_ahead(const std::string &path,
+  /// had given up its descriptor; null, with `path` left as it was, when this process has since
+  /// rewritten it, or when the bytes kept already reach their limit.
+  static std::shared_ptr<cached_file> from_read_ahead(std::string &&path,
                                                       quv_file_read_ahead &&read);
 
   /// What a file that is being closed leaves for the next to open it: its kept contents, or null.

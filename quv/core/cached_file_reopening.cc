@@ -52,7 +52,7 @@ size_t most_open_files_allowed() {
   return std::clamp<rlim_t>(beside_standard / 2, 1, max_open_files);
 }
 
-cached_file::cached_file(std::string path, unique_fd fd, quv_direction direction, bool cacheable)
+cached_file::cached_file(std::string &&path, unique_fd fd, quv_direction direction, bool cacheable)
     : path_(std::move(path)), direction_(direction), cacheable_(cacheable) {
   take_descriptor(std::move(fd));
 }
@@ -68,13 +68,13 @@ cached_file::~cached_file() {
   drop_kept_contents();
 }
 
-std::shared_ptr<cached_file> cached_file::from_read_ahead(const std::string &path,
+std::shared_ptr<cached_file> cached_file::from_read_ahead(std::string &&path,
                                                           quv_file_read_ahead &&read) {
   const struct stat &status = read.status;
   if (file_rewritten_since(status.st_dev, status.st_ino, read.rewrites)) return nullptr;
   if (read.size + 1 >= window_size || kept_bytes() + read.size > kept_bytes_limit) return nullptr;
-  auto file = std::allocate_shared<cached_file>(fixed_room_allocator<cached_file>(), path,
-                                                unique_fd(), read_direction, true);
+  auto file = std::allocate_shared<cached_file>(fixed_room_allocator<cached_file>(),
+                                                std::move(path), unique_fd(), read_direction, true);
   file->window_ = window_bytes(read.bytes.release());
   file->window_capacity_ = read.capacity;
   file->window_length_ = read.size;
@@ -92,7 +92,7 @@ std::shared_ptr<cached_file> cached_file::from_read_ahead(const std::string &pat
 std::unique_ptr<cached_file> cached_file::leave_contents() {
   release_descriptor(kept_as_read);
   if (!kept_whole_ || has_gaps() || !status_ || write_error_ != 0) return nullptr;
-  auto left = std::make_unique<cached_file>(path_, unique_fd(), direction_, true);
+  auto left = std::make_unique<cached_file>(std::string(path_), unique_fd(), direction_, true);
   left->window_ = std::move(window_);
   left->window_capacity_ = std::exchange(window_capacity_, 0);
   left->window_length_ = std::exchange(window_length_, 0);
@@ -275,8 +275,16 @@ ufile_ptr quv_file_size_limit() {
   return limit;
 }
 
-std::shared_ptr<quv_iovec> quv_open_file_stream(const std::string &path, int flags,
-                                                quv_direction direction) {
+namespace {
+
+quv_file_stream named_by(std::shared_ptr<cached_file> file) {
+  const char *name = file ? file->path().c_str() : nullptr;
+  return {.stream = std::move(file), .name = name};
+}
+
+}  // namespace
+
+quv_file_stream quv_open_file_stream(std::string &&path, int flags, quv_direction direction) {
   std::unique_ptr<cached_file> &left = shared().last_closed;
   // A file that this process writes may change within the resolution of its times.
   if (direction != read_direction) {
@@ -287,30 +295,31 @@ std::shared_ptr<quv_iovec> quv_open_file_stream(const std::string &path, int fla
     std::unique_ptr<cached_file> closed = std::move(left);
     if (closed->is_current()) {
       closed->take_up();
-      return std::shared_ptr<cached_file>(std::move(closed));
+      return named_by(std::move(closed));
     }
   }
   if (direction == read_direction && flags == O_RDONLY) {
     if (std::optional<quv_file_read_ahead> read = quv_take_read_ahead(path)) {
-      if (std::shared_ptr<cached_file> file = cached_file::from_read_ahead(path, std::move(*read)))
-        return file;
+      // The path is taken only by a file that is made.
+      if (std::shared_ptr<cached_file> file =
+              cached_file::from_read_ahead(std::move(path), std::move(*read)))
+        return named_by(std::move(file));
     }
   }
   make_room_for_a_descriptor();
   unique_fd fd = open_making_room(path, flags | O_CLOEXEC, new_file_mode);
   if (!fd) {
     quv_set_error(quv_error_system_call);
-    return nullptr;
+    return {};
   }
-  return std::allocate_shared<cached_file>(fixed_room_allocator<cached_file>(), path, std::move(fd),
-                                           direction, true);
+  return named_by(std::allocate_shared<cached_file>(
+      fixed_room_allocator<cached_file>(), std::move(path), std::move(fd), direction, true));
 }
 
-std::shared_ptr<quv_iovec> quv_adopt_file_stream(const std::string &path, unique_fd fd,
-                                                 quv_direction direction) {
+quv_file_stream quv_adopt_file_stream(std::string &&path, unique_fd fd, quv_direction direction) {
   make_room_for_a_descriptor();
-  return std::allocate_shared<cached_file>(fixed_room_allocator<cached_file>(), path, std::move(fd),
-                                           direction, false);
+  return named_by(std::allocate_shared<cached_file>(
+      fixed_room_allocator<cached_file>(), std::move(path), std::move(fd), direction, false));
 }
 
 bool quv_cache_give_up_a_descriptor() {
