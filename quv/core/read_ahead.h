@@ -3,11 +3,18 @@
 // A program that opens thousands of small files in an order it knows (the linker, its inputs)
 // names them here first. While it works on one file, threads open, read and close the next ones,
 // and opening a file by name then finds its bytes at hand, as if it had been opened and read at
-// that earlier moment. The threads report nothing, and take nothing from the rest of the library
-// but the buffers it hands them for good: a file they could not read, or one that is not a small
-// regular file, is opened as usual when it is asked for, and fails as usual. Memory that runs
-// short on the program's own thread is first taken back from them: they stop, and what they
-// read and the program has not taken is freed (see `give_back_memory`).
+// that earlier moment. The threads report nothing, and take nothing from the rest of the library:
+// a file they could not read, or one that is not a small regular file, is opened as usual when it
+// is asked for, and fails as usual.
+//
+// The threads never allocate from the heap. They read into mappings of their own, and the program
+// copies each file into a buffer it makes itself when it takes the file, or reads the file itself
+// if no thread has: the heap grows by the same requests in the same order however far ahead the
+// threads ran, or whether they ran at all. Memory that runs short on the program's own thread is
+// first taken back from them: they stop, and the mappings of what they read and the program has
+// not taken are unmapped (see `give_back_memory`), which leaves the program where one that never
+// read ahead would be. So whether a program succeeds under a limit on its memory never depends
+// on the threads' pace.
 #pragma once
 
 #include <sys/stat.h>
