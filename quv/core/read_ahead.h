@@ -78,10 +78,11 @@ struct quv_file_read_ahead {
 /// are used. False when no threads were reading ahead, and none of the descriptors were theirs.
 bool quv_read_ahead_give_up_descriptors();
 
-/// Bytes a file read ahead was held in, given back once its parts are kept elsewhere, for the
-/// threads to read another file into.
+/// Bytes a file read ahead was held in, given back once its parts are kept elsewhere, for a file
+/// taken later to be copied into.
 void quv_read_ahead_recycle(std::unique_ptr<quv_byte[]> bytes, size_t capacity);
 
-/// The bytes read ahead for `path`, waiting for them if a thread is reading them; nothing when
-/// `path` was not named, was asked for already, or could not be read whole.
+/// The bytes read ahead for `path`, waiting for them if a thread is reading them, and read here
+/// if no thread has; nothing when `path` was not named, was asked for already, or could not be
+/// read whole.
 std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path);
