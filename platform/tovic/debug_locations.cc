@@ -41,9 +41,9 @@ public:
   location_rewrite(std::string_view text, std::string_view code, bool big_endian,
                    unsigned slot_size, const reassigned_parameters *reassigned,
                    const register_mask *clobbered)
-      : big_endian_(big_endian), slot_size_(slot_size), reassigned_(reassigned),
-        clobbered_(clobbered), shared_code_(makes_shared_code(lines_of(code))),
-        lines_(lines_of(code)), text_lines_(lines_of(text)) {
+      : big_endian_(big_endian), slot_size_(slot_size), clobbered_(clobbered),
+        shared_code_(makes_shared_code(lines_of(code))), lines_(lines_of(code)),
+        text_lines_(lines_of(text)), arguments_(lines_, code_, slot_size, big_endian, reassigned) {
     if (clobbered_) {
       register_mask kept = ~*clobbered_;
       kept.reset(0);
@@ -110,31 +110,6 @@ private:
     return slots;
   }
 
-  /// The stack words that hold an argument where LABEL is, by their offsets from $sp.
-  std::map<int64_t, int8_t> slots_holding_arguments(std::string_view label) const {
-    std::map<int64_t, int8_t> slots;
-    auto function = code_.label_functions.find(label);
-    auto line = code_.label_lines.find(label);
-    if (function == code_.label_functions.end() || line == code_.label_lines.end() ||
-        function->second >= code_.spills.size())
-      return slots;
-    for (const spilled_argument &spill : code_.spills[function->second])
-      if (spill.line < line->second) slots[spill.offset] = spill.origin;
-    // Where the code runs straight from the entry to LABEL, a word holds what was last stored
-    // in it before, whatever is stored there later.
-    if (!code_.label_origins.contains(label)) return slots;
-    for (const spilled_argument &store : code_.stack_stores[function->second]) {
-      if (store.line >= line->second) break;
-      for (auto word = slots.begin(); word != slots.end();)
-        word = word->first < store.offset + int64_t(store.width) &&
-                       store.offset < word->first + int64_t(slot_size_)
-                   ? slots.erase(word)
-                   : std::next(word);
-      if (store.origin >= 0) slots[store.offset] = store.origin;
-    }
-    return slots;
-  }
-
   /// `.size NAME, N`, and `.comm` or `.lcomm NAME, N[, ALIGNMENT]`.
   void read_object_sizes() {
     for (std::string_view text : lines_) {
@@ -172,19 +147,6 @@ private:
       if (std::optional<std::string> reason = reader->read(line)) return fail(index, *reason);
     });
   }
-
-  /// What a variable's locations in argument registers can be taken to say.
-  struct argument_trust {
-    bool in_argument_order = false;         ///< As `piece_order`.
-    bool entry_registers_doubtful = false;  ///< As `piece_order`.
-    /// The variable is a parameter given another value after a call: what a list entry says
-    /// of it holds up to the first call in the entry's range only.
-    bool doubtful_past_calls = false;
-    /// The general registers that the parameter arrives in, where known: its old value.
-    const std::vector<unsigned> *own_registers = nullptr;
-    /// The parameter keeps its own argument up to the function's first call.
-    bool own_before_call = false;
-  };
 
   /// An entry of the information: its tag and the entry of its type.
   struct entry_facts {
@@ -430,26 +392,10 @@ private:
     const std::map<unsigned, entry_facts> &facts = facts_[unit - 1];
     auto entry = facts.find(offset);
     if (entry == facts.end()) return {};
-    // A parameter of a function inlined here is judged as a local is.
-    const bool own_parameter =
-        entry->second.tag == "DW_TAG_formal_parameter" && entry->second.argument;
-    if (entry->second.tag != "DW_TAG_formal_parameter" && entry->second.tag != "DW_TAG_variable")
-      return {};
-    if (!reassigned_) return {.in_argument_order = entry->second.tag == "DW_TAG_formal_parameter"};
-    if (own_parameter) function_label = entry->second.function;
-    if (!function_label) return {};
-    auto function = code_.label_functions.find(*function_label);
-    if (function == code_.label_functions.end()) return {};
-    auto given = reassigned_->find(code_.names[function->second]);
-    if (given == reassigned_->end()) return {.in_argument_order = true};
-    if (!own_parameter) return {.in_argument_order = !given->second.locals_rearranged};
-    const unsigned argument = *entry->second.argument;
-    auto own = given->second.own_registers.find(argument);
-    return {.in_argument_order = !given->second.rearranged.contains(argument),
-            .entry_registers_doubtful = given->second.before_first_instruction.contains(argument),
-            .doubtful_past_calls = given->second.after_call.contains(argument),
-            .own_registers = own == given->second.own_registers.end() ? nullptr : &own->second,
-            .own_before_call = !given->second.before_call.contains(argument)};
+    return arguments_.trust_in_arguments({.tag = entry->second.tag,
+                                          .argument = entry->second.argument,
+                                          .function = entry->second.function},
+                                         function_label);
   }
 
   /// Whether the entry is a subprogram's own parameter (not one of a function inlined there).
@@ -548,7 +494,7 @@ private:
     if (std::optional<std::string_view> from = context.start ? context.start : context.function) {
       if (auto found = code_.label_origins.find(*from); found != code_.label_origins.end())
         order.origins = &found->second;
-      order.slot_origins = slots_holding_arguments(*from);
+      order.slot_origins = arguments_.slots_holding_arguments(*from);
     }
     return without_computed_values(items, order, slots ? &*slots : nullptr, context.size, untouched,
                                    &objects_);
@@ -597,6 +543,19 @@ private:
                              body),
               .growth = static_cast<int>(new_length) - static_cast<int>(*length)},
              unit, entry_offset);
+  }
+
+  /// Whether a list entry of a parameter given another value after a call says that the
+  /// parameter still holds what it held before (`argument_values.h`).
+  bool keeps_old_value(const std::vector<expression_item> &items,
+                       const expression_context &context) {
+    if (!context.start) return false;
+    return (context.list &&
+            arguments_.holds_value_from_before_call(items, {.start = *context.start,
+                                                            .list = *context.list,
+                                                            .trust = context.trust,
+                                                            .size = context.size})) ||
+           arguments_.names_other_argument_before_call(items, *context.start, context.trust);
   }
 
   /// An entry of a location list: its two addresses, the length and the expression.
@@ -667,8 +626,7 @@ private:
     if (((kept && !kept->describes_anything) || call_at_start || catching_up_throughout ||
          clobbered_at_start || slot_written_at_start || overwritten ||
          ((!kept || kept->describes_anything) && context.trust.doubtful_past_calls &&
-          (holds_value_from_before_call(*items, context) ||
-           names_other_argument_before_call(*items, context)))) &&
+          keeps_old_value(*items, context))) &&
         after_addresses) {
       edits_[index - 2] = {.count = items->back().line - index + 3, .text = ""};
       return;
@@ -714,139 +672,6 @@ private:
     if (resumed)
       text += concat(with_label(start, label_before(*resumed)), end.text, "\n", size, body);
     edits_[index] = {.count = items->back().line - index + 1, .text = text};
-  }
-
-  /// Follows what one instruction of a function does to the argument values tracked in
-  /// `origins` and `stores`: the stack words it stores them in, and the registers it moves them
-  /// into or loads them back into.
-  void follow_argument_values(const assembly_line &line, size_t index, size_t function,
-                              std::optional<int64_t> &frame_size, register_origins &origins,
-                              std::vector<spilled_argument> &stores) const {
-    if (std::optional<spilled_argument> store = stack_store_in(line, index, origins))
-      stores.push_back(*store);
-    follow_origins(line, slot_size_, origins);
-    follow_stack_argument_loads(line, slot_size_, code_.stack_stores[function], frame_size,
-                                origins);
-    follow_spill_loads(line, slot_size_, big_endian_, stores, origins);
-  }
-
-  /// Whether a list entry of a parameter given another value after a call names, past the
-  /// call, registers or stack words (one, or one for each piece) that all hold where the entry
-  /// begins values that entries of the same list named before the call: the entry says the
-  /// parameter still has its old value.  A register's value is followed from the call that the
-  /// code reaches straight from the function's entry, over what the text writes to it up to the
-  /// entry's beginning; a word holds an argument where nothing else in the function stores to it.
-  bool holds_value_from_before_call(const std::vector<expression_item> &items,
-                                    const expression_context &context) {
-    if (!context.start || !context.list) return false;
-    const std::optional<std::vector<piece_place>> places = piece_places(items);
-    if (!places || std::ranges::any_of(*places, [](const piece_place &place) {
-          return place.named && *place.named >= std::tuple_size_v<register_origins>;
-        }))
-      return false;
-    auto origin_of = [&](const piece_place &place, const register_origins &origins) {
-      if (place.named) return origins[*place.named];
-      const std::map<int64_t, int8_t> slots = slots_holding_arguments(*context.start);
-      auto found = slots.find(place.word);
-      return found == slots.end() ? int8_t(-1) : found->second;
-    };
-    if (auto before = code_.label_origins.find(*context.start);
-        before != code_.label_origins.end()) {
-      for (const piece_place &place : *places)
-        if (const int8_t origin = origin_of(place, before->second); origin >= 0)
-          old_values_[*context.list].insert(origin);
-      return false;
-    }
-    // The registers that the parameter arrives in hold its old value as well, where no entry
-    // before the call names them (a number split over two).
-    std::set<int8_t> &old = old_values_[*context.list];
-    if (context.trust.own_registers)
-      for (unsigned n : *context.trust.own_registers) old.insert(int8_t(n));
-    auto start = code_.label_lines.find(*context.start);
-    if (old.empty() || start == code_.label_lines.end()) return false;
-    auto function = code_.label_functions.find(*context.start);
-    if (function == code_.label_functions.end() || function->second >= code_.frame_sizes.size() ||
-        function->second >= code_.stack_stores.size())
-      return false;
-    auto call = code_.call_origins.upper_bound(code_.entry_lines[function->second]);
-    if (call == code_.call_origins.end() || call->first >= start->second) return false;
-    // From the function's first call on, past later calls too: a value traded after it may be
-    // spilled and reloaded around others.
-    register_origins origins = call->second;
-    // A register loaded past the call from an argument word on the stack holds that argument.
-    std::optional<int64_t> frame_size = code_.frame_sizes[function->second];
-    // A word that the code stores to holds what the last such store put there: before the
-    // call, where the code runs straight from the entry, and past it.
-    std::vector<spilled_argument> stores;
-    std::ranges::copy_if(code_.stack_stores[function->second], std::back_inserter(stores),
-                         [&](const spilled_argument &store) { return store.line < call->first; });
-    bool in_delay_slot = false;
-    for (size_t i = call->first + 1; i < start->second; ++i) {
-      const assembly_line line = read_assembly_line(lines_[i]);
-      if (line.kind == line_kind::directive && (line.word == ".ent" || line.word == ".end"))
-        return false;
-      if (line.kind != line_kind::instruction) continue;
-      follow_argument_values(line, i, function->second, frame_size, origins, stores);
-      if (std::exchange(in_delay_slot, is_linking(line.word)))
-        forget_past_call(slot_size_, origins, stores);
-    }
-    // A value narrower than a slot (a float under n32 and n64) may lie in a word of its own size.
-    const uint64_t narrow =
-        places->size() == 1 && context.size && *context.size < slot_size_ ? *context.size : 0;
-    return std::ranges::all_of(*places, [&](const piece_place &place) {
-      int8_t origin = origin_of(place, origins);
-      const int64_t width = narrow ? int64_t(narrow) : int64_t(slot_size_);
-      if (!place.named)
-        if (auto last = std::ranges::find_if(stores | std::views::reverse,
-                                             [&](const spilled_argument &store) {
-                                               return store.offset < place.word + width &&
-                                                      place.word < store.offset + store.width;
-                                             });
-            last != stores.rend())
-          origin = last->offset == place.word &&
-                           (last->width == slot_size_ || (narrow && last->width == narrow))
-                       ? last->origin
-                       : -1;
-      return origin >= 0 && old.contains(origin);
-    });
-  }
-
-  /// Whether a list entry of a parameter that keeps its own argument up to the function's first
-  /// call, and is given another value past it, begins before that call and names a register or
-  /// stack word that holds another argument there: the compiler may describe the parameter by
-  /// its new value from where the code fetches that value, before the call.  What each register
-  /// holds is followed from the function's entry, through the stack words the code stores
-  /// arguments in and loads back (a double under o32 that arrives in general registers goes
-  /// into floating-point registers that way).
-  bool names_other_argument_before_call(const std::vector<expression_item> &items,
-                                        const expression_context &context) const {
-    if (!context.start || !context.trust.own_registers || !context.trust.own_before_call ||
-        !code_.label_origins.contains(*context.start))
-      return false;
-    const std::optional<std::vector<piece_place>> places = piece_places(items);
-    auto function = code_.label_functions.find(*context.start);
-    auto start = code_.label_lines.find(*context.start);
-    if (!places || function == code_.label_functions.end() || start == code_.label_lines.end() ||
-        function->second >= code_.stack_stores.size())
-      return false;
-    register_origins origins = entry_origins(slot_size_);
-    std::optional<int64_t> frame_size = code_.frame_sizes[function->second];
-    std::vector<spilled_argument> stores;
-    for (size_t i = code_.entry_lines[function->second] + 1; i < start->second; ++i) {
-      const assembly_line line = read_assembly_line(lines_[i]);
-      if (line.kind != line_kind::instruction) continue;
-      if (is_linking(line.word)) return false;
-      follow_argument_values(line, i, function->second, frame_size, origins, stores);
-    }
-    const std::map<int64_t, int8_t> slots = slots_holding_arguments(*context.start);
-    const std::vector<unsigned> &own = *context.trust.own_registers;
-    return std::ranges::any_of(*places, [&](const piece_place &place) {
-      int8_t origin = -1;
-      if (place.named && *place.named < origins.size()) origin = origins[*place.named];
-      if (!place.named)
-        if (auto found = slots.find(place.word); found != slots.end()) origin = found->second;
-      return origin >= 0 && std::ranges::find(own, unsigned(origin)) == own.end();
-    });
   }
 
   /// The lines of the labels that a list entry's range begins and ends at, where both are known
@@ -1166,7 +991,6 @@ private:
 
   bool big_endian_;
   unsigned slot_size_;
-  const reassigned_parameters *reassigned_;
   const register_mask *clobbered_;  ///< By calls; none where nothing is cut at calls.
   bool shared_code_;                ///< The assembler expands calls (`makes_shared_code`).
   std::vector<std::string_view> lines_, text_lines_;
@@ -1179,8 +1003,6 @@ private:
   /// For each unit, the entries whose expressions changed, in order, and by how many bytes.
   std::vector<std::vector<std::pair<unsigned, int>>> growth_;
   std::map<size_t, line_edit> edits_;  ///< By the first line each replaces.
-  /// By list, the origins of the registers that its entries name before a call.
-  std::map<std::string_view, std::set<int8_t>> old_values_;
   std::map<size_t, size_t> line_units_;
   /// For each unit, where its abbreviations lie, and those added for locations made lists.
   std::vector<abbreviation_text> abbreviation_lines_;
@@ -1191,6 +1013,7 @@ private:
   std::map<size_t, register_mask> unset_;
   unsigned lists_added_ = 0;
   std::map<size_t, const abbreviation *> line_entries_;
+  argument_values arguments_;
 };
 
 }  // namespace

@@ -98,6 +98,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/tovic/argument_values.h"
 #include "platform/tovic/call_clobbers.h"
 
 struct debugger_locations {
@@ -105,25 +106,6 @@ struct debugger_locations {
   /// Why the debugging information cannot be read, quoting the line: the text is then unusable.
   std::optional<std::string> error;
 };
-
-/// The parameters of one function (numbered from 1) that it gives other values than its
-/// arguments, as its intermediate text says.
-struct parameter_changes {
-  std::set<unsigned> before_first_instruction;  ///< Anything but their own arguments.
-  std::set<unsigned> rearranged;                ///< Values made of its arguments' bits, anywhere.
-  std::set<unsigned> after_call;                ///< Anything but their own arguments, after a call.
-  std::set<unsigned> before_call;  ///< Anything but their own arguments, before the first call.
-  /// Where parameters arrive, where known: the general registers (by DWARF number), or the
-  /// argument words on the stack past them (`first_stack_argument` on, `function_code.h`).
-  std::map<unsigned, std::vector<unsigned>> own_registers;
-  /// Whether any of its local variables (or parameters of functions inlined in it) is given a
-  /// value made of arguments' bits; where none is, a local that lies in argument registers is
-  /// a copy of an argument.
-  bool locals_rearranged = false;
-};
-
-/// By the function's symbol.
-using reassigned_parameters = std::map<std::string, parameter_changes, std::less<>>;
 
 /// `slot_size` is the size of an argument slot on the stack: 4 under o32, 8 under n32 and n64.
 /// Without `reassigned` every parameter is taken to keep its arguments' bits in their order,
