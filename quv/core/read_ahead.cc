@@ -22,30 +22,39 @@ constexpr off_t largest_file = 32 * 1024 - 2;
 /// How many files the threads may read before the program has come to them.
 constexpr size_t most_files_ahead = 256;
 
-/// For a program that keeps only the parts of its files, and gives back the buffers they were
-/// read into, these are made in steps of this, so that one given back fits files of about its
-/// size; for another, each is made to its file's size, since it is kept.
-constexpr size_t buffer_step = 256;
-/// How many buffers given back are kept for the files to come, the rest being freed.
-constexpr size_t most_spare_buffers = most_files_ahead / 2;
+size_t page_rounded(size_t size) {
+  static const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  return (size + page - 1) / page * page;
+}
 
-struct spare_buffer {
-  std::unique_ptr<quv_byte[]> bytes;
-  size_t capacity = 0;
-};
+/// Every mapping has room for the largest file and the byte that shows it has not grown, so that
+/// any one fits any file, and what the program holds never depends on which one it was given.
+/// Only the pages a file's bytes touch are made.
+size_t block_length() {
+  static const size_t length = page_rounded(largest_file + 1);
+  return length;
+}
 
-/// An anonymous mapping a thread reads a file into, until the program copies it out. The threads
-/// never allocate from the heap: what they hold goes back to the system whole when it is unmapped,
-/// and the heap is made only by the program, in its own order, however far ahead they are.
+/// An anonymous mapping a file is read into, by a thread or by the program. The program takes it
+/// over as the file's bytes; what the threads hold goes back to the system whole when it is
+/// unmapped, and the heap is made only by the program, in its own order, however far ahead they
+/// are.
 struct scratch_block {
   quv_byte *address = nullptr;
-  size_t length = 0;
 
   void unmap() {
-    if (address != nullptr) munmap(address, length);
+    if (address != nullptr) munmap(address, block_length());
     *this = {};
   }
 };
+
+/// A new mapping; none, where the system has no room for it.
+scratch_block map_block() {
+  void *mapping =
+      mmap(nullptr, block_length(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) return {};
+  return {.address = static_cast<quv_byte *>(mapping)};
+}
 
 /// A whole small file as a thread read it.
 struct file_read {
@@ -70,7 +79,6 @@ struct read_ahead_pool {
   size_t expected = 0;  ///< The slot whose name is likely to be asked for next.
   uint64_t rewrites = 0;
   quv_read_ahead_use use = quv_read_ahead_use::any_way;
-  size_t step = 1;  ///< What the buffers are made in steps of.
 
   std::mutex mutex;
   std::condition_variable read_one;   ///< A thread has read a file, or stopped.
@@ -84,11 +92,10 @@ struct read_ahead_pool {
   size_t threads_reading = 0;
   size_t threads_running = 0;  ///< Those that have not stopped, for want of work or of memory.
   std::vector<std::thread> threads;
-  /// Mappings the program has copied out of, for the threads to read into again. Every mapping
-  /// is in a slot, here or in a reading thread's hands, so this has room for all from the start.
+  /// Mappings not in use, for the threads or the program to read into. A mapping is made only
+  /// when none is here, for the one file read into it, so this has room from the start for all
+  /// that can be at once; any beyond that, which came from an earlier reading, are unmapped.
   std::vector<scratch_block> free_blocks;
-  /// Buffers given back by the program, for the files it takes next. Only the program uses them.
-  std::vector<spare_buffer> spare;
 };
 
 read_ahead_pool *active_pool = nullptr;
@@ -117,26 +124,17 @@ bool read_whole(int fd, quv_byte *bytes, size_t size) {
   return count >= 0 && static_cast<size_t>(count) == size;
 }
 
-size_t page_rounded(size_t size) {
-  static const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  return (size + page - 1) / page * page;
-}
-
 enum class thread_read { whole, not_whole, no_room };
 
-/// Reads the file into `in_hand`, which is mapped anew if it is too small. A file that is not a
-/// small regular one, or that does not read as its status says, is not whole.
+/// Reads the file into `in_hand`, which is mapped if it is none. A file that is not a small
+/// regular one, or that does not read as its status says, is not whole.
 thread_read read_into_scratch(const char *path, scratch_block &in_hand, file_read &file) {
   const unique_fd fd = open_small_file(path, file.status);
   if (!fd) return thread_read::not_whole;
   file.size = file.status.st_size;
-  if (in_hand.length <= file.size) {
-    in_hand.unmap();
-    const size_t length = page_rounded(file.size + 1);
-    void *mapping =
-        mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED) return thread_read::no_room;
-    in_hand = {.address = static_cast<quv_byte *>(mapping), .length = length};
+  if (in_hand.address == nullptr) {
+    in_hand = map_block();
+    if (in_hand.address == nullptr) return thread_read::no_room;
   }
   return read_whole(fd.get(), in_hand.address, file.size) ? thread_read::whole
                                                           : thread_read::not_whole;
@@ -241,11 +239,11 @@ void stop_threads(read_ahead_pool &pool, std::unique_lock<std::mutex> &lock) {
   pool.program_waits = false;
 }
 
-/// For the program, short of memory: the threads read no further, every file they read that it
-/// has not taken is unmapped, to be read by the program when it is used, and every buffer given
-/// back is freed. The program allocates the same whether the threads were ahead of it or
-/// behind, so what it gets back leaves it where a program that never read ahead would be. It
-/// never allocates while it holds the lock, so it may take it here.
+/// For the program, short of memory: the threads read no further, and every file they read that
+/// it has not taken, and every mapping not in use, is unmapped, the files to be read by the
+/// program when they are used. The program allocates and maps the same whether the threads were
+/// ahead of it or behind, so what it gets back leaves it where a program that never read ahead
+/// would be. It never allocates while it holds the lock, so it may take it here.
 bool give_back_read_ahead() {
   read_ahead_pool *pool = active_pool;
   if (pool == nullptr) return false;
@@ -256,48 +254,49 @@ bool give_back_read_ahead() {
     gave = true;
   }
   gave |= unmap_scratch(*pool);
-  gave |= !pool->spare.empty();
-  pool->spare.clear();
   return gave;
 }
 
-/// A buffer for a file of `size` bytes with room for one more: the last one given back if it is
-/// large enough, or a new one. The program's alone.
-spare_buffer buffer_for(read_ahead_pool &pool, size_t size) {
-  spare_buffer buffer;
-  if (!pool.spare.empty()) {
-    buffer = std::move(pool.spare.back());
-    pool.spare.pop_back();
+/// A mapping not in use, or a new one, for the program to read a file into: none, where there
+/// is no room for one even once memory is given back.
+scratch_block block_for_program(read_ahead_pool &pool) {
+  {
+    const std::lock_guard lock(pool.mutex);
+    if (!pool.free_blocks.empty()) {
+      const scratch_block block = pool.free_blocks.back();
+      pool.free_blocks.pop_back();
+      return block;
+    }
   }
-  if (buffer.capacity > size) return buffer;
-  buffer = {};
-  buffer.capacity = (size + pool.step) / pool.step * pool.step;
-  buffer.bytes = std::make_unique_for_overwrite<quv_byte[]>(buffer.capacity);
-  return buffer;
+  for (;;) {
+    if (const scratch_block block = map_block(); block.address != nullptr) return block;
+    if (!give_back_memory()) return {};
+  }
 }
 
-std::optional<quv_file_read_ahead> whole_file(read_ahead_pool &pool, spare_buffer buffer,
-                                              size_t size, const struct stat &status,
-                                              uint64_t rewrites) {
-  return quv_file_read_ahead{.bytes = std::move(buffer.bytes),
+quv_file_read_ahead whole_file(read_ahead_pool &pool, scratch_block block, size_t size,
+                               const struct stat &status, uint64_t rewrites) {
+  return quv_file_read_ahead{.bytes = quv_read_ahead_bytes(block.address),
                              .size = size,
-                             .capacity = buffer.capacity,
+                             .capacity = block_length(),
                              .status = status,
                              .rewrites = rewrites,
                              .use = pool.use};
 }
 
-/// The program reads a file no thread has, as a thread would have, into a buffer made as one
-/// would have been for its bytes.
-std::optional<quv_file_read_ahead> read_here(read_ahead_pool &pool, const char *path,
-                                             std::optional<spare_buffer> buffer) {
+/// The program reads a file no thread has, as a thread would have, into a mapping made as one
+/// would have been. Where there is no room for one, the file is opened as usual when it is
+/// asked for, and its bytes read into the heap, which meets the want of memory.
+std::optional<quv_file_read_ahead> read_here(read_ahead_pool &pool, const char *path) {
   struct stat status;
   const unique_fd fd = open_small_file(path, status);
   if (!fd) return std::nullopt;
   const auto size = static_cast<size_t>(status.st_size);
-  if (!buffer || buffer->capacity <= size) buffer = buffer_for(pool, size);
-  if (!read_whole(fd.get(), buffer->bytes.get(), size)) return std::nullopt;
-  return whole_file(pool, std::move(*buffer), size, status, file_rewrites());
+  scratch_block block = block_for_program(pool);
+  if (block.address == nullptr) return std::nullopt;
+  quv_file_read_ahead file = whole_file(pool, block, size, status, file_rewrites());
+  if (!read_whole(fd.get(), file.bytes.get(), size)) return std::nullopt;
+  return file;
 }
 
 }  // namespace
@@ -310,12 +309,10 @@ quv_read_ahead::quv_read_ahead(std::vector<std::string_view> paths, size_t threa
   auto *pool = new read_ahead_pool;
   pool->rewrites = file_rewrites();
   pool->use = use;
-  pool->step = quv_reads_laid_out_parts(use) ? buffer_step : 1;
   pool->slots.reserve(paths.size());
   for (const std::string_view path : paths) pool->slots.push_back(slot{.path = path});
   const size_t count = std::min(threads, pool->slots.size());
   pool->free_blocks.reserve(pool->slots.size() + count);
-  pool->spare.reserve(most_spare_buffers);
   start_threads(*pool, count);
   active_pool = pool;
   running_ = true;
@@ -364,7 +361,6 @@ std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path) 
   const std::optional<size_t> index = slot_named(*pool, path);
   if (!index) return std::nullopt;
   slot &wanted = pool->slots[*index];
-  std::optional<size_t> size_read;
   {
     std::unique_lock lock(pool->mutex);
     pool->program_waits = true;
@@ -380,29 +376,23 @@ std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path) 
     }
     if (state == slot_state::taken || (state == slot_state::read && !wanted.file))
       return std::nullopt;
-    if (wanted.file) size_read = wanted.file->size;
-  }
-  if (!size_read) return read_here(*pool, wanted.path.data(), std::nullopt);
-  // The buffer is made before the lock is taken again: making it may have the mapping unmapped,
-  // and then the file is read here.
-  spare_buffer buffer = buffer_for(*pool, *size_read);
-  {
-    const std::lock_guard lock(pool->mutex);
     if (wanted.file) {
       const file_read file = *std::exchange(wanted.file, std::nullopt);
-      std::copy_n(file.block.address, file.size, buffer.bytes.get());
-      pool->free_blocks.push_back(file.block);
-      return whole_file(*pool, std::move(buffer), file.size, file.status, file.rewrites);
+      return whole_file(*pool, file.block, file.size, file.status, file.rewrites);
     }
   }
-  return read_here(*pool, wanted.path.data(), std::move(buffer));
+  return read_here(*pool, wanted.path.data());
 }
 
-void quv_read_ahead_recycle(std::unique_ptr<quv_byte[]> bytes, size_t capacity) {
-  read_ahead_pool *pool = active_pool;
-  if (pool == nullptr || capacity > largest_file + buffer_step ||
-      pool->spare.size() >= most_spare_buffers) {
-    return;
+void quv_read_ahead_release::operator()(quv_byte *mapping) const {
+  scratch_block block{.address = mapping};
+  if (read_ahead_pool *pool = active_pool) {
+    const std::lock_guard lock(pool->mutex);
+    // Past the room made for them, the mappings of an earlier reading are not kept.
+    if (pool->free_blocks.size() < pool->free_blocks.capacity()) {
+      pool->free_blocks.push_back(block);
+      return;
+    }
   }
-  pool->spare.push_back({.bytes = std::move(bytes), .capacity = capacity});
+  block.unmap();
 }

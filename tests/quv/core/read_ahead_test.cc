@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <fcntl.h>
+
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,6 +64,8 @@ void trace_run(const std::vector<std::string> &names, taking_run run, int out) {
     }
     std::vector<quv_file_read_ahead> kept;
     kept.reserve(names.size());
+    std::vector<std::unique_ptr<char[]>> heap_marks;
+    heap_marks.reserve(names.size());
     for (size_t index = 0; index < names.size(); ++index) {
       std::optional<quv_file_read_ahead> file = quv_take_read_ahead(names[index]);
       if (!file) {
@@ -69,15 +73,22 @@ void trace_run(const std::vector<std::string> &names, taking_run run, int out) {
         trace += line;
         continue;
       }
-      snprintf(line, sizeof line, "%p %zu %zu\n", static_cast<void *>(file->bytes.get()),
-               file->capacity, file->size);
+      // The program's own allocations between taking files show where its heap has come to.
+      heap_marks.emplace_back(std::make_unique_for_overwrite<char[]>(16 + index % 7 * 40));
+      snprintf(line, sizeof line, "%zu %zu %p\n", file->capacity, file->size,
+               static_cast<void *>(heap_marks.back().get()));
       trace += line;
       // Half of them are given back, as their parts are kept elsewhere, for others to use.
       if (index % 2 == 0) {
-        quv_read_ahead_recycle(std::move(file->bytes), file->capacity);
+        file->bytes.reset();
       } else {
         kept.push_back(std::move(*file));
       }
+    }
+    // Once given back, what the threads held is gone, and the mappings left are the program's.
+    if (run.short_first) {
+      snprintf(line, sizeof line, "%ld KB at the end\n", address_space_kb());
+      trace += line;
     }
     const struct mallinfo2 heap = mallinfo2();
     snprintf(line, sizeof line, "heap %zu, in use %zu\n", heap.arena, heap.uordblks);
@@ -136,9 +147,17 @@ TEST_F(read_ahead, the_heap_grows_alike_however_far_the_threads_ran) {
   const auto after_first_line = [](const std::string &text) {
     return text.substr(text.find('\n') + 1);
   };
+  const auto without_address_space = [](const std::string &text) {
+    std::istringstream lines(text);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.ends_with(" KB left") && !line.ends_with(" KB at the end")) kept += line + '\n';
+    }
+    return kept;
+  };
   EXPECT_TRUE(traces[2].starts_with("gave\n")) << traces[2];
   EXPECT_EQ(after_first_line(traces[2]), after_first_line(traces[3]));
-  EXPECT_EQ(after_first_line(after_first_line(traces[2])), ahead);
+  EXPECT_EQ(without_address_space(after_first_line(traces[2])), ahead);
 }
 
 }  // namespace
