@@ -22,18 +22,11 @@ constexpr off_t largest_file = 32 * 1024 - 2;
 /// How many files the threads may read before the program has come to them.
 constexpr size_t most_files_ahead = 256;
 
-size_t page_rounded(size_t size) {
-  static const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  return (size + page - 1) / page * page;
-}
-
 /// Every mapping has room for the largest file and the byte that shows it has not grown, so that
 /// any one fits any file, and what the program holds never depends on which one it was given.
-/// Only the pages a file's bytes touch are made.
-size_t block_length() {
-  static const size_t length = page_rounded(largest_file + 1);
-  return length;
-}
+/// Only the pages a file's bytes touch are made; the system rounds the length to its pages alike
+/// when it maps and unmaps.
+constexpr size_t block_length = largest_file + 2;
 
 /// An anonymous mapping a file is read into, by a thread or by the program. The program takes it
 /// over as the file's bytes; what the threads hold goes back to the system whole when it is
@@ -43,7 +36,7 @@ struct scratch_block {
   quv_byte *address = nullptr;
 
   void unmap() {
-    if (address != nullptr) munmap(address, block_length());
+    if (address != nullptr) munmap(address, block_length);
     *this = {};
   }
 };
@@ -51,7 +44,7 @@ struct scratch_block {
 /// A new mapping; none, where the system has no room for it.
 scratch_block map_block() {
   void *mapping =
-      mmap(nullptr, block_length(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      mmap(nullptr, block_length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapping == MAP_FAILED) return {};
   return {.address = static_cast<quv_byte *>(mapping)};
 }
@@ -67,6 +60,8 @@ struct file_read {
 enum class slot_state { waiting, reading, read, taken };
 
 struct slot {
+  explicit slot(std::string_view path) : path(path) {}
+
   std::string_view path;  ///< The program's, ending in a NUL.
   slot_state state = slot_state::waiting;
   std::optional<file_read> file;  ///< Once read, unless it could not be read whole.
@@ -96,7 +91,28 @@ struct read_ahead_pool {
   /// when none is here, for the one file read into it, so this has room from the start for all
   /// that can be at once; any beyond that, which came from an earlier reading, are unmapped.
   std::vector<scratch_block> free_blocks;
+  /// Those the program has given back since it last held the lock, which are its own until then
+  /// and join `free_blocks` then; room is made for as many.
+  std::vector<scratch_block> given_back;
 };
+
+/// Has `given_back` join `free_blocks`. Under the lock. The program mostly gives back one block
+/// between two files it takes.
+[[gnu::always_inline]] inline void pass_on_given_back(read_ahead_pool &pool) {
+  if (pool.given_back.size() == 1 && pool.free_blocks.size() < pool.free_blocks.capacity()) {
+    pool.free_blocks.push_back(pool.given_back.front());
+    pool.given_back.clear();
+    return;
+  }
+  for (scratch_block &block : pool.given_back) {
+    if (pool.free_blocks.size() < pool.free_blocks.capacity()) {
+      pool.free_blocks.push_back(block);
+    } else {
+      block.unmap();
+    }
+  }
+  pool.given_back.clear();
+}
 
 read_ahead_pool *active_pool = nullptr;
 
@@ -106,11 +122,11 @@ bool is_small_regular_file(const struct stat &status) {
 
 /// A descriptor for the file at `path`, with its status in `status`, if it is a small regular
 /// one. Its name is looked at before it is opened, so that no device or pipe is opened.
-unique_fd open_small_file(const char *path, struct stat &status) {
+[[gnu::always_inline]] inline unique_fd open_small_file(const char *path, struct stat &status) {
   struct stat named;
-  if (stat(path, &named) != 0 || !is_small_regular_file(named)) return unique_fd();
-  unique_fd fd(open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (!fd || fstat(fd.get(), &status) != 0 || !is_small_regular_file(status)) return unique_fd();
+  const bool small = stat(path, &named) == 0 && is_small_regular_file(named);
+  unique_fd fd(small ? open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY) : -1);
+  if (fd && (fstat(fd.get(), &status) != 0 || !is_small_regular_file(status))) fd.reset();
   return fd;
 }
 
@@ -215,6 +231,7 @@ std::optional<size_t> slot_named(read_ahead_pool &pool, const std::string &path)
 /// Unmaps what the slots and the list of free mappings hold. Under the lock, with no thread
 /// reading.
 bool unmap_scratch(read_ahead_pool &pool) {
+  pass_on_given_back(pool);
   bool unmapped = !pool.free_blocks.empty();
   for (scratch_block &block : pool.free_blocks) block.unmap();
   pool.free_blocks.clear();
@@ -260,6 +277,11 @@ bool give_back_read_ahead() {
 /// A mapping not in use, or a new one, for the program to read a file into: none, where there
 /// is no room for one even once memory is given back.
 scratch_block block_for_program(read_ahead_pool &pool) {
+  if (!pool.given_back.empty()) {
+    const scratch_block block = pool.given_back.back();
+    pool.given_back.pop_back();
+    return block;
+  }
   {
     const std::lock_guard lock(pool.mutex);
     if (!pool.free_blocks.empty()) {
@@ -278,7 +300,7 @@ quv_file_read_ahead whole_file(read_ahead_pool &pool, scratch_block block, size_
                                const struct stat &status, uint64_t rewrites) {
   return quv_file_read_ahead{.bytes = quv_read_ahead_bytes(block.address),
                              .size = size,
-                             .capacity = block_length(),
+                             .capacity = block_length,
                              .status = status,
                              .rewrites = rewrites,
                              .use = pool.use};
@@ -310,9 +332,10 @@ quv_read_ahead::quv_read_ahead(std::vector<std::string_view> paths, size_t threa
   pool->rewrites = file_rewrites();
   pool->use = use;
   pool->slots.reserve(paths.size());
-  for (const std::string_view path : paths) pool->slots.push_back(slot{.path = path});
+  for (const std::string_view path : paths) pool->slots.emplace_back(path);
   const size_t count = std::min(threads, pool->slots.size());
   pool->free_blocks.reserve(pool->slots.size() + count);
+  pool->given_back.reserve(pool->slots.size() + count);
   start_threads(*pool, count);
   active_pool = pool;
   running_ = true;
@@ -366,6 +389,7 @@ std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path) 
     pool->program_waits = true;
     pool->read_one.wait(lock, [&] { return wanted.state != slot_state::reading; });
     pool->program_waits = false;
+    pass_on_given_back(*pool);
     const slot_state state = std::exchange(wanted.state, slot_state::taken);
     if (*index >= pool->passed) {
       // Waiting threads are woken a batch of files at a time, not for each.
@@ -386,13 +410,11 @@ std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path) 
 
 void quv_read_ahead_release::operator()(quv_byte *mapping) const {
   scratch_block block{.address = mapping};
-  if (read_ahead_pool *pool = active_pool) {
-    const std::lock_guard lock(pool->mutex);
-    // Past the room made for them, the mappings of an earlier reading are not kept.
-    if (pool->free_blocks.size() < pool->free_blocks.capacity()) {
-      pool->free_blocks.push_back(block);
-      return;
-    }
+  read_ahead_pool *pool = active_pool;
+  // Past the room made for them, the mappings of an earlier reading are not kept.
+  if (pool != nullptr && pool->given_back.size() < pool->given_back.capacity()) {
+    pool->given_back.push_back(block);
+  } else {
+    block.unmap();
   }
-  block.unmap();
 }
