@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pallum/checkers.h"
 #include "pallum/process.h"
 #include "quv/core/read_ahead.h"
 #include "tests/quv/core/scratch.h"
@@ -23,8 +24,12 @@ using read_ahead = in_scratch_folder;
 /// of memory at that moment.
 enum class pace { all_read_ahead, stopped_at_once };
 
-/// From the system's status of the process, read without the heap.
+/// From the system's status of the process, read without the heap. Under the address checker,
+/// whose threads take room of their own as they run, nothing.
 long address_space_kb() {
+#if defined(PALLUM_ADDRESS_CHECKER)
+  return 0;
+#else
   char status[4096];
   const unique_fd fd(open("/proc/self/status", O_RDONLY | O_CLOEXEC));
   const ssize_t count = fd ? read(fd.get(), status, sizeof status - 1) : -1;
@@ -32,6 +37,7 @@ long address_space_kb() {
   status[count] = '\0';
   const char *size = strstr(status, "VmSize:");
   return size != nullptr ? strtol(size + strlen("VmSize:"), nullptr, 10) : -1;
+#endif
 }
 
 /// A run of the program that takes every file named, in a child of its own.
