@@ -1,0 +1,233 @@
+#include "platform/tovic/moved_locations.h"
+
+#include "pallum/text.h"
+#include "platform/tovic/assembly_line.h"
+#include "platform/tovic/epilogue_locations.h"
+#include "platform/tovic/intermediate_line.h"
+#include "platform/tovic/line_edits.h"
+#include "platform/tovic/location_expression.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace {
+
+/// A span of code by instruction counts from the start of the text: [first, end).
+struct code_span {
+  size_t first, end;
+  std::string_view first_label, end_label;
+  register_mask registers;
+};
+
+/// A moved instruction, by the lines of its labels.
+struct moved_instruction {
+  size_t at_line, was_line;
+  std::string_view at, past;
+};
+
+/// A range of code by the labels of its ends, as the text gives it.
+struct label_range {
+  std::string_view first, end;
+};
+
+class move_clipper {
+public:
+  move_clipper(std::string_view text, const std::vector<moved_span> &spans)
+      : lines_(lines_of(text)) {
+    count_instructions();
+    for (const moved_span &span : spans) {
+      const auto at = places_.find(span.at), past = places_.find(span.past),
+                 was = places_.find(span.was);
+      if (at == places_.end() || past == places_.end() || was == places_.end()) continue;
+      moved_.push_back({label_lines_[at->first], label_lines_[was->first], at->first, past->first});
+      if (span.registers.none()) continue;
+      // Moved down, the register holds its old value from where the instruction was up to past
+      // it; moved up, its new one from past it up to where it was.
+      const bool down = was->second <= at->second;
+      const auto &from = down ? *was : *past, &to = down ? *past : *was;
+      if (from.second < to.second)
+        spans_.push_back({from.second, to.second, from.first, to.first, span.registers});
+    }
+    std::ranges::sort(spans_, {}, &code_span::first);
+  }
+
+  std::string run(std::string_view text) {
+    if (moved_.empty()) return std::string(text);
+    std::string_view section;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      const assembly_line line = read_assembly_line(lines_[i]);
+      if (std::optional<std::string_view> switched = section_switched_to(line)) {
+        section = *switched;
+        continue;
+      }
+      if (section == ".debug_loc" && comment_of(line.text) == "Loc expr size") list_entry(i, line);
+      if (section == ".debug_ranges" && line.kind == line_kind::label) i = range_list(i + 1) - 1;
+      if (section == ".debug_info" && comment_of(line.text) == "DW_AT_low_pc") low_and_high(i);
+    }
+    if (edits_.empty()) return std::string(text);
+    return with_edits(lines_, {}, edits_);
+  }
+
+private:
+  /// Where each label stands, as the number of instructions before it, and its line; a name
+  /// given to a label by `.set` (a function's first address) stands where that label does.
+  void count_instructions() {
+    std::vector<size_t> before(lines_.size());
+    size_t count = 0;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      before[i] = count;
+      if (read_assembly_line(lines_[i]).kind == line_kind::instruction) ++count;
+    }
+    label_lines_ = label_lines(lines_);
+    for (const auto &[name, line] : label_lines_) places_.emplace(name, before[line]);
+  }
+
+  /// Whether the instruction stands inside the range, before its move or after it.
+  bool contains_old(const label_range &range, const moved_instruction &moved) const {
+    return line_of(range.first) < moved.was_line && moved.was_line < line_of(range.end);
+  }
+  bool contains_new(const label_range &range, const moved_instruction &moved) const {
+    return line_of(range.first) < moved.at_line && moved.at_line < line_of(range.end);
+  }
+  size_t line_of(std::string_view label) const { return label_lines_.find(label)->second; }
+  bool known(std::string_view label) const { return label_lines_.contains(label); }
+  size_t place_of(std::string_view label) const { return places_.find(label)->second; }
+
+  /// A list of ranges from `first` on: each moved instruction that it covers at its new place
+  /// but not at its old one is cut out of it, and each that it covers only at its old place is
+  /// added; the line after the list.
+  size_t range_list(size_t first) {
+    std::vector<label_range> ranges;
+    size_t i = first;
+    for (; i + 1 < lines_.size(); i += 2) {
+      const assembly_line start = read_assembly_line(lines_[i]),
+                          end = read_assembly_line(lines_[i + 1]);
+      if ((start.word != ".4byte" && start.word != ".8byte") || end.word != start.word)
+        return i;  // not a list that can be read: left as it is
+      if (trim(start.operands) == "0" && trim(end.operands) == "0") break;
+      const label_range range{label_name(start.operands.substr(0, start.operands.find('-'))),
+                              label_name(end.operands.substr(0, end.operands.find('-')))};
+      if (!known(range.first) || !known(range.end)) return i + 2;
+      ranges.push_back(range);
+    }
+    if (i + 1 >= lines_.size() || ranges.empty()) return i;
+    const assembly_line form = read_assembly_line(lines_[first]);
+    bool changed = false;
+    for (const moved_instruction &moved : moved_) {
+      const bool was_in = std::ranges::any_of(
+          ranges, [&](const label_range &range) { return contains_old(range, moved); });
+      const auto now_in = std::ranges::find_if(
+          ranges, [&](const label_range &range) { return contains_new(range, moved); });
+      if (was_in == (now_in != ranges.end())) continue;
+      changed = true;
+      if (was_in) {
+        ranges.push_back({moved.at, moved.past});
+        continue;
+      }
+      const label_range after{moved.past, now_in->end};
+      now_in->end = moved.at;
+      if (place_of(now_in->first) >= place_of(now_in->end)) ranges.erase(now_in);
+      if (place_of(after.first) < place_of(after.end)) ranges.push_back(after);
+    }
+    if (!changed) return i + 2;
+    std::string text;
+    for (const label_range &range : ranges)
+      text += concat(address_with_label(form, range.first),
+                     address_with_label(read_assembly_line(lines_[first + 1]), range.end));
+    edits_[first] = {i - first, text};
+    return i + 2;
+  }
+
+  /// A block or inlined call given by its first address at `index` and its end on the next line,
+  /// as an address or a length from the first: a moved instruction at an end of it that belongs
+  /// to it only at its old place, or only at its new one, moves that end.
+  void low_and_high(size_t index) {
+    if (index + 1 >= lines_.size() || comment_of(lines_[index + 1]) != "DW_AT_high_pc") return;
+    const assembly_line low = read_assembly_line(lines_[index]);
+    const assembly_line high = read_assembly_line(lines_[index + 1]);
+    label_range range{label_name(low.operands),
+                      label_name(high.operands.substr(0, high.operands.find('-')))};
+    const size_t minus = high.operands.find('-');
+    const bool length = minus != std::string_view::npos;
+    if (!known(range.first) || !known(range.end) ||
+        (length && label_name(high.operands.substr(minus + 1)) != range.first))
+      return;
+    bool changed = false;
+    for (const moved_instruction &moved : moved_) {
+      const bool was_in = contains_old(range, moved), now_in = contains_new(range, moved);
+      if (was_in == now_in) continue;
+      const size_t at = place_of(moved.at), past = place_of(moved.past);
+      if (was_in && past == place_of(range.first)) {
+        range.first = moved.at;
+      } else if (was_in && at == place_of(range.end)) {
+        range.end = moved.past;
+      } else if (now_in && at == place_of(range.first)) {
+        range.first = moved.past;
+      } else if (now_in && past == place_of(range.end)) {
+        range.end = moved.at;
+      } else {
+        continue;
+      }
+      changed = true;
+    }
+    if (!changed) return;
+    edits_[index] = {2, concat("\t", low.word, "\t", range.first, "\t# DW_AT_low_pc\n\t", high.word,
+                               "\t", range.end, length ? concat("-", range.first) : "",
+                               "\t# DW_AT_high_pc\n")};
+  }
+
+  /// An entry, cut where a span of a register that it reads overlaps its range.
+  void list_entry(size_t index, const assembly_line &line) {
+    const std::optional<list_entry_text> entry = read_list_entry(lines_, index, line);
+    if (!entry) return;
+    const auto from = places_.find(entry->start_label), to = places_.find(entry->end_label);
+    if (from == places_.end() || to == places_.end()) return;
+    const register_mask read = registers_located_by(entry->items).value_or(register_mask().set());
+    // The parts of the range that no span of its registers overlaps.
+    struct part {
+      size_t first, end;
+      std::optional<std::string_view> first_label, end_label;  ///< None: the entry's own.
+    };
+    std::vector<part> parts{{from->second, to->second, std::nullopt, std::nullopt}};
+    bool cut = false;
+    for (const code_span &span : spans_) {
+      if ((span.registers & read).none()) continue;
+      part &last = parts.back();
+      if (span.end <= last.first || span.first >= last.end) continue;
+      cut = true;
+      const part after{span.end, last.end, span.end_label, last.end_label};
+      last.end = span.first;
+      last.end_label = span.first_label;
+      if (last.end <= last.first) parts.pop_back();
+      if (after.first < after.end) parts.push_back(after);
+      if (parts.empty()) break;
+    }
+    if (!cut) return;
+    std::string body;
+    for (size_t i = index; i <= entry->items.back().line; ++i) body += concat(lines_[i], "\n");
+    std::string text;
+    for (const part &kept : parts) {
+      text += kept.first_label ? address_with_label(entry->start, *kept.first_label)
+                               : concat(lines_[index - 2], "\n");
+      text += kept.end_label ? address_with_label(entry->end, *kept.end_label)
+                             : concat(lines_[index - 1], "\n");
+      text += body;
+    }
+    edits_[index - 2] = {entry->items.back().line - index + 3, text};
+  }
+
+  std::vector<std::string_view> lines_;
+  std::map<std::string, size_t, std::less<>> places_;
+  std::map<std::string, size_t, std::less<>> label_lines_;
+  std::vector<moved_instruction> moved_;
+  std::vector<code_span> spans_;  ///< By where they begin.
+  line_edits edits_;
+};
+
+}  // namespace
+
+std::string with_debugging_kept_at_moves(std::string_view text,
+                                         const std::vector<moved_span> &spans) {
+  return move_clipper(text, spans).run(text);
+}
