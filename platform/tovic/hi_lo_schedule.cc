@@ -736,14 +736,19 @@ private:
           emit(item.text);
         }
       }
-      for (order_entry entry : group)
-        write_moved(entry, place_before, spans, !lines_of_next.empty());
+      // Nops after the last moved instruction pad the second's row, as where nothing moves.
+      const auto last_moved = std::ranges::find_if(group.rbegin(), group.rend(),
+                                                   [](order_entry entry) { return entry.has_value(); });
+      const size_t moved_end = static_cast<size_t>(group.rend() - last_moved);
+      for (size_t i = 0; i < moved_end; ++i)
+        write_moved(group[i], place_before, spans, !lines_of_next.empty());
       for (size_t i : lines_of_next) {
         std::string line(run_[i].text);
         note_place(run_[i]);
         restore_statements_in(line);
         emit(line);
       }
+      for (size_t i = moved_end; i < group.size(); ++i) emit("\tnop");
       group.clear();
     };
     bool any_instruction = false;
@@ -778,13 +783,13 @@ private:
     if (!entry) return emit("\tnop");
     const size_t item = code_[*entry];
     const std::optional<source_place> &own = place_before[item];
-    const bool relined = own && place_ && own != place_;
+    const bool relined = own && own != place_;
     if (spans[item]) emit(concat((*spans_)[*spans[item]].at, ":"));
     if (relined) emit(own->line_of_no_statement());
     emit(run_[item].text);
     if (spans[item]) emit(concat((*spans_)[*spans[item]].past, ":"));
     if (!relined) return;
-    if (!line_follows) emit(place_->line_of_no_statement());
+    if (!line_follows && place_) emit(place_->line_of_no_statement());
     if (statements_) restore_statements_ = true;
   }
 
