@@ -73,7 +73,7 @@ local of `chain`, at every instruction, holds what the program gives it or has n
   > int main(void) { return chain(-107, 2367, 1782, 1235) == -1711 ? 0 : 1; }
   > SRC
   $ values() {
-  >   local commands=(-ex 'break *chain' -ex 'target sim' -ex load -ex run)
+  >   local commands=(-ex 'set width 0' -ex 'break *chain' -ex 'target sim' -ex load -ex run)
   >   for i in $(seq 40); do commands+=(-ex 'bt 1' -ex 'info locals' -ex stepi); done
   >   zox -nx -batch "${commands[@]}" c 2>&1 | sed -n '/^Breakpoint 1,/,$p' |
   >     sed -n 's/^#0 .*chain (\(.*\)) at .*/\1/p; s/^\(v[0-9]\) = \(.*\)/\1=\2/p' |
@@ -88,4 +88,4 @@ local of `chain`, at every instruction, holds what the program gives it or has n
   >   done
   > done | tr ' ' '\n' | grep . | sed 's/=<valueoptimizedout>$/=?/' | sort -u | tr '\n' ' '
   > echo
-  a0=-107 a1=2367 a2=1782 a3=1235 v0=? v1=-1712 v1=? v3=0 v3=? v4=? v5=0 v5=? v6=0 v6=? v7=0 v7=? v8=? v9=0 v9=? 
+  a0=-107 a0=? a1=2367 a1=? a2=1782 a2=? a3=1235 a3=? v0=? v1=-1712 v1=? v3=0 v3=? v4=? v5=0 v5=? v6=0 v6=? v7=0 v7=? v8=? v9=0 v9=? 

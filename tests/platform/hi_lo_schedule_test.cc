@@ -35,13 +35,13 @@ const schedule_case schedule_cases[] = {
      "\tnop\n\tmult\t$6, $7\n"},
     {"only what nothing fills is padded", "\tmflo\t$2\n\tmult\t$4, $5\n\tor\t$6, $7, $zero\n",
      "\tmflo\t$2\n\tor\t$6, $7, $zero\n\tnop\n\tmult\t$4, $5\n"},
-    {"a write keeps its line, and the line in force comes back after it",
+    {"a write keeps its line, and the next line starts its statement again",
      "\t.loc\t1 3 0\n\tmflo\t$2\n\t.loc\t1 4 7 prologue_end\n\tmult\t$4, $5\n\t.loc\t1 5 0\n"
      "\taddu\t$6, $7, $8\n.Ltmp1:\n\t#DEBUG_VALUE: f:x <- $6\n\t.cfi_def_cfa_offset 16\n"
      "\taddu\t$9, $7, $8\n\t.loc\t1 6 0\n\tsw\t$9, 0($sp)\n",
      "\t.loc\t1 3 0\n\tmflo\t$2\n\t.loc\t1 4 7 prologue_end\n\t.loc\t1 5 0\n\taddu\t$6, $7, $8\n"
      ".Ltmp1:\n\t#DEBUG_VALUE: f:x <- $6\n\t.cfi_def_cfa_offset 16\n\taddu\t$9, $7, $8\n"
-     "\t.loc\t1 4 7 is_stmt 0\n\tmult\t$4, $5\n\t.loc\t1 5 0 is_stmt 0\n\t.loc\t1 6 0 is_stmt 1\n"
+     "\t.loc\t1 4 7 is_stmt 0\n\tmult\t$4, $5\n\t.loc\t1 6 0 is_stmt 1\n"
      "\tsw\t$9, 0($sp)\n"},
     {"a write that does not move keeps its place among the lines around it",
      "\tmflo\t$2\n\t.loc\t1 4 0\n\tmult\t$2, $5\n\t.loc\t1 5 0\n\taddiu\t$5, $5, 1\n",
@@ -90,10 +90,17 @@ const schedule_case schedule_cases[] = {
      "$5\n\tsw\t$2, 0($sp)\n\tsw\t$3, 4($sp)\n",
      "\t.ent\tf\nf:\n\taddiu\t$sp, $sp, -8\n\tnop\n\tmult\t$4, $5\n\tjal\tg\n\tnop\n\tsw\t$2, "
      "0($sp)\n\tsw\t$3, 4($sp)\n\tdivu\t$zero, $4, $5\n"},
-    {"what moves ahead of a run's first instruction goes after the lines that start it",
+    {"what moves between two instructions goes after the labels and frame rules that say what "
+     "holds after the first, and before the line of the second",
+     "\t.loc\t1 4 0\n\tmflo\t$2\n\tmult\t$2, $5\n\taddu\t$6, $7, $8\n\taddu\t$9, $7, $8\n"
+     ".Ltmp1:\n\t.cfi_def_cfa_offset 16\n\t.loc\t1 5 0\n\tsw\t$6, 0($sp)\n",
+     "\t.loc\t1 4 0\n\tmflo\t$2\n\taddu\t$6, $7, $8\n\taddu\t$9, $7, $8\n.Ltmp1:\n"
+     "\t.cfi_def_cfa_offset 16\n\tmult\t$2, $5\n\t.loc\t1 5 0\n\tsw\t$6, 0($sp)\n"},
+    {"what moves ahead of a run's first instruction goes after the labels and before the line "
+     "that start it",
      "\t.ent\tf\nf:\n\t.loc\t1 1 0 prologue_end\n\tmult\t$4, $5\n\tmflo\t$2\n\t.loc\t1 2 0\n"
      "\taddu\t$6, $7, $8\n",
-     "\t.ent\tf\nf:\n\t.loc\t1 1 0 prologue_end\n\t.loc\t1 2 0 is_stmt 0\n\taddu\t$6, $7, $8\n"
+     "\t.ent\tf\nf:\n\t.loc\t1 2 0 is_stmt 0\n\taddu\t$6, $7, $8\n"
      "\t.loc\t1 1 0 prologue_end is_stmt 1\n\tnop\n\tmult\t$4, $5\n\tmflo\t$2\n\t.loc\t1 2 0\n"},
     {"inline assembly stays as written",
      "\tmflo\t$2\n#APP\n\tmult\t$4, $5\n\taddu\t$6, $7, $8\n\taddu\t$9, $7, $8\n#NO_APP\n",
