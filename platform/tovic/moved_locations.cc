@@ -54,17 +54,15 @@ public:
 
   std::string run(std::string_view text) {
     if (moved_.empty()) return std::string(text);
-    std::string_view section;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-      const assembly_line line = read_assembly_line(lines_[i]);
-      if (std::optional<std::string_view> switched = section_switched_to(line)) {
-        section = *switched;
-        continue;
-      }
+    // A range list is read whole from its label on; the lines it holds are passed over.
+    size_t next_unread = 0;
+    for_each_line_in_sections(lines_, [&](std::string_view section, size_t i,
+                                          const assembly_line &line) {
+      if (i < next_unread) return;
       if (section == ".debug_loc" && comment_of(line.text) == "Loc expr size") list_entry(i, line);
-      if (section == ".debug_ranges" && line.kind == line_kind::label) i = range_list(i + 1) - 1;
+      if (section == ".debug_ranges" && line.kind == line_kind::label) next_unread = range_list(i + 1);
       if (section == ".debug_info" && comment_of(line.text) == "DW_AT_low_pc") low_and_high(i);
-    }
+    });
     if (edits_.empty()) return std::string(text);
     return with_edits(lines_, {}, edits_);
   }
