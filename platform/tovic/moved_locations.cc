@@ -2,6 +2,7 @@
 
 #include "pallum/text.h"
 #include "platform/tovic/assembly_line.h"
+#include "platform/tovic/debug_abbreviations.h"
 #include "platform/tovic/epilogue_locations.h"
 #include "platform/tovic/intermediate_line.h"
 #include "platform/tovic/line_edits.h"
@@ -56,15 +57,29 @@ public:
     if (moved_.empty()) return std::string(text);
     // A range list is read whole from its label on; the lines it holds are passed over.
     size_t next_unread = 0;
+    std::string_view previous;
     for_each_line_in_sections(lines_, [&](std::string_view section, size_t i,
                                           const assembly_line &line) {
+      // Each unit has its own abbreviations, in the order of the units.
+      if (section == ".debug_abbrev" && previous != section) tables_.emplace_back();
+      previous = section;
       if (i < next_unread) return;
-      if (section == ".debug_loc" && comment_of(line.text) == "Loc expr size") list_entry(i, line);
+      const std::string_view comment = comment_of(line.text);
+      if (section == ".debug_abbrev") abbreviation_line(i, line);
+      if (section == ".debug_info" && comment.starts_with("Length of Unit")) ++units_;
+      if (section == ".debug_info" && comment == "DWARF version number")
+        versions_.push_back(number_in(line.operands).value_or(0));
+      if (section == ".debug_info" && comment.starts_with("Abbrev [")) entry_line_ = i;
+      if (section == ".debug_loc" && comment == "Loc expr size") list_entry(i, line);
       if (section == ".debug_ranges" && line.kind == line_kind::label) next_unread = range_list(i + 1);
-      if (section == ".debug_info" && comment_of(line.text) == "DW_AT_low_pc") low_and_high(i);
+      if (section == ".debug_info" && comment == "DW_AT_low_pc") low_and_high(i);
     });
+    add_abbreviations();
     if (edits_.empty()) return std::string(text);
-    return with_edits(lines_, {}, edits_);
+    std::string result = with_edits(lines_, {}, edits_);
+    if (!added_ranges_.empty())
+      result += concat("\t.section\t.debug_ranges,\"\",@progbits\n", added_ranges_);
+    return result;
   }
 
 private:
@@ -152,6 +167,7 @@ private:
         (length && label_name(high.operands.substr(minus + 1)) != range.first))
       return;
     bool changed = false;
+    std::vector<const moved_instruction *> inside;  ///< Moved into its middle, or out of it.
     for (const moved_instruction &moved : moved_) {
       const bool was_in = contains_old(range, moved), now_in = contains_new(range, moved);
       if (was_in == now_in) continue;
@@ -165,14 +181,142 @@ private:
       } else if (now_in && past == place_of(range.end)) {
         range.end = moved.at;
       } else {
+        inside.push_back(&moved);
         continue;
       }
       changed = true;
     }
+    if (!inside.empty() && as_range_list(index, range, inside)) return;
     if (!changed) return;
     edits_[index] = {2, concat("\t", low.word, "\t", range.first, "\t# DW_AT_low_pc\n\t", high.word,
                                "\t", range.end, length ? concat("-", range.first) : "",
                                "\t# DW_AT_high_pc\n")};
+  }
+
+  /// Gives the block or inlined call whose first address is at `index` a list of ranges in place
+  /// of its end: `range` with a hole for each moved instruction of `inside` that now stands in it
+  /// but belongs elsewhere, and a range for each that belongs to it but moved out.  Its entry
+  /// takes a copy of its abbreviation with the end's attribute made the list's offset, of the
+  /// same size, so that no offset moves; the first address stays (a debugger takes the list).
+  /// False where that cannot be done.
+  bool as_range_list(size_t index, const label_range &range,
+                     const std::vector<const moved_instruction *> &inside) {
+    const assembly_line low = read_assembly_line(lines_[index]);
+    const assembly_line high = read_assembly_line(lines_[index + 1]);
+    const std::optional<std::string_view> ranges_form = offset_form(high.word);
+    if (!entry_line_ || units_ == 0 || units_ > tables_.size() || !ranges_form ||
+        (low.word != ".4byte" && low.word != ".8byte"))
+      return false;
+    const assembly_line header = read_assembly_line(lines_[*entry_line_]);
+    const std::optional<std::pair<unsigned, unsigned>> entry = entry_header(comment_of(header.text));
+    abbreviation_table_text &table = tables_[units_ - 1];
+    if (!entry || header.word != ".byte" || number_in(header.operands) != entry->first ||
+        !table.codes.contains(entry->first) || !table.end)
+      return false;
+    auto [copy, fresh] = table.copies.try_emplace(entry->first, table.highest + 1);
+    // A code past 127 takes two bytes of LEB128 and would move what follows.
+    if (fresh && (copy->second > 127 || !copy_abbreviation(table, entry->first, copy->second,
+                                                           *ranges_form))) {
+      table.copies.erase(copy);
+      return false;
+    }
+    if (fresh) ++table.highest;
+    std::vector<label_range> pieces{range};
+    for (const moved_instruction *moved : inside) {
+      if (!contains_new(range, *moved)) {
+        pieces.push_back({moved->at, moved->past});
+        continue;
+      }
+      auto holder = std::ranges::find_if(pieces, [&](const label_range &piece) {
+        return contains_new(piece, *moved);
+      });
+      if (holder == pieces.end()) continue;
+      const label_range after{moved->past, holder->end};
+      holder->end = moved->at;
+      pieces.push_back(after);
+    }
+    std::erase_if(pieces, [&](const label_range &piece) {
+      return place_of(piece.first) >= place_of(piece.end);
+    });
+    std::ranges::sort(pieces, {}, [&](const label_range &piece) { return place_of(piece.first); });
+    const std::string name = concat(".Lmoved_ranges", std::to_string(++range_lists_));
+    // A base of zero first, so that the addresses are the labels themselves.
+    added_ranges_ += concat(name, ":\n\t", low.word, "\t-1\n\t", low.word, "\t0\n");
+    for (const label_range &piece : pieces)
+      added_ranges_ += concat("\t", low.word, "\t", piece.first, "\n\t", low.word, "\t",
+                              piece.end, "\n");
+    added_ranges_ += concat("\t", low.word, "\t0\n\t", low.word, "\t0\n");
+    const std::string code = std::to_string(copy->second);
+    const std::string_view comment = comment_of(header.text);
+    edits_[*entry_line_] = {1, concat("\t.byte\t", code, "\t# Abbrev [", code,
+                                      comment.substr(comment.find(']')), "\n")};
+    edits_[index] = {2, concat(lines_[index], "\n\t", high.word, "\t", name, "\t# DW_AT_ranges\n")};
+    return true;
+  }
+
+  /// The form of a list's offset as long as a unit's end address or length written by `word`.
+  std::optional<std::string_view> offset_form(std::string_view word) const {
+    const unsigned version = units_ && units_ <= versions_.size() ? versions_[units_ - 1] : 0;
+    if (version < 2 || version > 4) return std::nullopt;
+    if (word == ".4byte") return version == 4 ? "DW_FORM_sec_offset" : "DW_FORM_data4";
+    if (word == ".8byte" && version < 4) return "DW_FORM_data8";
+    return std::nullopt;
+  }
+
+  /// Where a unit's abbreviations lie: the first line of each, by its code, and the line that
+  /// ends them; and the copies made of them, by the code copied.
+  struct abbreviation_table_text {
+    std::map<unsigned, size_t> codes;
+    std::optional<size_t> end;
+    unsigned highest = 0;
+    std::map<unsigned, unsigned> copies;
+    std::string added;
+  };
+
+  void abbreviation_line(size_t index, const assembly_line &line) {
+    abbreviation_table_text &table = tables_.back();
+    const std::string_view comment = comment_of(line.text);
+    if (comment == "Abbreviation Code") {
+      if (std::optional<unsigned> code = leb_value(line)) {
+        table.codes.emplace(*code, index);
+        table.highest = std::max(table.highest, *code);
+      }
+    } else if (comment == "EOM(3)") {
+      table.end = index;
+    }
+  }
+
+  /// Copies the abbreviation `code` under `copy`, its end address made a list's offset.
+  bool copy_abbreviation(abbreviation_table_text &table, unsigned code, unsigned copy,
+                         std::string_view ranges_form) {
+    std::string text = concat("\t.byte\t", std::to_string(copy), "\t# Abbreviation Code\n");
+    bool replaced = false;
+    for (size_t i = table.codes.at(code) + 1; i < lines_.size(); ++i) {
+      const std::string_view comment = comment_of(lines_[i]);
+      if (comment == "Abbreviation Code" || comment == "EOM(3)") return false;
+      if (comment == "DW_AT_high_pc" && i + 1 < lines_.size()) {
+        const unsigned form = ranges_form == "DW_FORM_data4"   ? 6
+                              : ranges_form == "DW_FORM_data8" ? 7
+                                                               : 23;
+        text += concat("\t.byte\t85\t# DW_AT_ranges\n\t.byte\t", std::to_string(form), "\t# ",
+                       ranges_form, "\n");
+        replaced = true;
+        ++i;
+        continue;
+      }
+      text += concat(lines_[i], "\n");
+      if (comment == "EOM(2)") break;
+    }
+    if (!replaced) return false;
+    table.added += text;
+    return true;
+  }
+
+  /// Puts the copied abbreviations at the end of their units' tables.
+  void add_abbreviations() {
+    for (const abbreviation_table_text &table : tables_)
+      if (!table.added.empty())
+        edits_[*table.end] = {1, concat(table.added, lines_[*table.end], "\n")};
   }
 
   /// An entry, cut where a span of a register that it reads overlaps its range.
@@ -221,6 +365,12 @@ private:
   std::vector<moved_instruction> moved_;
   std::vector<code_span> spans_;  ///< By where they begin.
   line_edits edits_;
+  std::vector<abbreviation_table_text> tables_;
+  size_t units_ = 0;                 ///< Of .debug_info, up to the line being read.
+  std::vector<unsigned> versions_;   ///< Of each unit.
+  std::optional<size_t> entry_line_;  ///< The header of the entry being read.
+  size_t range_lists_ = 0;
+  std::string added_ranges_;
 };
 
 }  // namespace

@@ -101,4 +101,66 @@ TEST(moved_locations, follow_an_instruction_that_fills_a_distance) {
                                                   "\t.4byte\t0\n");
 }
 
+// The same move takes `addu` out of the middle of a block given by two addresses: the block's
+// entry takes a copy of its abbreviation with a list of ranges in place of its end, of the same
+// size, and the list gives the block its code and the instruction where it now stands.
+constexpr const char *block = "\t.section\t.debug_abbrev,\"\",@progbits\n"
+                              "\t.byte\t1\t# Abbreviation Code\n"
+                              "\t.byte\t11\t# DW_TAG_lexical_block\n"
+                              "\t.byte\t0\t# DW_CHILDREN_no\n"
+                              "\t.byte\t17\t# DW_AT_low_pc\n"
+                              "\t.byte\t1\t# DW_FORM_addr\n"
+                              "\t.byte\t18\t# DW_AT_high_pc\n"
+                              "\t.byte\t1\t# DW_FORM_addr\n"
+                              "\t.byte\t0\t# EOM(1)\n"
+                              "\t.byte\t0\t# EOM(2)\n"
+                              "\t.byte\t0\t# EOM(3)\n"
+                              "\t.section\t.debug_info,\"\",@progbits\n"
+                              "\t.4byte\t.Linfo_end-.Linfo_start\t# Length of Unit\n"
+                              "\t.2byte\t3\t# DWARF version number\n"
+                              "\t.byte\t1\t# Abbrev [1] 0xb:0x9 DW_TAG_lexical_block\n"
+                              "\t.4byte\t.Ltmp1\t# DW_AT_low_pc\n"
+                              "\t.4byte\t.Ltmp3\t# DW_AT_high_pc\n";
+
+TEST(moved_locations, a_block_that_an_instruction_leaves_from_its_middle_takes_a_list) {
+  const std::string text = with_hi_lo_hazards_kept(std::string(code) + block, {});
+  EXPECT_EQ(text.substr(text.find("\t.section")),
+            "\t.section\t.debug_abbrev,\"\",@progbits\n"
+            "\t.byte\t1\t# Abbreviation Code\n"
+            "\t.byte\t11\t# DW_TAG_lexical_block\n"
+            "\t.byte\t0\t# DW_CHILDREN_no\n"
+            "\t.byte\t17\t# DW_AT_low_pc\n"
+            "\t.byte\t1\t# DW_FORM_addr\n"
+            "\t.byte\t18\t# DW_AT_high_pc\n"
+            "\t.byte\t1\t# DW_FORM_addr\n"
+            "\t.byte\t0\t# EOM(1)\n"
+            "\t.byte\t0\t# EOM(2)\n"
+            "\t.byte\t2\t# Abbreviation Code\n"
+            "\t.byte\t11\t# DW_TAG_lexical_block\n"
+            "\t.byte\t0\t# DW_CHILDREN_no\n"
+            "\t.byte\t17\t# DW_AT_low_pc\n"
+            "\t.byte\t1\t# DW_FORM_addr\n"
+            "\t.byte\t85\t# DW_AT_ranges\n"
+            "\t.byte\t6\t# DW_FORM_data4\n"
+            "\t.byte\t0\t# EOM(1)\n"
+            "\t.byte\t0\t# EOM(2)\n"
+            "\t.byte\t0\t# EOM(3)\n"
+            "\t.section\t.debug_info,\"\",@progbits\n"
+            "\t.4byte\t.Linfo_end-.Linfo_start\t# Length of Unit\n"
+            "\t.2byte\t3\t# DWARF version number\n"
+            "\t.byte\t2\t# Abbrev [2] 0xb:0x9 DW_TAG_lexical_block\n"
+            "\t.4byte\t.Ltmp1\t# DW_AT_low_pc\n"
+            "\t.4byte\t.Lmoved_ranges1\t# DW_AT_ranges\n"
+            "\t.section\t.debug_ranges,\"\",@progbits\n"
+            ".Lmoved_ranges1:\n"
+            "\t.4byte\t-1\n"
+            "\t.4byte\t0\n"
+            "\t.4byte\t.Lmoved1_at\n"
+            "\t.4byte\t.Lmoved1_past\n"
+            "\t.4byte\t.Ltmp1\n"
+            "\t.4byte\t.Ltmp3\n"
+            "\t.4byte\t0\n"
+            "\t.4byte\t0\n");
+}
+
 }  // namespace
