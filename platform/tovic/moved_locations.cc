@@ -1,5 +1,6 @@
 #include "platform/tovic/moved_locations.h"
 
+#include "formats/dwarf.h"
 #include "pallum/text.h"
 #include "platform/tovic/assembly_line.h"
 #include "platform/tovic/debug_abbreviations.h"
@@ -25,6 +26,11 @@ struct code_span {
 struct moved_instruction {
   size_t at_line, was_line;
   std::string_view at, past;
+  std::optional<size_t> own_row;  ///< The line of the row that the rewrite gave it.
+  /// Whether that row is for no line of the source: a stop there shows the line in force, so the
+  /// instruction joins the scopes where it now stands.
+  bool lineless = false;
+  bool rescoped = false;  ///< Given back to a scope that it left, or taken out of one it entered.
 };
 
 /// A range of code by the labels of its ends, as the text gives it.
@@ -41,7 +47,9 @@ public:
       const auto at = places_.find(span.at), past = places_.find(span.past),
                  was = places_.find(span.was);
       if (at == places_.end() || past == places_.end() || was == places_.end()) continue;
-      moved_.push_back({label_lines_[at->first], label_lines_[was->first], at->first, past->first});
+      const std::optional<size_t> own = own_row_after(label_lines_[at->first]);
+      moved_.push_back({label_lines_[at->first], label_lines_[was->first], at->first, past->first,
+                        own, own && row_line(lines_[*own]) == 0});
       if (span.registers.none()) continue;
       // Moved down, the register holds its old value from where the instruction was up to past
       // it; moved up, its new one from past it up to where it was.
@@ -75,6 +83,7 @@ public:
       if (section == ".debug_info" && comment == "DW_AT_low_pc") low_and_high(i);
     });
     add_abbreviations();
+    show_rescoped_lines();
     if (edits_.empty()) return std::string(text);
     std::string result = with_edits(lines_, {}, edits_);
     if (!added_ranges_.empty())
@@ -94,6 +103,79 @@ private:
     }
     label_lines_ = label_lines(lines_);
     for (const auto &[name, line] : label_lines_) places_.emplace(name, before[line]);
+  }
+
+  /// The row that the rewrite gave a moved instruction right after its label.
+  std::optional<size_t> own_row_after(size_t label) const {
+    if (label + 1 >= lines_.size()) return std::nullopt;
+    const assembly_line row = read_assembly_line(lines_[label + 1]);
+    if (row.kind != line_kind::directive || row.word != ".loc") return std::nullopt;
+    return label + 1;
+  }
+
+  /// The line that a `.loc` line names.
+  static long row_line(std::string_view text) {
+    const std::vector<std::string_view> words = split(trim(read_assembly_line(text).operands), ' ');
+    return words.size() < 2 ? 0 : signed_number(words[1]).value_or(0);
+  }
+
+  /// A debugger shows a stop in the line of the last row that starts a statement, and a moved
+  /// instruction's own row starts none, so that stepping does not stop at it.  A moved
+  /// instruction given back to its own scope would then be shown in a line of the scope where it
+  /// now stands: its row starts a statement, and after it a row starts the statement in force
+  /// there, as it did before, while the rows that follow keep whether they start statements.
+  void show_rescoped_lines() {
+    std::vector<std::optional<std::string>> in_force(moved_.size());
+    std::map<size_t, size_t> moved_at;  // by the line of its label
+    for (size_t m = 0; m < moved_.size(); ++m)
+      if (moved_[m].rescoped && moved_[m].own_row) moved_at.emplace(moved_[m].at_line, m);
+    if (moved_at.empty()) return;
+    std::optional<std::string> statement;
+    bool statements = true;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      if (auto found = moved_at.find(i); found != moved_at.end()) in_force[found->second] = statement;
+      const assembly_line line = read_assembly_line(lines_[i]);
+      if (line.kind != line_kind::directive || line.word != ".loc") continue;
+      if (contains(line.operands, "is_stmt 0")) statements = false;
+      if (contains(line.operands, "is_stmt 1")) statements = true;
+      if (statements) statement = statement_row(line.operands);
+    }
+    for (const auto &[label, m] : moved_at) {
+      const moved_instruction &moved = moved_[m];
+      const std::string_view own = lines_[*moved.own_row];
+      edits_[*moved.own_row] = {1, concat(own.substr(0, own.rfind("is_stmt 0")), "is_stmt 1\n")};
+      const size_t past = line_of(moved.past);
+      std::string after = concat(lines_[past], "\n");
+      if (in_force[m]) after += concat(*in_force[m], "\n");
+      // The first row after it took whether it starts a statement from the moved one's.
+      std::optional<size_t> next_row;
+      for (size_t i = past + 1; i < lines_.size() && !next_row; ++i) {
+        const assembly_line line = read_assembly_line(lines_[i]);
+        if (line.kind == line_kind::instruction) break;
+        if (line.kind == line_kind::directive && line.word == ".loc") next_row = i;
+      }
+      if (!next_row) {
+        if (in_force[m]) after += concat(in_force[m]->substr(0, in_force[m]->rfind("is_stmt 1")),
+                                         "is_stmt 0\n");
+      } else if (!contains(lines_[*next_row], "is_stmt") && !edits_.contains(*next_row)) {
+        edits_[*next_row] = {1, concat(lines_[*next_row], " is_stmt 0\n")};
+      }
+      edits_[past] = {1, after};
+    }
+  }
+
+  /// A row for the same place as the `.loc` line's operands that starts a statement.
+  static std::string statement_row(std::string_view operands) {
+    std::vector<std::string_view> words;
+    for (std::string_view word : split(trim(operands), ' '))
+      if (!trim(word).empty()) words.push_back(trim(word));
+    std::string row = "\t.loc\t";
+    size_t i = 0;
+    for (; i < words.size() && i < 3 && signed_number(words[i]); ++i)
+      row += concat(i ? " " : "", words[i]);
+    for (; i + 1 < words.size(); ++i)
+      if (words[i] == "discriminator") row += concat(" discriminator ", words[i + 1]);
+    return row + " is_stmt 1";
   }
 
   /// Whether the instruction stands inside the range, before its move or after it.
@@ -127,13 +209,15 @@ private:
     if (i + 1 >= lines_.size() || ranges.empty()) return i;
     const assembly_line form = read_assembly_line(lines_[first]);
     bool changed = false;
-    for (const moved_instruction &moved : moved_) {
+    for (moved_instruction &moved : moved_) {
+      if (moved.lineless) continue;
       const bool was_in = std::ranges::any_of(
           ranges, [&](const label_range &range) { return contains_old(range, moved); });
       const auto now_in = std::ranges::find_if(
           ranges, [&](const label_range &range) { return contains_new(range, moved); });
       if (was_in == (now_in != ranges.end())) continue;
       changed = true;
+      moved.rescoped = true;
       if (was_in) {
         ranges.push_back({moved.at, moved.past});
         continue;
@@ -166,9 +250,10 @@ private:
     if (!known(range.first) || !known(range.end) ||
         (length && label_name(high.operands.substr(minus + 1)) != range.first))
       return;
-    bool changed = false;
-    std::vector<const moved_instruction *> inside;  ///< Moved into its middle, or out of it.
-    for (const moved_instruction &moved : moved_) {
+    std::vector<moved_instruction *> inside;  ///< Moved into its middle, or out of it.
+    std::vector<moved_instruction *> ends;  ///< Moved at an end of it.
+    for (moved_instruction &moved : moved_) {
+      if (moved.lineless) continue;
       const bool was_in = contains_old(range, moved), now_in = contains_new(range, moved);
       if (was_in == now_in) continue;
       const size_t at = place_of(moved.at), past = place_of(moved.past);
@@ -184,23 +269,29 @@ private:
         inside.push_back(&moved);
         continue;
       }
-      changed = true;
+      ends.push_back(&moved);
     }
-    if (!inside.empty() && as_range_list(index, range, inside)) return;
-    if (!changed) return;
+    if (!inside.empty() && as_range_list(index, range, inside)) {
+      for (moved_instruction *moved : inside) moved->rescoped = true;
+      for (moved_instruction *moved : ends) moved->rescoped = true;
+      return;
+    }
+    if (ends.empty()) return;
+    for (moved_instruction *moved : ends) moved->rescoped = true;
     edits_[index] = {2, concat("\t", low.word, "\t", range.first, "\t# DW_AT_low_pc\n\t", high.word,
                                "\t", range.end, length ? concat("-", range.first) : "",
                                "\t# DW_AT_high_pc\n")};
   }
 
   /// Gives the block or inlined call whose first address is at `index` a list of ranges in place
-  /// of its end: `range` with a hole for each moved instruction of `inside` that now stands in it
-  /// but belongs elsewhere, and a range for each that belongs to it but moved out.  Its entry
-  /// takes a copy of its abbreviation with the end's attribute made the list's offset, of the
-  /// same size, so that no offset moves; the first address stays (a debugger takes the list).
+  /// of its two addresses: `range` with a hole for each moved instruction of `inside` that now
+  /// stands in it but belongs elsewhere, and a range for each that belongs to it but moved out.
+  /// Its entry takes a copy of its abbreviation with the first address made its entry pc and the
+  /// end's attribute the list's offset, of the same sizes, so that no offset moves: a reader that
+  /// finds a first address takes the scope for the range it begins, and would miss the list.
   /// False where that cannot be done.
   bool as_range_list(size_t index, const label_range &range,
-                     const std::vector<const moved_instruction *> &inside) {
+                     const std::vector<moved_instruction *> &inside) {
     const assembly_line low = read_assembly_line(lines_[index]);
     const assembly_line high = read_assembly_line(lines_[index + 1]);
     const std::optional<std::string_view> ranges_form = offset_form(high.word);
@@ -250,7 +341,8 @@ private:
     const std::string_view comment = comment_of(header.text);
     edits_[*entry_line_] = {1, concat("\t.byte\t", code, "\t# Abbrev [", code,
                                       comment.substr(comment.find(']')), "\n")};
-    edits_[index] = {2, concat(lines_[index], "\n\t", high.word, "\t", name, "\t# DW_AT_ranges\n")};
+    edits_[index] = {2, concat("\t", low.word, "\t", low.operands, "\t# DW_AT_entry_pc\n\t",
+                               high.word, "\t", name, "\t# DW_AT_ranges\n")};
     return true;
   }
 
@@ -286,20 +378,26 @@ private:
     }
   }
 
-  /// Copies the abbreviation `code` under `copy`, its end address made a list's offset.
+  /// Copies the abbreviation `code` under `copy`, its first address made its entry pc and its
+  /// end address a list's offset.
   bool copy_abbreviation(abbreviation_table_text &table, unsigned code, unsigned copy,
                          std::string_view ranges_form) {
     std::string text = concat("\t.byte\t", std::to_string(copy), "\t# Abbreviation Code\n");
-    bool replaced = false;
+    bool replaced = false, entry = false;
     for (size_t i = table.codes.at(code) + 1; i < lines_.size(); ++i) {
       const std::string_view comment = comment_of(lines_[i]);
       if (comment == "Abbreviation Code" || comment == "EOM(3)") return false;
+      if (comment == "DW_AT_low_pc") {
+        text += concat("\t.byte\t", std::to_string(DW_AT_entry_pc), "\t# DW_AT_entry_pc\n");
+        entry = true;
+        continue;
+      }
       if (comment == "DW_AT_high_pc" && i + 1 < lines_.size()) {
-        const unsigned form = ranges_form == "DW_FORM_data4"   ? 6
-                              : ranges_form == "DW_FORM_data8" ? 7
-                                                               : 23;
-        text += concat("\t.byte\t85\t# DW_AT_ranges\n\t.byte\t", std::to_string(form), "\t# ",
-                       ranges_form, "\n");
+        const unsigned form = ranges_form == "DW_FORM_data4"   ? DW_FORM_data4
+                              : ranges_form == "DW_FORM_data8" ? DW_FORM_data8
+                                                               : DW_FORM_sec_offset;
+        text += concat("\t.byte\t", std::to_string(DW_AT_ranges), "\t# DW_AT_ranges\n\t.byte\t",
+                       std::to_string(form), "\t# ", ranges_form, "\n");
         replaced = true;
         ++i;
         continue;
@@ -307,7 +405,7 @@ private:
       text += concat(lines_[i], "\n");
       if (comment == "EOM(2)") break;
     }
-    if (!replaced) return false;
+    if (!replaced || !entry) return false;
     table.added += text;
     return true;
   }

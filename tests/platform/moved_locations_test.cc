@@ -102,8 +102,9 @@ TEST(moved_locations, follow_an_instruction_that_fills_a_distance) {
 }
 
 // The same move takes `addu` out of the middle of a block given by two addresses: the block's
-// entry takes a copy of its abbreviation with a list of ranges in place of its end, of the same
-// size, and the list gives the block its code and the instruction where it now stands.
+// entry takes a copy of its abbreviation with its first address made its entry pc and a list of
+// ranges in place of its end, of the same sizes, and the list gives the block its code and the
+// instruction where it now stands.
 constexpr const char *block = "\t.section\t.debug_abbrev,\"\",@progbits\n"
                               "\t.byte\t1\t# Abbreviation Code\n"
                               "\t.byte\t11\t# DW_TAG_lexical_block\n"
@@ -138,7 +139,7 @@ TEST(moved_locations, a_block_that_an_instruction_leaves_from_its_middle_takes_a
             "\t.byte\t2\t# Abbreviation Code\n"
             "\t.byte\t11\t# DW_TAG_lexical_block\n"
             "\t.byte\t0\t# DW_CHILDREN_no\n"
-            "\t.byte\t17\t# DW_AT_low_pc\n"
+            "\t.byte\t82\t# DW_AT_entry_pc\n"
             "\t.byte\t1\t# DW_FORM_addr\n"
             "\t.byte\t85\t# DW_AT_ranges\n"
             "\t.byte\t6\t# DW_FORM_data4\n"
@@ -149,7 +150,7 @@ TEST(moved_locations, a_block_that_an_instruction_leaves_from_its_middle_takes_a
             "\t.4byte\t.Linfo_end-.Linfo_start\t# Length of Unit\n"
             "\t.2byte\t3\t# DWARF version number\n"
             "\t.byte\t2\t# Abbrev [2] 0xb:0x9 DW_TAG_lexical_block\n"
-            "\t.4byte\t.Ltmp1\t# DW_AT_low_pc\n"
+            "\t.4byte\t.Ltmp1\t# DW_AT_entry_pc\n"
             "\t.4byte\t.Lmoved_ranges1\t# DW_AT_ranges\n"
             "\t.section\t.debug_ranges,\"\",@progbits\n"
             ".Lmoved_ranges1:\n"
