@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -27,9 +28,11 @@ struct moved_instruction {
   size_t at_line, was_line;
   std::string_view at, past;
   std::optional<size_t> own_row;  ///< The line of the row that the rewrite gave it.
-  /// Whether that row is for no line of the source: a stop there shows the line in force, so the
-  /// instruction joins the scopes where it now stands.
+  /// Whether that row is for no line of the source and no statement was in force where it was:
+  /// then it joins the scopes where it now stands.
   bool lineless = false;
+  /// For a row of no line, the statement in force where it was, which a stop there showed.
+  std::optional<std::string> shown_row;
   bool rescoped = false;  ///< Given back to a scope that it left, or taken out of one it entered.
 };
 
@@ -59,6 +62,7 @@ public:
         spans_.push_back({from.second, to.second, from.first, to.first, span.registers});
     }
     std::ranges::sort(spans_, {}, &code_span::first);
+    find_statements_shown_at_old_places();
   }
 
   std::string run(std::string_view text) {
@@ -121,29 +125,32 @@ private:
 
   /// A debugger shows a stop in the line of the last row that starts a statement, and a moved
   /// instruction's own row starts none, so that stepping does not stop at it.  A moved
-  /// instruction given back to its own scope would then be shown in a line of the scope where it
-  /// now stands: its row starts a statement, and after it a row starts the statement in force
-  /// there, as it did before, while the rows that follow keep whether they start statements.
+  /// instruction given back to its own scope, or placed past an end of a scope since that row,
+  /// could then be shown in a line of another scope than its own: its row starts a statement,
+  /// and after it a row starts the statement in force there, as it did before, while the rows
+  /// that follow keep whether they start statements.
   void show_rescoped_lines() {
     std::vector<std::optional<std::string>> in_force(moved_.size());
     std::map<size_t, size_t> moved_at;  // by the line of its label
     for (size_t m = 0; m < moved_.size(); ++m)
-      if (moved_[m].rescoped && moved_[m].own_row) moved_at.emplace(moved_[m].at_line, m);
-    if (moved_at.empty()) return;
-    std::optional<std::string> statement;
-    bool statements = true;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-      if (auto found = moved_at.find(i); found != moved_at.end()) in_force[found->second] = statement;
-      const assembly_line line = read_assembly_line(lines_[i]);
-      if (line.kind != line_kind::directive || line.word != ".loc") continue;
-      if (contains(line.operands, "is_stmt 0")) statements = false;
-      if (contains(line.operands, "is_stmt 1")) statements = true;
-      if (statements) statement = statement_row(line.operands);
-    }
+      if (moved_[m].own_row && !moved_[m].lineless) moved_at.emplace(moved_[m].at_line, m);
+    for_each_statement(
+        [&](size_t i, const std::optional<std::string> &statement, bool scope_may_differ) {
+          const auto found = moved_at.find(i);
+          if (found == moved_at.end()) return;
+          const moved_instruction &moved = moved_[found->second];
+          const std::string_view own = moved.shown_row ? *moved.shown_row : lines_[*moved.own_row];
+          // Where the line in force is its own, a stop there shows the line it belongs to.
+          if ((!moved.rescoped && !scope_may_differ) || (statement && same_line(*statement, own))) {
+            moved_at.erase(found);
+          } else {
+            in_force[found->second] = statement;
+          }
+        });
     for (const auto &[label, m] : moved_at) {
       const moved_instruction &moved = moved_[m];
-      const std::string_view own = lines_[*moved.own_row];
-      edits_[*moved.own_row] = {1, concat(own.substr(0, own.rfind("is_stmt 0")), "is_stmt 1\n")};
+      const std::string_view own = moved.shown_row ? *moved.shown_row : lines_[*moved.own_row];
+      edits_[*moved.own_row] = {1, concat(own.substr(0, own.rfind("is_stmt ")), "is_stmt 1\n")};
       const size_t past = line_of(moved.past);
       std::string after = concat(lines_[past], "\n");
       if (in_force[m]) after += concat(*in_force[m], "\n");
@@ -162,6 +169,52 @@ private:
       }
       edits_[past] = {1, after};
     }
+  }
+
+  /// Gives each moved instruction whose row is for no line the statement that was in force at its
+  /// old place.
+  void find_statements_shown_at_old_places() {
+    std::map<size_t, size_t> was_at;  // by the line of its label
+    for (size_t m = 0; m < moved_.size(); ++m)
+      if (moved_[m].lineless) was_at.emplace(moved_[m].was_line, m);
+    if (was_at.empty()) return;
+    for_each_statement([&](size_t i, const std::optional<std::string> &statement, bool) {
+      const auto found = was_at.find(i);
+      if (found == was_at.end() || !statement) return;
+      moved_[found->second].shown_row = statement;
+      moved_[found->second].lineless = false;
+    });
+  }
+
+  /// Calls `visit(index, statement, scope_may_differ)` for each line with the last row before it
+  /// that starts a statement, as a row of its own, and whether the end of a block or call lies
+  /// between that row and the line.
+  template <class visitor> void for_each_statement(visitor &&visit) const {
+    std::optional<std::string> statement;
+    bool statements = true;
+    bool scope_may_differ = false;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      visit(i, statement, scope_may_differ);
+      const assembly_line line = read_assembly_line(lines_[i]);
+      if (line.kind == line_kind::label && scope_labels_.contains(label_name(line.word)))
+        scope_may_differ = true;
+      if (line.kind != line_kind::directive || line.word != ".loc") continue;
+      if (contains(line.operands, "is_stmt 0")) statements = false;
+      if (contains(line.operands, "is_stmt 1")) statements = true;
+      if (!statements) continue;
+      statement = statement_row(line.operands);
+      scope_may_differ = false;
+    }
+  }
+
+  /// Whether two `.loc` lines name the same line of the same file.
+  static bool same_line(std::string_view one, std::string_view other) {
+    auto file_and_line = [](std::string_view text) {
+      std::vector<std::string_view> words = split(trim(read_assembly_line(text).operands), ' ');
+      if (words.size() > 2) words.resize(2);
+      return words;
+    };
+    return file_and_line(one) == file_and_line(other);
   }
 
   /// A row for the same place as the `.loc` line's operands that starts a statement.
@@ -205,6 +258,8 @@ private:
                               label_name(end.operands.substr(0, end.operands.find('-')))};
       if (!known(range.first) || !known(range.end)) return i + 2;
       ranges.push_back(range);
+      scope_labels_.insert(range.first);
+      scope_labels_.insert(range.end);
     }
     if (i + 1 >= lines_.size() || ranges.empty()) return i;
     const assembly_line form = read_assembly_line(lines_[first]);
@@ -250,6 +305,8 @@ private:
     if (!known(range.first) || !known(range.end) ||
         (length && label_name(high.operands.substr(minus + 1)) != range.first))
       return;
+    scope_labels_.insert(range.first);
+    scope_labels_.insert(range.end);
     std::vector<moved_instruction *> inside;  ///< Moved into its middle, or out of it.
     std::vector<moved_instruction *> ends;  ///< Moved at an end of it.
     for (moved_instruction &moved : moved_) {
@@ -464,6 +521,7 @@ private:
   std::vector<code_span> spans_;  ///< By where they begin.
   line_edits edits_;
   std::vector<abbreviation_table_text> tables_;
+  std::set<std::string_view, std::less<>> scope_labels_;  ///< The ends of blocks and calls.
   size_t units_ = 0;                 ///< Of .debug_info, up to the line being read.
   std::vector<unsigned> versions_;   ///< Of each unit.
   std::optional<size_t> entry_line_;  ///< The header of the entry being read.
