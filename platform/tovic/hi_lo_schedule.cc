@@ -354,6 +354,12 @@ struct source_place {
 
   bool operator==(const source_place &) const = default;
 
+  /// Whether the row is for no line of the source, as the compiler marks code of none.
+  bool names_no_line() const {
+    const std::vector<std::string_view> words = split(file_line_column, ' ');
+    return words.size() >= 2 && signed_number(words[1]) == 0;
+  }
+
   std::string line_of_no_statement() const {
     std::string text = concat("\t.loc\t", file_line_column);
     if (!discriminator.empty()) text += concat(" discriminator ", discriminator);
@@ -695,15 +701,18 @@ private:
       if (run_[i].effects) code_.push_back(i);
     const std::vector<order_entry> order = order_run(distance_at_end);
     const std::vector<bool> anchored = anchored_instructions(order);
-    // The line in force before each line of the run.
+    // The line in force before each line of the run, and the line that a stop there shows.
     std::vector<std::optional<source_place>> place_before(run_.size() + 1);
+    std::vector<std::optional<source_place>> shown_before(run_.size() + 1);
     const bool statements_at_start = statements_;
     for (size_t i = 0; i < run_.size(); ++i) {
       place_before[i] = place_;
+      shown_before[i] = statement_place_;
       note_place(run_[i]);
     }
     place_before[run_.size()] = place_;
     place_ = place_before[0];
+    statement_place_ = shown_before[0];
     statements_ = statements_at_start;
     std::vector<std::optional<size_t>> spans(run_.size());
     if (spans_) {
@@ -740,8 +749,17 @@ private:
       const auto last_moved = std::ranges::find_if(group.rbegin(), group.rend(),
                                                    [](order_entry entry) { return entry.has_value(); });
       const size_t moved_end = static_cast<size_t>(group.rend() - last_moved);
-      for (size_t i = 0; i < moved_end; ++i)
-        write_moved(group[i], place_before, spans, !lines_of_next.empty());
+      // A nop before a moved instruction stands in its row, as padding stands in the row of the
+      // instruction it pads.
+      size_t nops = 0;
+      for (size_t i = 0; i < moved_end; ++i) {
+        if (!group[i]) {
+          ++nops;
+          continue;
+        }
+        write_moved(*group[i], nops, place_before, shown_before, spans, !lines_of_next.empty());
+        nops = 0;
+      }
       for (size_t i : lines_of_next) {
         std::string line(run_[i].text);
         note_place(run_[i]);
@@ -768,24 +786,32 @@ private:
     run_.clear();
   }
 
-  /// Follows the `.loc` lines: the line in force, and whether its rows start statements.
+  /// Follows the `.loc` lines: the line in force, whether its rows start statements, and the
+  /// last that started one.
   void note_place(const run_item &item) {
     if (!item.place) return;
     place_ = item.place;
     if (contains(item.text, "is_stmt 0")) statements_ = false;
     if (contains(item.text, "is_stmt 1")) statements_ = true;
+    if (statements_) statement_place_ = item.place;
   }
 
-  /// Writes a nop, or an instruction at its new place with its own line in a row that starts no
-  /// statement, and then the line in force there in the same way, unless a `.loc` line follows.
-  void write_moved(order_entry entry, const std::vector<std::optional<source_place>> &place_before,
+  /// Writes an instruction at its new place, after the nops before it, with its own line in a row
+  /// that starts no statement, and then the line in force there in the same way, unless a `.loc`
+  /// line follows.  An instruction of no line takes the line that a stop at its old place showed.
+  void write_moved(size_t instruction, size_t nops,
+                   const std::vector<std::optional<source_place>> &place_before,
+                   const std::vector<std::optional<source_place>> &shown_before,
                    const std::vector<std::optional<size_t>> &spans, bool line_follows) {
-    if (!entry) return emit("\tnop");
-    const size_t item = code_[*entry];
-    const std::optional<source_place> &own = place_before[item];
+    const size_t item = code_[instruction];
+    const std::optional<source_place> &own =
+        place_before[item] && place_before[item]->names_no_line() && shown_before[item]
+            ? shown_before[item]
+            : place_before[item];
     const bool relined = own && own != place_;
     if (spans[item]) emit(concat((*spans_)[*spans[item]].at, ":"));
     if (relined) emit(own->line_of_no_statement());
+    for (; nops > 0; --nops) emit("\tnop");
     emit(run_[item].text);
     if (spans[item]) emit(concat((*spans_)[*spans[item]].past, ":"));
     if (!relined) return;
@@ -812,6 +838,7 @@ private:
   std::optional<std::vector<moved_span>> spans_;
   register_set unready_;  ///< Named by the last instruction, where no run has followed it.
   std::optional<source_place> place_;  ///< The last `.loc` line's.
+  std::optional<source_place> statement_place_;  ///< The last that started a statement.
   bool statements_ = true;             ///< Whether the last `is_stmt` said rows start statements.
   bool restore_statements_ = false;
   std::string_view function_;

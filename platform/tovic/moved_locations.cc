@@ -28,11 +28,9 @@ struct moved_instruction {
   size_t at_line, was_line;
   std::string_view at, past;
   std::optional<size_t> own_row;  ///< The line of the row that the rewrite gave it.
-  /// Whether that row is for no line of the source and no statement was in force where it was:
-  /// then it joins the scopes where it now stands.
+  /// Whether that row is for no line of the source: a stop there shows the line in force, so the
+  /// instruction joins the scopes where it now stands.
   bool lineless = false;
-  /// For a row of no line, the statement in force where it was, which a stop there showed.
-  std::optional<std::string> shown_row;
   bool rescoped = false;  ///< Given back to a scope that it left, or taken out of one it entered.
 };
 
@@ -62,7 +60,6 @@ public:
         spans_.push_back({from.second, to.second, from.first, to.first, span.registers});
     }
     std::ranges::sort(spans_, {}, &code_span::first);
-    find_statements_shown_at_old_places();
   }
 
   std::string run(std::string_view text) {
@@ -139,7 +136,7 @@ private:
           const auto found = moved_at.find(i);
           if (found == moved_at.end()) return;
           const moved_instruction &moved = moved_[found->second];
-          const std::string_view own = moved.shown_row ? *moved.shown_row : lines_[*moved.own_row];
+          const std::string_view own = lines_[*moved.own_row];
           // Where the line in force is its own, a stop there shows the line it belongs to.
           if ((!moved.rescoped && !scope_may_differ) || (statement && same_line(*statement, own))) {
             moved_at.erase(found);
@@ -149,7 +146,7 @@ private:
         });
     for (const auto &[label, m] : moved_at) {
       const moved_instruction &moved = moved_[m];
-      const std::string_view own = moved.shown_row ? *moved.shown_row : lines_[*moved.own_row];
+      const std::string_view own = lines_[*moved.own_row];
       edits_[*moved.own_row] = {1, concat(own.substr(0, own.rfind("is_stmt ")), "is_stmt 1\n")};
       const size_t past = line_of(moved.past);
       std::string after = concat(lines_[past], "\n");
@@ -169,21 +166,6 @@ private:
       }
       edits_[past] = {1, after};
     }
-  }
-
-  /// Gives each moved instruction whose row is for no line the statement that was in force at its
-  /// old place.
-  void find_statements_shown_at_old_places() {
-    std::map<size_t, size_t> was_at;  // by the line of its label
-    for (size_t m = 0; m < moved_.size(); ++m)
-      if (moved_[m].lineless) was_at.emplace(moved_[m].was_line, m);
-    if (was_at.empty()) return;
-    for_each_statement([&](size_t i, const std::optional<std::string> &statement, bool) {
-      const auto found = was_at.find(i);
-      if (found == was_at.end() || !statement) return;
-      moved_[found->second].shown_row = statement;
-      moved_[found->second].lineless = false;
-    });
   }
 
   /// Calls `visit(index, statement, scope_may_differ)` for each line with the last row before it
