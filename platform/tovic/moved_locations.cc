@@ -170,14 +170,16 @@ private:
 
   /// Calls `visit(index, statement, scope_may_differ)` for each line with the last row before it
   /// that starts a statement, as a row of its own, and whether the end of a block or call lies
-  /// between that row and the line.
+  /// between that row and the line, or no instruction does: a row that the next row at its
+  /// address hid, such as a function's first, may stand for another scope than that row's.
   template <class visitor> void for_each_statement(visitor &&visit) const {
     std::optional<std::string> statement;
     bool statements = true;
-    bool scope_may_differ = false;
+    bool scope_may_differ = false, instruction_since = false;
     for (size_t i = 0; i < lines_.size(); ++i) {
-      visit(i, statement, scope_may_differ);
+      visit(i, statement, scope_may_differ || !instruction_since);
       const assembly_line line = read_assembly_line(lines_[i]);
+      if (line.kind == line_kind::instruction) instruction_since = true;
       if (line.kind == line_kind::label && scope_labels_.contains(label_name(line.word)))
         scope_may_differ = true;
       if (line.kind != line_kind::directive || line.word != ".loc") continue;
@@ -185,7 +187,7 @@ private:
       if (contains(line.operands, "is_stmt 1")) statements = true;
       if (!statements) continue;
       statement = statement_row(line.operands);
-      scope_may_differ = false;
+      scope_may_differ = instruction_since = false;
     }
   }
 
