@@ -170,16 +170,19 @@ private:
 
   /// Calls `visit(index, statement, scope_may_differ)` for each line with the last row before it
   /// that starts a statement, as a row of its own, and whether the end of a block or call lies
-  /// between that row and the line, or no instruction does: a row that the next row at its
-  /// address hid, such as a function's first, may stand for another scope than that row's.
+  /// between that row and the line, or no instruction but moved ones does: a row that the next
+  /// row at its address hid, such as a function's first, may stand for another scope than its own.
   template <class visitor> void for_each_statement(visitor &&visit) const {
+    std::vector<bool> moved_here(lines_.size());
+    for (const moved_instruction &moved : moved_)
+      for (size_t i = moved.at_line; i < line_of(moved.past); ++i) moved_here[i] = true;
     std::optional<std::string> statement;
     bool statements = true;
     bool scope_may_differ = false, instruction_since = false;
     for (size_t i = 0; i < lines_.size(); ++i) {
       visit(i, statement, scope_may_differ || !instruction_since);
       const assembly_line line = read_assembly_line(lines_[i]);
-      if (line.kind == line_kind::instruction) instruction_since = true;
+      if (line.kind == line_kind::instruction && !moved_here[i]) instruction_since = true;
       if (line.kind == line_kind::label && scope_labels_.contains(label_name(line.word)))
         scope_may_differ = true;
       if (line.kind != line_kind::directive || line.word != ".loc") continue;
