@@ -10,6 +10,7 @@
 #include "platform/tovic/location_expression.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -70,19 +71,32 @@ public:
     for_each_line_in_sections(lines_, [&](std::string_view section, size_t i,
                                           const assembly_line &line) {
       // Each unit has its own abbreviations, in the order of the units.
-      if (section == ".debug_abbrev" && previous != section) tables_.emplace_back();
+      if (section == ".debug_abbrev" && previous != section) {
+        tables_.emplace_back();
+        abbreviations_.emplace_back();
+        readers_.emplace_back(abbreviations_.back());
+      }
       previous = section;
       if (i < next_unread) return;
       const std::string_view comment = comment_of(line.text);
-      if (section == ".debug_abbrev") abbreviation_line(i, line);
+      if (section == ".debug_abbrev") {
+        abbreviation_line(i, line);
+        readers_.back().read(line);
+      }
       if (section == ".debug_info" && comment.starts_with("Length of Unit")) ++units_;
       if (section == ".debug_info" && comment == "DWARF version number")
         versions_.push_back(number_in(line.operands).value_or(0));
-      if (section == ".debug_info" && comment.starts_with("Abbrev [")) entry_line_ = i;
+      if (section == ".debug_info" && comment.starts_with("Abbrev [")) entry_header_line(i);
+      if (section == ".debug_info" && comment == "End Of Children Mark" && !holders_.empty())
+        holders_.pop_back();
+      if (section == ".debug_info" && comment == "DW_AT_location") fixed_location(i);
+      if (section == ".debug_info" && comment == "DW_AT_ranges" && entry_line_)
+        range_list_owners_.emplace(label_name(line.operands), *entry_line_);
       if (section == ".debug_loc" && comment == "Loc expr size") list_entry(i, line);
       if (section == ".debug_ranges" && line.kind == line_kind::label) next_unread = range_list(i + 1);
       if (section == ".debug_info" && comment == "DW_AT_low_pc") low_and_high(i);
     });
+    hide_falsified_locations();
     add_abbreviations();
     show_rescoped_lines();
     if (edits_.empty()) return std::string(text);
@@ -233,6 +247,11 @@ private:
   /// but not at its old one is cut out of it, and each that it covers only at its old place is
   /// added; the line after the list.
   size_t range_list(size_t first) {
+    std::optional<size_t> owner;
+    if (first > 0)
+      if (auto found = range_list_owners_.find(label_name(read_assembly_line(lines_[first - 1]).word));
+          found != range_list_owners_.end())
+        owner = found->second;
     std::vector<label_range> ranges;
     size_t i = first;
     for (; i + 1 < lines_.size(); i += 2) {
@@ -249,6 +268,7 @@ private:
       scope_labels_.insert(range.end);
     }
     if (i + 1 >= lines_.size() || ranges.empty()) return i;
+    if (owner) scope_code_[*owner] = ranges;
     const assembly_line form = read_assembly_line(lines_[first]);
     bool changed = false;
     for (moved_instruction &moved : moved_) {
@@ -258,6 +278,7 @@ private:
       const auto now_in = std::ranges::find_if(
           ranges, [&](const label_range &range) { return contains_new(range, moved); });
       if (was_in == (now_in != ranges.end())) continue;
+      if (was_in && !may_gain_code(owner)) continue;
       changed = true;
       moved.rescoped = true;
       if (was_in) {
@@ -292,6 +313,7 @@ private:
     if (!known(range.first) || !known(range.end) ||
         (length && label_name(high.operands.substr(minus + 1)) != range.first))
       return;
+    if (entry_line_) scope_code_[*entry_line_] = {range};
     scope_labels_.insert(range.first);
     scope_labels_.insert(range.end);
     std::vector<moved_instruction *> inside;  ///< Moved into its middle, or out of it.
@@ -300,6 +322,7 @@ private:
       if (moved.lineless) continue;
       const bool was_in = contains_old(range, moved), now_in = contains_new(range, moved);
       if (was_in == now_in) continue;
+      if (was_in && !may_gain_code(entry_line_)) continue;
       const size_t at = place_of(moved.at), past = place_of(moved.past);
       if (was_in && past == place_of(range.first)) {
         range.first = moved.at;
@@ -390,6 +413,48 @@ private:
     return true;
   }
 
+  /// Whether the block or call whose entry begins at `entry` may be given back an instruction that
+  /// moved out of it: not where a variable of it or of a scope inside it has one location for the
+  /// whole scope, which would then be claimed where the instruction now stands, nor where the
+  /// entry cannot be read.
+  bool may_gain_code(std::optional<size_t> entry) {
+    if (!entry || units_ == 0 || units_ > abbreviations_.size()) return false;
+    if (auto known = gains_.find(*entry); known != gains_.end()) return known->second;
+    const abbreviation_table &table = abbreviations_[units_ - 1];
+    auto fixed_location = [&](const abbreviation &form) {
+      const std::optional<std::string_view> location = form.form_of("DW_AT_location");
+      return location && *location != "DW_FORM_sec_offset" && *location != "DW_FORM_data4" &&
+             *location != "DW_FORM_data8";
+    };
+    bool may = false;
+    size_t depth = 0;
+    for (size_t i = *entry; i < lines_.size(); ++i) {
+      const assembly_line line = read_assembly_line(lines_[i]);
+      if (section_switched_to(line)) break;
+      const std::string_view comment = comment_of(line.text);
+      if (comment == "End Of Children Mark") {
+        if (depth <= 1) {
+          may = true;
+          break;
+        }
+        --depth;
+        continue;
+      }
+      if (!comment.starts_with("Abbrev [")) continue;
+      const std::optional<std::pair<unsigned, unsigned>> header = entry_header(comment);
+      const auto form = header ? table.find(header->first) : table.end();
+      if (form == table.end() || fixed_location(form->second)) break;
+      if (form->second.has_children) {
+        ++depth;
+      } else if (depth == 0) {
+        may = true;  // a scope of no variables
+        break;
+      }
+    }
+    gains_.emplace(*entry, may);
+    return may;
+  }
+
   /// The form of a list's offset as long as a unit's end address or length written by `word`.
   std::optional<std::string_view> offset_form(std::string_view word) const {
     const unsigned version = units_ && units_ <= versions_.size() ? versions_[units_ - 1] : 0;
@@ -406,8 +471,144 @@ private:
     std::optional<size_t> end;
     unsigned highest = 0;
     std::map<unsigned, unsigned> copies;
+    std::map<unsigned, unsigned> hidden_copies;  ///< Without their locations.
     std::string added;
   };
+
+  /// A variable whose one location holds over its whole scope.
+  struct fixed_variable {
+    size_t entry, scope;  ///< The lines of their entries' headers.
+    size_t location;      ///< The line of the location's length.
+    register_mask registers;
+    size_t unit;
+  };
+
+  /// Notes the entry that begins at `index`, and the scope that holds it.
+  void entry_header_line(size_t index) {
+    entry_line_ = index;
+    const std::optional<std::pair<unsigned, unsigned>> header = entry_header(comment_of(lines_[index]));
+    entry_holder_ = holders_.empty() ? std::nullopt : std::optional<size_t>(holders_.back());
+    if (!header || units_ == 0 || units_ > abbreviations_.size()) return;
+    const abbreviation_table &table = abbreviations_[units_ - 1];
+    if (auto form = table.find(header->first); form != table.end() && form->second.has_children)
+      holders_.push_back(index);
+  }
+
+  /// A variable's one location for its whole scope, read from the lines of its expression after
+  /// `index`: the registers that it names.
+  void fixed_location(size_t index) {
+    if (!entry_line_ || !entry_holder_ || units_ == 0 || units_ > abbreviations_.size()) return;
+    const std::optional<std::pair<unsigned, unsigned>> header =
+        entry_header(comment_of(lines_[*entry_line_]));
+    const abbreviation_table &table = abbreviations_[units_ - 1];
+    const auto form = header ? table.find(header->first) : table.end();
+    if (form == table.end()) return;
+    const std::optional<std::string_view> location = form->second.form_of("DW_AT_location");
+    if (!location || *location == "DW_FORM_sec_offset" || *location == "DW_FORM_data4" ||
+        *location == "DW_FORM_data8")
+      return;
+    const std::optional<unsigned> length = number_in(read_assembly_line(lines_[index]).operands);
+    std::vector<unsigned> bytes;
+    for (size_t i = index + 1; length && i < lines_.size() && bytes.size() < *length; ++i) {
+      const assembly_line line = read_assembly_line(lines_[i]);
+      const std::optional<unsigned> byte = number_in(line.operands);
+      if (line.word != ".byte" || !byte) break;
+      bytes.push_back(*byte);
+    }
+    register_mask named = registers_named_by(bytes);
+    if (!length || bytes.size() < *length) named.set();  // an expression not read: any register
+    if (named.any()) fixed_.push_back({*entry_line_, *entry_holder_, index, named, units_ - 1});
+  }
+
+  /// The registers that the bytes of an expression name: every register where an operation is
+  /// not one of those that name one or none.
+  static register_mask registers_named_by(std::span<const unsigned> bytes) {
+    register_mask named;
+    auto skip_leb = [&](size_t &i) {
+      while (i < bytes.size() && (bytes[i] & 0x80)) ++i;
+      ++i;
+    };
+    for (size_t i = 0; i < bytes.size();) {
+      const unsigned op = bytes[i++];
+      if (op >= DW_OP_reg0 && op <= DW_OP_reg31) {
+        named.set(op - DW_OP_reg0);
+      } else if (op >= DW_OP_breg0 && op <= DW_OP_breg31) {
+        named.set(op - DW_OP_breg0);
+        skip_leb(i);
+      } else if (op == DW_OP_piece || op == DW_OP_fbreg || op == DW_OP_constu ||
+                 op == DW_OP_consts || op == DW_OP_plus_uconst) {
+        skip_leb(i);  // the frame's base does not move
+      } else if (!(op >= DW_OP_lit0 && op <= DW_OP_lit31) && op != DW_OP_stack_value) {
+        named.set();
+        break;
+      }
+    }
+    return named;
+  }
+
+  /// A variable located in one register over its whole scope shows another value where a moved
+  /// instruction changes that register inside the scope, and its location cannot be cut as an
+  /// entry of a list can: its entry takes a copy of its abbreviation in which the location is an
+  /// attribute that no debugger reads, of the same size, and it shows as optimized out.
+  void hide_falsified_locations() {
+    for (const fixed_variable &variable : fixed_) {
+      const auto code = scope_code_.find(variable.scope);
+      bool falsified = code == scope_code_.end();  // a scope that cannot be read
+      for (const code_span &span : spans_) {
+        if (falsified) break;
+        if ((span.registers & variable.registers).none()) continue;
+        falsified = std::ranges::any_of(code->second, [&](const label_range &range) {
+          return span.first < place_of(range.end) && place_of(range.first) < span.end;
+        });
+      }
+      if (falsified) hide_location(variable);
+    }
+  }
+
+  void hide_location(const fixed_variable &variable) {
+    if (variable.unit >= tables_.size()) return;
+    abbreviation_table_text &table = tables_[variable.unit];
+    const assembly_line header = read_assembly_line(lines_[variable.entry]);
+    const std::optional<std::pair<unsigned, unsigned>> entry = entry_header(comment_of(header.text));
+    if (!entry || header.word != ".byte" || number_in(header.operands) != entry->first ||
+        !table.codes.contains(entry->first) || !table.end || edits_.contains(variable.entry))
+      return;
+    auto [copy, fresh] = table.hidden_copies.try_emplace(entry->first, table.highest + 1);
+    if (fresh && (copy->second > 127 || !copy_without_location(table, entry->first, copy->second))) {
+      table.hidden_copies.erase(copy);
+      return;
+    }
+    if (fresh) ++table.highest;
+    const std::string code = std::to_string(copy->second);
+    const std::string_view comment = comment_of(header.text);
+    edits_[variable.entry] = {1, concat("\t.byte\t", code, "\t# Abbrev [", code,
+                                        comment.substr(comment.find(']')), "\n")};
+    const assembly_line length = read_assembly_line(lines_[variable.location]);
+    edits_[variable.location] = {
+        1, concat("\t", length.word, "\t", length.operands, "\t# DW_AT_hi_user\n")};
+  }
+
+  /// Copies the abbreviation `code` under `copy`, its location made an attribute of a code that
+  /// no debugger reads.
+  bool copy_without_location(abbreviation_table_text &table, unsigned code, unsigned copy) {
+    std::string text = concat("\t.byte\t", std::to_string(copy), "\t# Abbreviation Code\n");
+    bool replaced = false;
+    for (size_t i = table.codes.at(code) + 1; i < lines_.size(); ++i) {
+      const std::string_view comment = comment_of(lines_[i]);
+      if (comment == "Abbreviation Code" || comment == "EOM(3)") return false;
+      if (comment == "DW_AT_location") {
+        // DW_AT_hi_user, in two bytes of LEB128.
+        text += "\t.ascii\t\"\\377\\177\"\t# DW_AT_hi_user\n";
+        replaced = true;
+        continue;
+      }
+      text += concat(lines_[i], "\n");
+      if (comment == "EOM(2)") break;
+    }
+    if (!replaced) return false;
+    table.added += text;
+    return true;
+  }
 
   void abbreviation_line(size_t index, const assembly_line &line) {
     abbreviation_table_text &table = tables_.back();
@@ -508,6 +709,14 @@ private:
   std::vector<code_span> spans_;  ///< By where they begin.
   line_edits edits_;
   std::vector<abbreviation_table_text> tables_;
+  std::deque<abbreviation_table> abbreviations_;  ///< Of each unit, read as the entries read them.
+  std::deque<abbreviation_reader> readers_;
+  std::map<std::string_view, size_t, std::less<>> range_list_owners_;  ///< Entries, by list.
+  std::map<size_t, bool> gains_;  ///< Whether each scope may gain code, by its entry's line.
+  std::vector<size_t> holders_;          ///< The entries that hold the one being read.
+  std::optional<size_t> entry_holder_;  ///< That holds the entry being read.
+  std::map<size_t, std::vector<label_range>> scope_code_;  ///< By the line of the scope's entry.
+  std::vector<fixed_variable> fixed_;
   std::set<std::string_view, std::less<>> scope_labels_;  ///< The ends of blocks and calls.
   size_t units_ = 0;                 ///< Of .debug_info, up to the line being read.
   std::vector<unsigned> versions_;   ///< Of each unit.
