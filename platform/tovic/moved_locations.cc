@@ -33,6 +33,7 @@ struct moved_instruction {
   /// instruction joins the scopes where it now stands.
   bool lineless = false;
   bool rescoped = false;  ///< Given back to a scope that it left, or taken out of one it entered.
+  bool kept_out = false;  ///< Not given back to a scope that it left.
 };
 
 /// A range of code by the labels of its ends, as the text gives it.
@@ -144,7 +145,8 @@ private:
     std::vector<std::optional<std::string>> in_force(moved_.size());
     std::map<size_t, size_t> moved_at;  // by the line of its label
     for (size_t m = 0; m < moved_.size(); ++m)
-      if (moved_[m].own_row && !moved_[m].lineless) moved_at.emplace(moved_[m].at_line, m);
+      if (moved_[m].own_row && !moved_[m].lineless && !moved_[m].kept_out)
+        moved_at.emplace(moved_[m].at_line, m);
     for_each_statement(
         [&](size_t i, const std::optional<std::string> &statement, bool scope_may_differ) {
           const auto found = moved_at.find(i);
@@ -278,7 +280,10 @@ private:
       const auto now_in = std::ranges::find_if(
           ranges, [&](const label_range &range) { return contains_new(range, moved); });
       if (was_in == (now_in != ranges.end())) continue;
-      if (was_in && !may_gain_code(owner)) continue;
+      if (was_in && !may_gain_code(owner)) {
+        moved.kept_out = true;
+        continue;
+      }
       changed = true;
       moved.rescoped = true;
       if (was_in) {
@@ -322,7 +327,10 @@ private:
       if (moved.lineless) continue;
       const bool was_in = contains_old(range, moved), now_in = contains_new(range, moved);
       if (was_in == now_in) continue;
-      if (was_in && !may_gain_code(entry_line_)) continue;
+      if (was_in && !may_gain_code(entry_line_)) {
+        moved.kept_out = true;
+        continue;
+      }
       const size_t at = place_of(moved.at), past = place_of(moved.past);
       if (was_in && past == place_of(range.first)) {
         range.first = moved.at;
