@@ -428,6 +428,13 @@ private:
   bool may_gain_code(std::optional<size_t> entry) {
     if (!entry || units_ == 0 || units_ > abbreviations_.size()) return false;
     if (auto known = gains_.find(*entry); known != gains_.end()) return known->second;
+    // A scope inside one that may not gain code may not either, or it would lie outside it.
+    if (auto holder = holder_of_.find(*entry);
+        holder != holder_of_.end() && !contains(comment_of(lines_[holder->second]), "subprogram") &&
+        !may_gain_code(holder->second)) {
+      gains_.emplace(*entry, false);
+      return false;
+    }
     const abbreviation_table &table = abbreviations_[units_ - 1];
     auto fixed_location = [&](const abbreviation &form) {
       const std::optional<std::string_view> location = form.form_of("DW_AT_location");
@@ -496,6 +503,7 @@ private:
     entry_line_ = index;
     const std::optional<std::pair<unsigned, unsigned>> header = entry_header(comment_of(lines_[index]));
     entry_holder_ = holders_.empty() ? std::nullopt : std::optional<size_t>(holders_.back());
+    if (entry_holder_) holder_of_.emplace(index, *entry_holder_);
     if (!header || units_ == 0 || units_ > abbreviations_.size()) return;
     const abbreviation_table &table = abbreviations_[units_ - 1];
     if (auto form = table.find(header->first); form != table.end() && form->second.has_children)
@@ -722,6 +730,7 @@ private:
   std::map<std::string_view, size_t, std::less<>> range_list_owners_;  ///< Entries, by list.
   std::map<size_t, bool> gains_;  ///< Whether each scope may gain code, by its entry's line.
   std::vector<size_t> holders_;          ///< The entries that hold the one being read.
+  std::map<size_t, size_t> holder_of_;   ///< The entry that holds each, by their lines.
   std::optional<size_t> entry_holder_;  ///< That holds the entry being read.
   std::map<size_t, std::vector<label_range>> scope_code_;  ///< By the line of the scope's entry.
   std::vector<fixed_variable> fixed_;
