@@ -531,6 +531,11 @@ private:
       if (line.word != ".byte" || !byte) break;
       bytes.push_back(*byte);
     }
+    // An address of static storage names no register.
+    if (!bytes.empty() && bytes.front() == DW_OP_addr) return;
+    if (bytes.empty() && index + 1 < lines_.size() &&
+        number_in(read_assembly_line(lines_[index + 1]).operands) == DW_OP_addr)
+      return;
     register_mask named = registers_named_by(bytes);
     if (!length || bytes.size() < *length) named.set();  // an expression not read: any register
     if (named.any()) fixed_.push_back({*entry_line_, *entry_holder_, index, named, units_ - 1});
@@ -568,8 +573,10 @@ private:
   /// attribute that no debugger reads, of the same size, and it shows as optimized out.
   void hide_falsified_locations() {
     for (const fixed_variable &variable : fixed_) {
+      // A variable of no scope of code, such as a unit's, is one of static storage.
       const auto code = scope_code_.find(variable.scope);
-      bool falsified = code == scope_code_.end();  // a scope that cannot be read
+      if (code == scope_code_.end()) continue;
+      bool falsified = false;
       for (const code_span &span : spans_) {
         if (falsified) break;
         if ((span.registers & variable.registers).none()) continue;
