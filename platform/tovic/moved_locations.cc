@@ -145,8 +145,7 @@ private:
     std::vector<std::optional<std::string>> in_force(moved_.size());
     std::map<size_t, size_t> moved_at;  // by the line of its label
     for (size_t m = 0; m < moved_.size(); ++m)
-      if (moved_[m].own_row && !moved_[m].lineless && !moved_[m].kept_out)
-        moved_at.emplace(moved_[m].at_line, m);
+      if (moved_[m].own_row && !moved_[m].lineless) moved_at.emplace(moved_[m].at_line, m);
     for_each_statement(
         [&](size_t i, const std::optional<std::string> &statement, bool scope_may_differ) {
           const auto found = moved_at.find(i);
@@ -154,7 +153,8 @@ private:
           const moved_instruction &moved = moved_[found->second];
           const std::string_view own = lines_[*moved.own_row];
           // Where the line in force is its own, a stop there shows the line it belongs to.
-          if ((!moved.rescoped && !scope_may_differ) || (statement && same_line(*statement, own))) {
+          if (!moved.kept_out &&
+              ((!moved.rescoped && !scope_may_differ) || (statement && same_line(*statement, own)))) {
             moved_at.erase(found);
           } else {
             in_force[found->second] = statement;
@@ -162,7 +162,13 @@ private:
         });
     for (const auto &[label, m] : moved_at) {
       const moved_instruction &moved = moved_[m];
-      const std::string_view own = lines_[*moved.own_row];
+      // Kept out of its own scope, it shows the line of the code that follows it there.
+      std::optional<std::string> shown;
+      if (moved.kept_out) {
+        shown = next_statement_after(line_of(moved.past));
+        if (!shown) continue;
+      }
+      const std::string_view own = shown ? *shown : lines_[*moved.own_row];
       edits_[*moved.own_row] = {1, concat(own.substr(0, own.rfind("is_stmt ")), "is_stmt 1\n")};
       const size_t past = line_of(moved.past);
       std::string after = concat(lines_[past], "\n");
@@ -208,6 +214,26 @@ private:
       statement = statement_row(line.operands);
       scope_may_differ = instruction_since = false;
     }
+  }
+
+  /// The first row of the compiler's own after `index` and before the next instruction that stays,
+  /// as a row that starts a statement.
+  std::optional<std::string> next_statement_after(size_t index) const {
+    for (size_t i = index + 1; i < lines_.size(); ++i) {
+      const assembly_line line = read_assembly_line(lines_[i]);
+      const std::string_view name = line.kind == line_kind::label ? label_name(line.word) : "";
+      if (name.starts_with(".Lmoved") && name.ends_with("_at")) {
+        // Past another moved instruction.
+        const std::string past = concat(name.substr(0, name.size() - 3), "_past");
+        if (!known(past)) return std::nullopt;
+        i = line_of(past);
+        continue;
+      }
+      if (line.kind == line_kind::instruction) return std::nullopt;
+      if (line.kind == line_kind::directive && line.word == ".loc" && row_line(lines_[i]) != 0)
+        return statement_row(line.operands);
+    }
+    return std::nullopt;
   }
 
   /// Whether two `.loc` lines name the same line of the same file.
