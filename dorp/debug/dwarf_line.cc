@@ -202,7 +202,9 @@ void dwarf2_emit_insn(int size) {
   if (!loc_is_pending && !describes_assembly_source()) return;
   const line_location location = dwarf2_where();
   dwarf2_consume_line_info();
-  if (location.line == 0) return;
+  // A `.loc` of line 0 marks code that belongs to no line. Its row is kept, or the code would
+  // take the line of the row before it, which may be another function's.
+  if (location.line == 0 && describes_assembly_source()) return;
 
   const std::pair file_and_line(location.file, location.line);
   const bool repeats = std::exchange(latest_file_and_line, file_and_line) == file_and_line;

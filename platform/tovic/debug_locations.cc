@@ -15,6 +15,7 @@
 #include "platform/tovic/intermediate_line.h"
 #include "platform/tovic/location_expression.h"
 #include "platform/tovic/location_pieces.h"
+#include "platform/tovic/location_rebindings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,10 +41,11 @@ public:
   /// which is what is rewritten.
   location_rewrite(std::string_view text, std::string_view code, bool big_endian,
                    unsigned slot_size, const reassigned_parameters *reassigned,
-                   const register_mask *clobbered)
-      : big_endian_(big_endian), slot_size_(slot_size), reassigned_(reassigned),
-        clobbered_(clobbered), shared_code_(makes_shared_code(lines_of(code))),
-        lines_(lines_of(code)), text_lines_(lines_of(text)) {
+                   const register_mask *clobbered, const variable_bindings *bindings)
+      : big_endian_(big_endian), slot_size_(slot_size), clobbered_(clobbered),
+        shared_code_(makes_shared_code(lines_of(code))), lines_(lines_of(code)),
+        text_lines_(lines_of(text)), arguments_(lines_, code_, slot_size, big_endian, reassigned) {
+    if (bindings) overwritten_ = bindings_overwritten(lines_, *bindings);
     if (clobbered_) {
       register_mask kept = ~*clobbered_;
       kept.reset(0);
@@ -110,31 +112,6 @@ private:
     return slots;
   }
 
-  /// The stack words that hold an argument where LABEL is, by their offsets from $sp.
-  std::map<int64_t, int8_t> slots_holding_arguments(std::string_view label) const {
-    std::map<int64_t, int8_t> slots;
-    auto function = code_.label_functions.find(label);
-    auto line = code_.label_lines.find(label);
-    if (function == code_.label_functions.end() || line == code_.label_lines.end() ||
-        function->second >= code_.spills.size())
-      return slots;
-    for (const spilled_argument &spill : code_.spills[function->second])
-      if (spill.line < line->second) slots[spill.offset] = spill.origin;
-    // Where the code runs straight from the entry to LABEL, a word holds what was last stored
-    // in it before, whatever is stored there later.
-    if (!code_.label_origins.contains(label)) return slots;
-    for (const spilled_argument &store : code_.stack_stores[function->second]) {
-      if (store.line >= line->second) break;
-      for (auto word = slots.begin(); word != slots.end();)
-        word = word->first < store.offset + int64_t(store.width) &&
-                       store.offset < word->first + int64_t(slot_size_)
-                   ? slots.erase(word)
-                   : std::next(word);
-      if (store.origin >= 0) slots[store.offset] = store.origin;
-    }
-    return slots;
-  }
-
   /// `.size NAME, N`, and `.comm` or `.lcomm NAME, N[, ALIGNMENT]`.
   void read_object_sizes() {
     for (std::string_view text : lines_) {
@@ -173,19 +150,6 @@ private:
     });
   }
 
-  /// What a variable's locations in argument registers can be taken to say.
-  struct argument_trust {
-    bool in_argument_order = false;         ///< As `piece_order`.
-    bool entry_registers_doubtful = false;  ///< As `piece_order`.
-    /// The variable is a parameter given another value after a call: what a list entry says
-    /// of it holds up to the first call in the entry's range only.
-    bool doubtful_past_calls = false;
-    /// The general registers that the parameter arrives in, where known: its old value.
-    const std::vector<unsigned> *own_registers = nullptr;
-    /// The parameter keeps its own argument up to the function's first call.
-    bool own_before_call = false;
-  };
-
   /// An entry of the information: its tag and the entry of its type.
   struct entry_facts {
     std::string_view tag;
@@ -211,6 +175,7 @@ private:
   /// An entry that holds others, and its code where its attributes give it.
   struct open_scope {
     std::optional<std::string_view> low, high;
+    std::optional<std::string_view> ranges;  ///< The label of its list of ranges.
   };
 
   /// A location of a variable or parameter, in the information or as a list.
@@ -223,6 +188,8 @@ private:
     std::optional<code_range> scope;           ///< Of the entry that holds it, where known.
     /// Of the nearest entry that holds it whose code is known, the subprogram at the outside.
     std::optional<code_range> outer;
+    /// The label of the list of ranges of the entry that holds it, where it has one.
+    std::optional<std::string_view> ranges;
     size_t header = 0;  ///< The line of its entry's abbreviation code.
   };
 
@@ -311,6 +278,9 @@ private:
                  entry->form_of(comment) == "DW_FORM_addr") {
         (comment == "DW_AT_low_pc" ? scopes.back().low : scopes.back().high) =
             label_name(line.operands);
+      } else if (comment == "DW_AT_ranges" && entry && entry->has_children && !scopes.empty() &&
+                 (line.word == ".4byte" || line.word == ".8byte")) {
+        scopes.back().ranges = label_name(line.operands);
       } else if (comment == "DW_AT_byte_size" && entry &&
                  entry->form_of("DW_AT_byte_size").value_or("").starts_with("DW_FORM_data")) {
         facts_.back()[entry_offset].byte_size = data_value(line);
@@ -333,9 +303,11 @@ private:
         // The entry itself holds none of the code its location is judged over.
         const size_t own = entry->has_children ? 1 : 0;
         std::optional<code_range> scope;
+        std::optional<std::string_view> ranges;
         if (scopes.size() > own) {
           const open_scope &holder = scopes[scopes.size() - 1 - own];
           if (holder.low && holder.high) scope = code_range{*holder.low, *holder.high};
+          ranges = holder.ranges;
         }
         std::optional<code_range> outer = scope;
         for (size_t up = scopes.size() - std::min(own, scopes.size()); !outer && up-- > 0;)
@@ -344,7 +316,7 @@ private:
         if (std::optional<std::string_view> width =
                 form ? block_length_directive(*form) : std::nullopt)
           locations.push_back({index, unit, entry_offset, std::nullopt, function, *width, scope,
-                               outer, header_line});
+                               outer, ranges, header_line});
         else if (line.word == ".4byte" && (form == "DW_FORM_sec_offset" || form == "DW_FORM_data4"))
           locations.push_back({index, unit, entry_offset, label_name(line.operands), function});
         else
@@ -375,6 +347,7 @@ private:
                        .size = size,
                        .scope = location.scope,
                        .outer = location.outer,
+                       .ranges = location.ranges,
                        .header = location.header});
         continue;
       }
@@ -430,26 +403,10 @@ private:
     const std::map<unsigned, entry_facts> &facts = facts_[unit - 1];
     auto entry = facts.find(offset);
     if (entry == facts.end()) return {};
-    // A parameter of a function inlined here is judged as a local is.
-    const bool own_parameter =
-        entry->second.tag == "DW_TAG_formal_parameter" && entry->second.argument;
-    if (entry->second.tag != "DW_TAG_formal_parameter" && entry->second.tag != "DW_TAG_variable")
-      return {};
-    if (!reassigned_) return {.in_argument_order = entry->second.tag == "DW_TAG_formal_parameter"};
-    if (own_parameter) function_label = entry->second.function;
-    if (!function_label) return {};
-    auto function = code_.label_functions.find(*function_label);
-    if (function == code_.label_functions.end()) return {};
-    auto given = reassigned_->find(code_.names[function->second]);
-    if (given == reassigned_->end()) return {.in_argument_order = true};
-    if (!own_parameter) return {.in_argument_order = !given->second.locals_rearranged};
-    const unsigned argument = *entry->second.argument;
-    auto own = given->second.own_registers.find(argument);
-    return {.in_argument_order = !given->second.rearranged.contains(argument),
-            .entry_registers_doubtful = given->second.before_first_instruction.contains(argument),
-            .doubtful_past_calls = given->second.after_call.contains(argument),
-            .own_registers = own == given->second.own_registers.end() ? nullptr : &own->second,
-            .own_before_call = !given->second.before_call.contains(argument)};
+    return arguments_.trust_in_arguments({.tag = entry->second.tag,
+                                          .argument = entry->second.argument,
+                                          .function = entry->second.function},
+                                         function_label);
   }
 
   /// Whether the entry is a subprogram's own parameter (not one of a function inlined there).
@@ -525,7 +482,8 @@ private:
     std::optional<size_t> previous;            ///< The size line of the list's entry before.
     std::optional<code_range> scope;  ///< Of a location that is no list: the code it holds over.
     std::optional<code_range> outer;  ///< Code that holds that, where its own is not known.
-    size_t header = 0;                ///< Of such a location: the line of its entry's code.
+    std::optional<std::string_view> ranges;  ///< The label of the scope's list of ranges.
+    size_t header = 0;                       ///< Of such a location: the line of its entry's code.
   };
 
   std::optional<kept_expression> kept_part(const std::vector<expression_item> &items,
@@ -548,7 +506,7 @@ private:
     if (std::optional<std::string_view> from = context.start ? context.start : context.function) {
       if (auto found = code_.label_origins.find(*from); found != code_.label_origins.end())
         order.origins = &found->second;
-      order.slot_origins = slots_holding_arguments(*from);
+      order.slot_origins = arguments_.slots_holding_arguments(*from);
     }
     return without_computed_values(items, order, slots ? &*slots : nullptr, context.size, untouched,
                                    &objects_);
@@ -566,11 +524,24 @@ private:
     std::optional<kept_expression> kept = kept_part(*items, context);
     // A location in a register that a call within its code clobbers becomes a list whose one
     // entry ends at the call; one with no code before the call says nothing.
-    const std::optional<call_cut> cut =
+    const std::optional<call_cut> clobber =
         context.scope ? clobbered_within(*items, *context.scope) : std::nullopt;
+    // So does one in a register that an instruction there gives another value, which the
+    // compiler goes on naming for the variable (`location_rebindings.h`); where the code of its
+    // scope is not known, over the code that holds the scope.
+    const std::optional<code_range> over = context.scope ? context.scope : context.outer;
+    const std::optional<code_range> spanned =
+        context.scope ? context.scope
+                      : (context.ranges ? span_of_ranges(*context.ranges) : std::nullopt);
+    const std::optional<size_t> overwrite = spanned ? overwritten_within(*items, *spanned, false)
+                                            : over  ? overwritten_within(*items, *over, true)
+                                                    : std::nullopt;
+    const std::optional<call_cut> cut = overwrite && (!clobber || *overwrite < clobber->line)
+                                            ? call_cut{.line = *overwrite}
+                                            : clobber;
     if (cut && (kept ? kept->describes_anything : true) &&
-        instruction_between(code_.label_lines.at(context.scope->low), cut->line) &&
-        make_list(index, *items, kept, unit, entry_offset, context, context.scope->low,
+        instruction_between(code_.label_lines.at(over->low), cut->line) &&
+        make_list(index, *items, kept, unit, entry_offset, context, over->low,
                   concat(label_before(cut->line), cut->back_one_slot ? "-4" : "")))
       return;
     // A location in a register that the prologue sets up or an epilogue gives back within its
@@ -578,8 +549,7 @@ private:
     // the caller's value (`epilogue_locations.h`).  Where the code of its scope is not known (a
     // block of several ranges), the list runs over code that holds the scope: a reader looks in it
     // only there.
-    if (const std::optional<code_range> over = context.scope ? context.scope : context.outer;
-        !cut && over && (kept ? kept->describes_anything : true) && unset_within(*items, *over) &&
+    if (!cut && over && (kept ? kept->describes_anything : true) && unset_within(*items, *over) &&
         make_list(index, *items, kept, unit, entry_offset, context, over->low,
                   std::string(over->high)))
       return;
@@ -597,6 +567,19 @@ private:
                              body),
               .growth = static_cast<int>(new_length) - static_cast<int>(*length)},
              unit, entry_offset);
+  }
+
+  /// Whether a list entry of a parameter given another value after a call says that the
+  /// parameter still holds what it held before (`argument_values.h`).
+  bool keeps_old_value(const std::vector<expression_item> &items,
+                       const expression_context &context) {
+    if (!context.start) return false;
+    return (context.list &&
+            arguments_.holds_value_from_before_call(items, {.start = *context.start,
+                                                            .list = *context.list,
+                                                            .trust = context.trust,
+                                                            .size = context.size})) ||
+           arguments_.names_other_argument_before_call(items, *context.start, context.trust);
   }
 
   /// An entry of a location list: its two addresses, the length and the expression.
@@ -664,11 +647,14 @@ private:
     const bool slot_written_at_start =
         slot_written_at &&
         !instruction_between(code_.label_lines.at(*context.start), *slot_written_at);
+    // An entry that begins where the compiler binds the variable again to a register just given
+    // another value names that value throughout.
+    const bool overwritten_at_start =
+        after_addresses && begins_overwritten(index, *items, context.previous);
     if (((kept && !kept->describes_anything) || call_at_start || catching_up_throughout ||
-         clobbered_at_start || slot_written_at_start || overwritten ||
+         clobbered_at_start || slot_written_at_start || overwritten || overwritten_at_start ||
          ((!kept || kept->describes_anything) && context.trust.doubtful_past_calls &&
-          (holds_value_from_before_call(*items, context) ||
-           names_other_argument_before_call(*items, context)))) &&
+          keeps_old_value(*items, context))) &&
         after_addresses) {
       edits_[index - 2] = {.count = items->back().line - index + 3, .text = ""};
       return;
@@ -678,6 +664,11 @@ private:
     if (call) cut = after_delay_slot(lines_, *call);
     if (clobbered_at) cut = std::min(cut.value_or(lines_.size()), *clobbered_at);
     if (slot_written_at) cut = std::min(cut.value_or(lines_.size()), *slot_written_at);
+    // A register that an instruction in the range gives another value, though the compiler goes
+    // on naming it for the variable, holds the variable up to that instruction only.
+    if (std::optional<size_t> overwrite =
+            after_addresses ? overwritten_in_range(index, *items) : std::nullopt)
+      cut = std::min(cut.value_or(lines_.size()), *overwrite);
     // A number whose pieces are computed apart is known from the first such write only past the
     // last, where the entry begins again.
     std::optional<size_t> resumed;
@@ -714,139 +705,6 @@ private:
     if (resumed)
       text += concat(with_label(start, label_before(*resumed)), end.text, "\n", size, body);
     edits_[index] = {.count = items->back().line - index + 1, .text = text};
-  }
-
-  /// Follows what one instruction of a function does to the argument values tracked in
-  /// `origins` and `stores`: the stack words it stores them in, and the registers it moves them
-  /// into or loads them back into.
-  void follow_argument_values(const assembly_line &line, size_t index, size_t function,
-                              std::optional<int64_t> &frame_size, register_origins &origins,
-                              std::vector<spilled_argument> &stores) const {
-    if (std::optional<spilled_argument> store = stack_store_in(line, index, origins))
-      stores.push_back(*store);
-    follow_origins(line, slot_size_, origins);
-    follow_stack_argument_loads(line, slot_size_, code_.stack_stores[function], frame_size,
-                                origins);
-    follow_spill_loads(line, slot_size_, big_endian_, stores, origins);
-  }
-
-  /// Whether a list entry of a parameter given another value after a call names, past the
-  /// call, registers or stack words (one, or one for each piece) that all hold where the entry
-  /// begins values that entries of the same list named before the call: the entry says the
-  /// parameter still has its old value.  A register's value is followed from the call that the
-  /// code reaches straight from the function's entry, over what the text writes to it up to the
-  /// entry's beginning; a word holds an argument where nothing else in the function stores to it.
-  bool holds_value_from_before_call(const std::vector<expression_item> &items,
-                                    const expression_context &context) {
-    if (!context.start || !context.list) return false;
-    const std::optional<std::vector<piece_place>> places = piece_places(items);
-    if (!places || std::ranges::any_of(*places, [](const piece_place &place) {
-          return place.named && *place.named >= std::tuple_size_v<register_origins>;
-        }))
-      return false;
-    auto origin_of = [&](const piece_place &place, const register_origins &origins) {
-      if (place.named) return origins[*place.named];
-      const std::map<int64_t, int8_t> slots = slots_holding_arguments(*context.start);
-      auto found = slots.find(place.word);
-      return found == slots.end() ? int8_t(-1) : found->second;
-    };
-    if (auto before = code_.label_origins.find(*context.start);
-        before != code_.label_origins.end()) {
-      for (const piece_place &place : *places)
-        if (const int8_t origin = origin_of(place, before->second); origin >= 0)
-          old_values_[*context.list].insert(origin);
-      return false;
-    }
-    // The registers that the parameter arrives in hold its old value as well, where no entry
-    // before the call names them (a number split over two).
-    std::set<int8_t> &old = old_values_[*context.list];
-    if (context.trust.own_registers)
-      for (unsigned n : *context.trust.own_registers) old.insert(int8_t(n));
-    auto start = code_.label_lines.find(*context.start);
-    if (old.empty() || start == code_.label_lines.end()) return false;
-    auto function = code_.label_functions.find(*context.start);
-    if (function == code_.label_functions.end() || function->second >= code_.frame_sizes.size() ||
-        function->second >= code_.stack_stores.size())
-      return false;
-    auto call = code_.call_origins.upper_bound(code_.entry_lines[function->second]);
-    if (call == code_.call_origins.end() || call->first >= start->second) return false;
-    // From the function's first call on, past later calls too: a value traded after it may be
-    // spilled and reloaded around others.
-    register_origins origins = call->second;
-    // A register loaded past the call from an argument word on the stack holds that argument.
-    std::optional<int64_t> frame_size = code_.frame_sizes[function->second];
-    // A word that the code stores to holds what the last such store put there: before the
-    // call, where the code runs straight from the entry, and past it.
-    std::vector<spilled_argument> stores;
-    std::ranges::copy_if(code_.stack_stores[function->second], std::back_inserter(stores),
-                         [&](const spilled_argument &store) { return store.line < call->first; });
-    bool in_delay_slot = false;
-    for (size_t i = call->first + 1; i < start->second; ++i) {
-      const assembly_line line = read_assembly_line(lines_[i]);
-      if (line.kind == line_kind::directive && (line.word == ".ent" || line.word == ".end"))
-        return false;
-      if (line.kind != line_kind::instruction) continue;
-      follow_argument_values(line, i, function->second, frame_size, origins, stores);
-      if (std::exchange(in_delay_slot, is_linking(line.word)))
-        forget_past_call(slot_size_, origins, stores);
-    }
-    // A value narrower than a slot (a float under n32 and n64) may lie in a word of its own size.
-    const uint64_t narrow =
-        places->size() == 1 && context.size && *context.size < slot_size_ ? *context.size : 0;
-    return std::ranges::all_of(*places, [&](const piece_place &place) {
-      int8_t origin = origin_of(place, origins);
-      const int64_t width = narrow ? int64_t(narrow) : int64_t(slot_size_);
-      if (!place.named)
-        if (auto last = std::ranges::find_if(stores | std::views::reverse,
-                                             [&](const spilled_argument &store) {
-                                               return store.offset < place.word + width &&
-                                                      place.word < store.offset + store.width;
-                                             });
-            last != stores.rend())
-          origin = last->offset == place.word &&
-                           (last->width == slot_size_ || (narrow && last->width == narrow))
-                       ? last->origin
-                       : -1;
-      return origin >= 0 && old.contains(origin);
-    });
-  }
-
-  /// Whether a list entry of a parameter that keeps its own argument up to the function's first
-  /// call, and is given another value past it, begins before that call and names a register or
-  /// stack word that holds another argument there: the compiler may describe the parameter by
-  /// its new value from where the code fetches that value, before the call.  What each register
-  /// holds is followed from the function's entry, through the stack words the code stores
-  /// arguments in and loads back (a double under o32 that arrives in general registers goes
-  /// into floating-point registers that way).
-  bool names_other_argument_before_call(const std::vector<expression_item> &items,
-                                        const expression_context &context) const {
-    if (!context.start || !context.trust.own_registers || !context.trust.own_before_call ||
-        !code_.label_origins.contains(*context.start))
-      return false;
-    const std::optional<std::vector<piece_place>> places = piece_places(items);
-    auto function = code_.label_functions.find(*context.start);
-    auto start = code_.label_lines.find(*context.start);
-    if (!places || function == code_.label_functions.end() || start == code_.label_lines.end() ||
-        function->second >= code_.stack_stores.size())
-      return false;
-    register_origins origins = entry_origins(slot_size_);
-    std::optional<int64_t> frame_size = code_.frame_sizes[function->second];
-    std::vector<spilled_argument> stores;
-    for (size_t i = code_.entry_lines[function->second] + 1; i < start->second; ++i) {
-      const assembly_line line = read_assembly_line(lines_[i]);
-      if (line.kind != line_kind::instruction) continue;
-      if (is_linking(line.word)) return false;
-      follow_argument_values(line, i, function->second, frame_size, origins, stores);
-    }
-    const std::map<int64_t, int8_t> slots = slots_holding_arguments(*context.start);
-    const std::vector<unsigned> &own = *context.trust.own_registers;
-    return std::ranges::any_of(*places, [&](const piece_place &place) {
-      int8_t origin = -1;
-      if (place.named && *place.named < origins.size()) origin = origins[*place.named];
-      if (!place.named)
-        if (auto found = slots.find(place.word); found != slots.end()) origin = found->second;
-      return origin >= 0 && std::ranges::find(own, unsigned(origin)) == own.end();
-    });
   }
 
   /// The lines of the labels that a list entry's range begins and ends at, where both are known
@@ -1056,6 +914,151 @@ private:
     return cut;
   }
 
+  /// The general register that a location names alone, if it is one.
+  std::optional<unsigned> single_register(const std::vector<expression_item> &items) const {
+    if (overwritten_.instructions.empty()) return std::nullopt;
+    const std::optional<decoded_expression> decoded = operation_reader(items).read();
+    if (!decoded || decoded->beyond || decoded->operations.size() != 1) return std::nullopt;
+    const std::optional<unsigned> reg = register_named(items, decoded->operations);
+    if (!reg || *reg >= register_count) return std::nullopt;
+    return reg;
+  }
+
+  /// Where a location of one general register ends within the code from line `from` to line
+  /// `to`: before the instruction after the first there that gives the register another value
+  /// while the compiler goes on naming it for a variable (`bindings_overwritten`).
+  /// With `single_location` the location is one over a scope, which the compiler may give a
+  /// variable that it binds to the register only later: where any variable is bound to it for
+  /// the first time past the instruction, nothing ends.
+  std::optional<size_t> overwritten_between(const std::vector<expression_item> &items, size_t from,
+                                            size_t to, bool only_bound_again = false,
+                                            bool single_location = false) const {
+    const std::optional<unsigned> reg = single_register(items);
+    if (!reg) return std::nullopt;
+    for (auto at = overwritten_.instructions.upper_bound(from);
+         at != overwritten_.instructions.end() && at->first < to; ++at) {
+      if (at->second.reg != *reg || (only_bound_again && !at->second.only_bound_again)) continue;
+      if (single_location && bound_first_between(*reg, at->first, to)) return std::nullopt;
+      return next_instruction(lines_, at->first);
+    }
+    return std::nullopt;
+  }
+
+  /// Whether a list entry of one general register begins right after an instruction that gives
+  /// the register another value while the compiler goes on naming it for the variable: where
+  /// every variable bound to it there was bound to it before, or where the entry before in the
+  /// list (its size line `previous`) names the register up to there.
+  bool begins_overwritten(size_t index, const std::vector<expression_item> &items,
+                          std::optional<size_t> previous) const {
+    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
+    const std::optional<unsigned> reg = single_register(items);
+    if (!range || !reg) return false;
+    auto at = overwritten_.instructions.lower_bound(range->first);
+    if (at == overwritten_.instructions.begin()) return false;
+    --at;
+    const size_t after = next_instruction(lines_, at->first);
+    if (at->second.reg != *reg || after <= range->first) return false;
+    if (at->second.only_bound_again) return true;
+    const std::optional<std::pair<size_t, size_t>> before =
+        previous ? range_lines(*previous) : std::nullopt;
+    const std::optional<unsigned> length =
+        previous ? number_in(read_assembly_line(lines_[*previous]).operands) : std::nullopt;
+    const std::optional<std::vector<expression_item>> previous_items =
+        length ? expression_items(lines_, *previous, *length) : std::nullopt;
+    return before && previous_items && single_register(*previous_items) == reg &&
+           before->second > at->first && before->second <= after;
+  }
+
+  std::optional<size_t> overwritten_in_range(size_t index,
+                                             const std::vector<expression_item> &items) const {
+    const std::optional<std::string_view> start = entry_start(index);
+    const assembly_line end_line = read_assembly_line(lines_[index - 1]);
+    const std::string_view end =
+        label_name(end_line.operands.substr(0, end_line.operands.find('-')));
+    const std::optional<std::pair<size_t, size_t>> range =
+        start ? code_lines({*start, end}) : std::nullopt;
+    if (!range) return std::nullopt;
+    return overwritten_between(items, range->first, range->second);
+  }
+
+  /// As `overwritten_in_range`, over the code of a scope.  Where that is code that holds the
+  /// scope, whose own code may begin past the instruction, only an instruction after which every
+  /// variable bound to the register was bound to it before counts: a variable of the scope
+  /// may be first bound there, to the new value.
+  std::optional<size_t> overwritten_within(const std::vector<expression_item> &items,
+                                           code_range range, bool holds_the_scope) const {
+    const std::optional<std::pair<size_t, size_t>> lines = code_lines(range);
+    if (!lines) return std::nullopt;
+    return overwritten_between(items, lines->first, lines->second, holds_the_scope, true);
+  }
+
+  /// Whether a variable is bound to `reg` for the first time in its function between two lines.
+  bool bound_first_between(unsigned reg, size_t from, size_t to) const {
+    for (auto at = overwritten_.first_bindings.upper_bound(from);
+         at != overwritten_.first_bindings.end() && at->first < to; ++at)
+      if (at->second == reg) return true;
+    return false;
+  }
+
+  /// From the beginning of the first range of a list of ranges (at `label`) to the end of the
+  /// last, where every one lies in one function.
+  std::optional<code_range> span_of_ranges(std::string_view label) const {
+    if (range_lists_.empty())
+      for (size_t i = 0; i < lines_.size(); ++i)
+        if (const assembly_line line = read_assembly_line(lines_[i]); line.kind == line_kind::label)
+          range_lists_.emplace(label_name(line.text), i + 1);
+    auto at = range_lists_.find(label);
+    if (at == range_lists_.end()) return std::nullopt;
+    std::optional<code_range> span;
+    std::optional<size_t> function, low_line, high_line;
+    for (size_t i = at->second; i + 1 < lines_.size(); i += 2) {
+      const assembly_line start = read_assembly_line(lines_[i]);
+      const assembly_line end = read_assembly_line(lines_[i + 1]);
+      if ((start.word != ".4byte" && start.word != ".8byte") || start.word != end.word)
+        return std::nullopt;
+      if (number_in(start.operands) == 0u && number_in(end.operands) == 0u) break;
+      const std::string_view low = label_name(start.operands.substr(0, start.operands.find('-')));
+      const std::string_view high = label_name(end.operands.substr(0, end.operands.find('-')));
+      auto low_at = code_.label_lines.find(low), high_at = code_.label_lines.find(high);
+      auto low_in = code_.label_functions.find(low), high_in = code_.label_functions.find(high);
+      if (low_at == code_.label_lines.end() || high_at == code_.label_lines.end() ||
+          low_in == code_.label_functions.end() || high_in == code_.label_functions.end() ||
+          low_in->second != high_in->second || (function && *function != low_in->second))
+        return std::nullopt;
+      function = low_in->second;
+      if (!span) span = code_range{low, high};
+      if (!low_line || low_at->second < *low_line) {
+        low_line = low_at->second;
+        span->low = low;
+      }
+      if (!high_line || high_at->second > *high_line) {
+        high_line = high_at->second;
+        span->high = high;
+      }
+    }
+    return span;
+  }
+
+  /// The lines that the code from `range.low` to `range.high` lies between, where it lies in one
+  /// function.
+  std::optional<std::pair<size_t, size_t>> code_lines(code_range range) const {
+    auto from = code_.label_lines.find(range.low), to = code_.label_lines.find(range.high);
+    auto from_function = code_.label_functions.find(range.low),
+         to_function = code_.label_functions.find(range.high);
+    if (from == code_.label_lines.end() || from_function == code_.label_functions.end())
+      return std::nullopt;
+    // A function's code ends past its `.end`, where no label belongs to it: up to there.
+    size_t end = from->second;
+    if (to_function != code_.label_functions.end()) {
+      if (to == code_.label_lines.end() || to_function->second != from_function->second)
+        return std::nullopt;
+      end = to->second;
+    } else {
+      while (end < lines_.size() && read_assembly_line(lines_[end]).word != ".end") ++end;
+    }
+    return std::pair(from->second, end);
+  }
+
   /// The line of the first call in the code of a list entry's range.
   std::optional<size_t> first_call_in_range(size_t index) const {
     const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
@@ -1166,7 +1169,6 @@ private:
 
   bool big_endian_;
   unsigned slot_size_;
-  const reassigned_parameters *reassigned_;
   const register_mask *clobbered_;  ///< By calls; none where nothing is cut at calls.
   bool shared_code_;                ///< The assembler expands calls (`makes_shared_code`).
   std::vector<std::string_view> lines_, text_lines_;
@@ -1179,8 +1181,6 @@ private:
   /// For each unit, the entries whose expressions changed, in order, and by how many bytes.
   std::vector<std::vector<std::pair<unsigned, int>>> growth_;
   std::map<size_t, line_edit> edits_;  ///< By the first line each replaces.
-  /// By list, the origins of the registers that its entries name before a call.
-  std::map<std::string_view, std::set<int8_t>> old_values_;
   std::map<size_t, size_t> line_units_;
   /// For each unit, where its abbreviations lie, and those added for locations made lists.
   std::vector<abbreviation_text> abbreviation_lines_;
@@ -1189,8 +1189,13 @@ private:
   std::string added_lists_;                                  ///< For the end of the text.
   /// By the line of each instruction where an epilogue has given back registers, those.
   std::map<size_t, register_mask> unset_;
+  /// Where the compiler goes on naming a register that an instruction gave another value.
+  overwritten_bindings overwritten_;
+  /// By label, the line after it, for reading lists of ranges; filled when first needed.
+  mutable std::map<std::string_view, size_t> range_lists_;
   unsigned lists_added_ = 0;
   std::map<size_t, const abbreviation *> line_entries_;
+  argument_values arguments_;
 };
 
 }  // namespace
@@ -1198,10 +1203,12 @@ private:
 debugger_locations with_debugger_locations(std::string_view text, bool big_endian,
                                            unsigned slot_size,
                                            const reassigned_parameters *reassigned,
-                                           const register_mask *clobbered_by_calls) {
+                                           const register_mask *clobbered_by_calls,
+                                           const variable_bindings *bindings) {
   const std::string code = frame_accesses_by_stack(text);
   debugger_locations located =
-      location_rewrite(text, code, big_endian, slot_size, reassigned, clobbered_by_calls).run(text);
+      location_rewrite(text, code, big_endian, slot_size, reassigned, clobbered_by_calls, bindings)
+          .run(text);
   if (located.error) return located;
   located.text = with_frame_pointer_locations(located.text, slot_size);
   if (clobbered_by_calls) {

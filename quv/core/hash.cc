@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "quv/core/error.h"
@@ -19,6 +20,7 @@ constexpr unsigned growth_sizes[] = {127,       2039,      32749,      65521,   
 unsigned default_size = 4051;
 
 using quv_hashing::hash_text;
+using quv_hashing::quick_hash;
 using quv_hashing::same_bytes;
 
 [[gnu::always_inline]] inline bool has_key(const quv_hash_entry *entry, std::string_view name) {
@@ -35,7 +37,8 @@ unsigned quv_hash_set_default_size(unsigned long size) {
   return default_size;
 }
 
-quv_hash_table::quv_hash_table(unsigned size) : table(size != 0 ? size : default_size) {}
+quv_hash_table::quv_hash_table(unsigned size)
+    : table(size != 0 ? size : default_size), in_use_(marks_for(table.size())) {}
 
 quv_hash_table::~quv_hash_table() = default;
 
@@ -64,11 +67,22 @@ quv_hash_entry *quv_hash_table::insert(const char *string, unsigned long hash) {
 }
 
 quv_hash_entry *quv_hash_table::insert(std::string_view string, unsigned long hash) {
+  quv_hash_entry *entry = insert_chained(string, hash);
+  if (is_indexed()) index_added(entry);
+  return entry;
+}
+
+// In line in `add_indexed`, by which a link adds each of its names: the call and the registers it
+// saved cost a third as much as the step's own work.
+[[gnu::always_inline]] inline quv_hash_entry *
+quv_hash_table::insert_chained(std::string_view string, unsigned long hash) {
   quv_hash_entry *entry = new_entry();
   entry->string = string.data();
   entry->length = string.size();
   entry->hash = hash;
-  entry->next = std::exchange(table[hash % table.size()], entry);
+  const size_t bucket = hash % table.size();
+  entry->next = std::exchange(table[bucket], entry);
+  if (entry->next == nullptr) mark_in_use(bucket);
   if (++count > table.size() * 3 / 4 && !frozen) grow();
   return entry;
 }
@@ -78,6 +92,91 @@ void quv_hash_table::replace(quv_hash_entry *entry, quv_hash_entry *replacement)
   while (*link != nullptr && *link != entry) link = &(*link)->next;
   if (*link == nullptr) _quv_abort();
   *link = replacement;
+  if (!is_indexed()) return;
+  quv_hash_entry *&slot = index_.slots[find_slot(entry->key(), quick_hash(entry->key()))];
+  if (slot == entry) slot = replacement;
+}
+
+namespace {
+
+constexpr size_t first_index_slots = 1024;
+/// Each time the index is made again it takes a quarter of its room, so that the entries of a
+/// large table are put in it again a third of a time each on average, not once.
+constexpr size_t index_growth = 4;
+
+}  // namespace
+
+void quv_hash_table::index_lookups() {
+  if (!is_indexed()) fill_index(std::max(first_index_slots, std::bit_ceil(size_t{2} * count + 1)));
+}
+
+void quv_hash_table::reindex() {
+  mark_buckets_in_use();
+  if (is_indexed()) fill_index(index_.slots.size());
+}
+
+void quv_hash_table::mark_buckets_in_use() {
+  in_use_ = decltype(in_use_)(marks_for(table.size()));
+  for (size_t bucket = 0; bucket < table.size(); ++bucket) {
+    if (table[bucket] != nullptr) mark_in_use(bucket);
+  }
+}
+
+/// Makes the index of `slot_count` slots, a power of two, from the chains. An entry of a key met
+/// before it on its chain is one that a lookup would not find.
+void quv_hash_table::fill_index(size_t slot_count) {
+  index_ = {.slots = decltype(index_.slots)(slot_count)};
+  for (quv_hash_entry *first : table) {
+    for (quv_hash_entry *entry = first; entry != nullptr; entry = entry->next) {
+      quv_hash_entry *&slot = index_.slots[find_slot(entry->key(), quick_hash(entry->key()))];
+      if (slot != nullptr) continue;
+      slot = entry;
+      ++index_.used;
+    }
+  }
+}
+
+void quv_hash_table::grow_index() {
+  lookup_index larger{.slots = decltype(index_.slots)(index_growth * index_.slots.size()),
+                      .used = index_.used};
+  const size_t mask = larger.slots.size() - 1;
+  for (quv_hash_entry *entry : index_.slots) {
+    if (entry == nullptr) continue;
+    // The keys are distinct, so the first free slot is the entry's.
+    size_t slot = quick_hash(entry->key()) & mask;
+    while (larger.slots[slot] != nullptr) slot = (slot + 1) & mask;
+    larger.slots[slot] = entry;
+  }
+  index_ = std::move(larger);
+}
+
+quv_hash_entry *quv_hash_table::lookup_indexed(std::string_view name, bool create, bool copy) {
+  if (name.empty()) name = "";
+  const size_t slot = find_slot(name, quick_hash(name));
+  if (index_.slots[slot] != nullptr || !create) return index_.slots[slot];
+  return add_indexed(name, slot, copy);
+}
+
+quv_hash_entry *quv_hash_table::add_indexed(std::string_view name, size_t slot, bool copy) {
+  const unsigned long hash =
+      name.size() < shortest_remembered ? hash_text(name) : hash_resuming(name);
+  if (copy) name = {memory.copy_string(name), name.size()};
+  quv_hash_entry *entry = insert_chained(name, hash);
+  index_.slots[slot] = entry;
+  if (++index_.used * 2 > index_.slots.size()) grow_index();
+  return entry;
+}
+
+void quv_hash_table::index_added(quv_hash_entry *entry) {
+  quv_hash_entry *&slot = index_.slots[find_slot(entry->key(), quick_hash(entry->key()))];
+  // Which of two entries of one key a lookup finds depends on how the chains have grown, and an
+  // entry filed under another key's hash is found by none.
+  if (slot != nullptr || entry->hash != hash_text(entry->key())) {
+    index_ = {};
+    return;
+  }
+  slot = entry;
+  if (++index_.used * 2 > index_.slots.size()) grow_index();
 }
 
 /// Neighbours of equal hash move as one run, so that entries of one name keep their order.
@@ -88,12 +187,15 @@ void quv_hash_table::grow() {
     return;
   }
   decltype(table) larger(*size);
+  in_use_ = decltype(in_use_)(marks_for(*size));
   for (quv_hash_entry *first : table) {
     while (first != nullptr) {
       quv_hash_entry *last = first;
       while (last->next != nullptr && last->next->hash == first->hash) last = last->next;
       quv_hash_entry *rest = last->next;
-      last->next = std::exchange(larger[first->hash % *size], first);
+      const size_t bucket = first->hash % *size;
+      last->next = std::exchange(larger[bucket], first);
+      mark_in_use(bucket);
       first = rest;
     }
   }

@@ -6,9 +6,15 @@
 //
 // Entries derive from `quv_hash_entry`. A table whose entry type is fixed is a
 // `quv_typed_hash_table<Entry>`; one that subclasses extend overrides `new_entry`.
+//
+// A table that is looked up far more often than it gains entries, as a link's symbols are, may
+// also keep an index by a second hash that reads a word at a time (`index_lookups`). Lookups then
+// go through the index, and the table's own hash is computed only for an entry being added; the
+// chains stay as they would be without it, so traversals keep their order.
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -50,6 +56,7 @@ struct quv_hash_table {
   /// The entry for `name`; when there is none, null or with `create` a new one. A new entry keeps
   /// `name.data()` as its key unless `copy`, so that must be NUL-terminated and outlive the table.
   quv_hash_entry *lookup(std::string_view name, bool create = false, bool copy = false) {
+    if (is_indexed()) return lookup_indexed(name, create, copy);
     // A short name costs less to hash than to compare; it leaves the last long one remembered.
     return name.size() < shortest_remembered ? lookup_short(name, create, copy)
                                              : lookup_long(name, create, copy);
@@ -59,6 +66,12 @@ struct quv_hash_table {
   /// and sought in line, which costs it less than the call.
   [[gnu::always_inline]] quv_hash_entry *lookup_or_add(std::string_view name) {
     if (name.empty()) name = "";
+    if (is_indexed()) {
+      const uint64_t quick = quv_hashing::quick_hash(name);
+      const size_t slot = find_slot(name, quick);
+      if (quv_hash_entry *entry = index_.slots[slot]) return entry;
+      return add_indexed(name, slot, false);
+    }
     const unsigned long hash =
         name.size() < shortest_remembered ? quv_hashing::hash_text(name) : hash_resuming(name);
     for (quv_hash_entry *entry = chain(hash); entry != nullptr; entry = entry->next) {
@@ -84,15 +97,34 @@ struct quv_hash_table {
   /// Puts `replacement`, whose base fields the caller has set, in the place of `entry`.
   void replace(quv_hash_entry *entry, quv_hash_entry *replacement);
 
+  /// Keeps the index of lookups described above from now on.
+  void index_lookups();
+
+  /// Makes the index and the marks of buckets in use again from the chains, for one who has
+  /// changed them directly.
+  void reindex();
+
+  /// Lets the index go, for a table whose lookups from now on are few, and gives its memory back.
+  void forget_index() { index_ = {}; }
+
   /// Calls `visit(Entry *)` for each entry until it answers false, and answers whether the walk
   /// reached the end. The table does not grow meanwhile.
   template <class Entry = quv_hash_entry, class Visitor>
   bool traverse(Visitor &&visit) {
     const freeze_guard guard(*this);
-    // A frozen table does not grow, so its buckets stay where they are for the whole walk.
-    for (quv_hash_entry *first : std::span(table)) {
-      for (quv_hash_entry *entry = first; entry != nullptr; entry = entry->next) {
-        if (!visit(static_cast<Entry *>(entry))) return false;
+    // A frozen table does not grow, so its buckets stay where they are for the whole walk. Only
+    // the buckets marked in use are read, most of a large table's being empty; the marks are read
+    // afresh for each, so that one that a visit fills is walked as it would be in a full pass.
+    // Buckets made again directly, and not marked since, are marked now.
+    if (in_use_.size() != marks_for(table.size())) mark_buckets_in_use();
+    for (size_t mark = 0; mark < in_use_.size(); ++mark) {
+      for (uint64_t bits = in_use_[mark]; bits != 0;) {
+        const unsigned bit = std::countr_zero(bits);
+        for (quv_hash_entry *entry = table[mark * buckets_a_mark + bit]; entry != nullptr;
+             entry = entry->next) {
+          if (!visit(static_cast<Entry *>(entry))) return false;
+        }
+        bits = in_use_[mark] & (~uint64_t{1} << bit);
       }
     }
     return true;
@@ -122,6 +154,48 @@ private:
   /// The shortest name whose hash is remembered for the next to resume from.
   static constexpr size_t shortest_remembered = 16;
 
+  /// Open addressing over the entries by `quv_hashing::quick_hash`, at most half full; no slots
+  /// when the table keeps no index. It holds one entry of each key, so a table given two entries
+  /// of one key drops it: the chains alone say which of them a lookup finds.
+  struct lookup_index {
+    zeroed_buffer<quv_hash_entry *> slots;
+    size_t used = 0;
+  };
+
+  bool is_indexed() const { return !index_.slots.empty(); }
+
+  /// A bit for each bucket, set once the bucket has held an entry since the buckets were last
+  /// made: a clear bit is an empty bucket, so a walk need read no other.
+  static constexpr size_t buckets_a_mark = 64;
+  static size_t marks_for(size_t buckets) {
+    return (buckets + buckets_a_mark - 1) / buckets_a_mark;
+  }
+  void mark_in_use(size_t bucket) {
+    in_use_[bucket / buckets_a_mark] |= uint64_t{1} << (bucket % buckets_a_mark);
+  }
+  void mark_buckets_in_use();
+
+  /// The slot that holds the entry for `name`, or the empty one where it would go.
+  [[gnu::always_inline]] size_t find_slot(std::string_view name, uint64_t quick) const {
+    const size_t mask = index_.slots.size() - 1;
+    for (size_t slot = quick & mask;; slot = (slot + 1) & mask) {
+      const quv_hash_entry *entry = index_.slots[slot];
+      if (entry == nullptr || (entry->length == name.size() &&
+                               quv_hashing::same_bytes(entry->string, name.data(), name.size()))) {
+        return slot;
+      }
+    }
+  }
+
+  quv_hash_entry *lookup_indexed(std::string_view name, bool create, bool copy);
+  /// Adds the entry for `name`, which is not in the table, at `slot` of the index.
+  quv_hash_entry *add_indexed(std::string_view name, size_t slot, bool copy);
+  quv_hash_entry *insert_chained(std::string_view string, unsigned long hash);
+  /// Puts an entry added without a lookup into the index, unless its key is there already.
+  void index_added(quv_hash_entry *entry);
+  void fill_index(size_t slot_count);
+  void grow_index();
+
   quv_hash_entry *lookup_short(std::string_view name, bool create, bool copy);
   quv_hash_entry *lookup_long(std::string_view name, bool create, bool copy);
   quv_hash_entry *find_or_add(std::string_view name, unsigned long hash, bool create, bool copy);
@@ -129,6 +203,8 @@ private:
   void grow();
 
   hash_memory last_hashed_;
+  lookup_index index_;
+  zeroed_buffer<uint64_t> in_use_;
 };
 
 /// `hash_text`, taken up after the rounds that `name` shares with the last name hashed. A round's

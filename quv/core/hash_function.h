@@ -76,4 +76,44 @@ inline unsigned long mix_round(unsigned long hash, const unsigned char *c) {
   return mix(hash, static_cast<uint32_t>(text.size()));
 }
 
+/// The two halves of the full product of `a` and `b`, folded into one word: each bit of the result
+/// depends on every bit of both.
+inline uint64_t fold_product(uint64_t a, uint64_t b) {
+  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+  return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
+}
+
+/// A hash of sixteen bytes a step, for an index that only finds keys: unlike `hash_text` it decides
+/// no order, so it is free to be cheap. The last step overlaps the one before it, and a key shorter
+/// than a step is read as two overlapping halves, or as three of its bytes.
+[[gnu::always_inline]] inline uint64_t quick_hash(std::string_view text) {
+  constexpr uint64_t spread = 0x9e3779b97f4a7c15;
+  constexpr uint64_t first_stir = 0xa0761d6478bd642f;
+  constexpr uint64_t second_stir = 0xe7037ed1a0b428db;
+  const char *c = text.data();
+  const size_t size = text.size();
+  uint64_t hash = size * spread;
+  uint64_t first = 0;
+  uint64_t second = 0;
+  if (size > 16) {
+    const char *const last = c + size - 16;
+    for (; c < last; c += 16) {
+      hash =
+          fold_product(load<uint64_t>(c) ^ first_stir ^ hash, load<uint64_t>(c + 8) ^ second_stir);
+    }
+    first = load<uint64_t>(last);
+    second = load<uint64_t>(last + 8);
+  } else if (size >= 8) {
+    first = load<uint64_t>(c);
+    second = load<uint64_t>(c + size - 8);
+  } else if (size >= 4) {
+    first = load<uint32_t>(c);
+    second = load<uint32_t>(c + size - 4);
+  } else if (size != 0) {
+    const auto byte = [&](size_t at) { return uint64_t{static_cast<unsigned char>(c[at])}; };
+    first = byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16;
+  }
+  return fold_product(first ^ first_stir ^ hash, second ^ second_stir);
+}
+
 }  // namespace quv_hashing

@@ -45,6 +45,7 @@ void link_hash_journal::roll_back(function_ref<void(quv_link_hash_entry *)> forg
   if (!chains_.empty()) restore_chains();
   for (quv_link_hash_entry *entry : std::views::reverse(created_)) unlink(entry);
   table_.count = entry_count_;
+  table_.reindex();
   table_.undefs = undefs_;
   table_.undefs_tail = undefs_tail_;
 }

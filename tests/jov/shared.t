@@ -23,3 +23,17 @@ adds to it, and with new tags it is given as a run path too.
   $ jov -shared --enable-new-dtags -rpath /a lib.o -o libr.so && kodrim -p libr.so | grep PATH
     RPATH                /a
     RUNPATH              /a
+
+A library linked as needed that nothing has yet asked for leaves the link as it found it: a name
+that only it defines is unknown again to the inputs after it, which no longer find its definition.
+
+  $ printf '\t.abicalls\n\t.globl other\n\t.type other,@function\nother:\n\tjr $31\n\tnop\n\t.size other,8\n' | object other -n32 -KPIC
+  $ jov -shared -soname libother.so other.o -o libother.so
+  $ printf '\t.abicalls\n\t.globl late\nlate:\n\tla $2,other\n\tjr $31\n\tnop\n' | object late -n32 -KPIC
+  $ jov prog.o -L. -lk --as-needed libother.so late.o -o prog
+  late.o: In function `late':
+  (.text+0x4): undefined reference to `other'
+  [1]
+  $ jov prog.o -L. -lk late.o --as-needed libother.so -o prog && kodrim -p prog | grep NEEDED
+    NEEDED               libk.so.1
+    NEEDED               libother.so

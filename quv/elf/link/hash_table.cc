@@ -27,6 +27,8 @@ elf_link_hash_table::elf_link_hash_table(const quv *output)
     : got_refcount_initial{.refcount = elf_backend(output).can_refcount ? 0 : -1},
       plt_refcount_initial(got_refcount_initial) {
   type = quv_link_elf_hash_table;
+  // Nearly every name of a link is looked up by several inputs for each time it is added.
+  index_lookups();
 }
 
 quv_link_hash_table *_quv_elf_link_hash_table_create(quv *output) {

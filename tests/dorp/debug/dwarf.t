@@ -91,3 +91,34 @@ from .loc.
   $ as -32 loc.s -o loc.o && kodrim --dwarf=decodedline loc.o | grep '^t.c'
   t.c                                            8                   0
   t.c                                           10                 0x8
+
+A .loc of line 0 marks code that belongs to no line; its row stays, whether or not it is a
+statement, so that the code does not take the line of the row before it.  A row of line 0 makes
+no repeat of the line before it either: line 7 starts again after it.
+
+  $ cat > none.s <<'END'
+  > 	.file 1 "t.c"
+  > 	.text
+  > 	.set noreorder
+  > 	.loc 1 7 0
+  > 	addiu	$2, $4, 1
+  > 	.loc 1 0 0 is_stmt 0
+  > 	addiu	$2, $2, 1
+  > 	.loc 1 0 0 is_stmt 1
+  > 	addiu	$2, $2, 1
+  > 	.loc 1 7 0
+  > 	jr	$31
+  > 	nop
+  > END
+  $ as -32 none.s -o none.o && kodrim -Wl none.o | sed -n '/Statements/,/End of/p'
+   Line Number Statements:
+    Extended opcode 2: set Address to 0x0
+    Special opcode 11: advance Address by 0 to 0x0 and Line by 6 to 7
+    Set is_stmt to 0
+    Advance Line by -7 to 0
+    Special opcode 61: advance Address by 4 to 0x4 and Line by 0 to 0
+    Set is_stmt to 1
+    Special opcode 61: advance Address by 4 to 0x8 and Line by 0 to 0
+    Special opcode 68: advance Address by 4 to 0xc and Line by 7 to 7
+    Advance PC by 8 to 0x14
+    Extended opcode 1: End of Sequence

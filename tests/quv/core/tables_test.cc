@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <ranges>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "quv/core/hash.h"
@@ -118,6 +121,171 @@ TEST(hash_table, tells_apart_keys_of_one_hash_and_length_by_any_byte) {
       EXPECT_EQ(table.lookup(wanted), entry) << size << " " << at;
     }
   }
+}
+
+/// The keys of a table's entries in the order of a traversal.
+std::vector<std::string> traversal_of(quv_hash_table &table) {
+  std::vector<std::string> keys;
+  table.traverse([&](quv_hash_entry *entry) {
+    keys.emplace_back(entry->key());
+    return true;
+  });
+  return keys;
+}
+
+TEST(hash_table, index_of_lookups_finds_what_the_chains_find) {
+  // Keys of every length to past two steps of the quick hash, sharing starts and ends, many
+  // enough that both the chains and the index grow several times.
+  std::deque<std::string> keys;
+  for (int i = 0; i < 9000; ++i) {
+    const std::string number = std::to_string(i * 7919 % 9000);
+    keys.push_back(std::string(i % 37, 'k') + number);
+    keys.push_back(number + std::string(i % 41, '_'));
+  }
+  quv_hash_table plain(251);
+  quv_hash_table indexed(251);
+  indexed.index_lookups();
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const std::string &key = keys[i];
+    const bool create = i % 3 != 0;
+    const quv_hash_entry *expected = plain.lookup(key, create, i % 2 == 0);
+    const quv_hash_entry *entry =
+        i % 5 == 0 ? indexed.lookup_or_add(key) : indexed.lookup(key, create, i % 2 == 0);
+    if (i % 5 == 0 && expected == nullptr) expected = plain.lookup(key, true, false);
+    ASSERT_EQ(entry == nullptr, expected == nullptr) << key;
+    if (entry != nullptr) {
+      EXPECT_EQ(entry->key(), key);
+      EXPECT_EQ(entry->hash, quv_hash_string(key));
+    }
+  }
+  EXPECT_EQ(indexed.count, plain.count);
+  EXPECT_EQ(indexed.table.size(), plain.table.size());
+  EXPECT_EQ(traversal_of(indexed), traversal_of(plain));
+  for (const std::string &key : keys) {
+    const quv_hash_entry *entry = indexed.lookup(key);
+    ASSERT_EQ(entry != nullptr, plain.lookup(key) != nullptr) << key;
+    if (entry != nullptr) {
+      EXPECT_EQ(entry->key(), key);
+    }
+  }
+  for (const std::string_view absent :
+       std::initializer_list<std::string_view>{"", "k", "kkkk", "0_", std::string_view("1\0", 2)}) {
+    EXPECT_EQ(indexed.lookup(absent) != nullptr, plain.lookup(absent) != nullptr) << absent;
+  }
+}
+
+TEST(hash_table, index_of_lookups_follows_changes_to_the_chains) {
+  quv_hash_table table(251);
+  table.index_lookups();
+  for (int i = 0; i < 1000; ++i) table.lookup("name_" + std::to_string(i), true, true);
+
+  // A replacement is what the key finds from then on.
+  quv_hash_entry *old = table.lookup("name_500");
+  quv_hash_entry *replacement = table.new_entry();
+  *replacement = *old;
+  table.replace(old, replacement);
+  EXPECT_EQ(table.lookup("name_500"), replacement);
+
+  // An entry taken off its chain directly is gone once the index is made again.
+  quv_hash_entry *newest = table.lookup_or_add("newest");
+  table.table[newest->hash % table.table.size()] = newest->next;
+  table.reindex();
+  EXPECT_EQ(table.lookup("newest"), nullptr);
+  EXPECT_EQ(table.lookup("name_999")->key(), "name_999");
+  EXPECT_EQ(table.lookup("name_500"), replacement);
+
+  // A second entry of one key, or one filed under another key's hash, is left to the chains,
+  // which find the newer twin and never the misfiled entry.
+  const quv_hash_entry *twin = table.insert("name_7", quv_hash_string("name_7"));
+  EXPECT_EQ(table.lookup("name_7"), twin);
+  quv_hash_table misfiled(251);
+  misfiled.index_lookups();
+  misfiled.insert("stray", quv_hash_string("other"));
+  EXPECT_EQ(misfiled.lookup("stray"), nullptr);
+  EXPECT_NE(misfiled.lookup("other", true, false), nullptr);
+}
+
+/// The keys of every bucket's chain in bucket order, read without the table's own walk.
+std::vector<std::string> every_bucket_of(quv_hash_table &table) {
+  std::vector<std::string> keys;
+  for (const quv_hash_entry *first : table.table) {
+    for (const quv_hash_entry *entry = first; entry != nullptr; entry = entry->next) {
+      keys.emplace_back(entry->key());
+    }
+  }
+  return keys;
+}
+
+TEST(hash_table, walk_visits_every_bucket_in_order_through_growth_and_changed_chains) {
+  // Sizes on both sides of a multiple of 64 buckets, so that the last mark is part full or full.
+  for (const unsigned size : {1u, 63u, 64u, 65u, 251u}) {
+    SCOPED_TRACE(size);
+    quv_hash_table table(size);
+    EXPECT_EQ(traversal_of(table), std::vector<std::string>());
+    for (int i = 0; i < 3000; ++i) {
+      table.lookup("walked_" + std::to_string(i), true, true);
+      if (i == 0 || i == 40 || i == 2999) {
+        EXPECT_EQ(traversal_of(table), every_bucket_of(table)) << i;
+      }
+    }
+
+    // Emptied directly, as a journal rolling back does, and refilled after the marks are made
+    // again from the chains.
+    for (quv_hash_entry *&first : table.table) {
+      if (first != nullptr && first->next == nullptr) first = nullptr;
+    }
+    table.reindex();
+    EXPECT_EQ(traversal_of(table), every_bucket_of(table));
+    for (int i = 0; i < 100; ++i) table.lookup("again_" + std::to_string(i), true, true);
+    EXPECT_EQ(traversal_of(table), every_bucket_of(table));
+
+    // Put back into the buckets it had before it grew, as a journal undoing the growth does.
+    std::vector<quv_hash_entry *> entries;
+    for (quv_hash_entry *first : table.table) {
+      for (quv_hash_entry *entry = first; entry != nullptr; entry = entry->next) {
+        entries.push_back(entry);
+      }
+    }
+    const std::vector<std::string> before = every_bucket_of(table);
+    table.table.assign(size, nullptr);
+    for (quv_hash_entry *entry : std::views::reverse(entries)) {
+      entry->next = std::exchange(table.table[entry->hash % size], entry);
+    }
+    table.reindex();
+    const std::vector<std::string> after = every_bucket_of(table);
+    if (size > 1) {
+      EXPECT_NE(after, before);  // one bucket keeps its order
+    }
+    EXPECT_EQ(traversal_of(table), after);
+  }
+}
+
+TEST(hash_table, walk_takes_in_a_bucket_that_a_visit_fills_ahead_of_it) {
+  // A frozen table does not grow, so a visit may add entries: one put in a bucket ahead of the
+  // walk is met, as a pass over every bucket would meet it, and one behind it or at its front is
+  // not.
+  quv_hash_table table(251);
+  for (int i = 0; i < 20; ++i) table.lookup("early_" + std::to_string(i), true, true);
+  const size_t buckets = table.table.size();
+  std::vector<std::string> walked;
+  std::vector<std::pair<std::string, bool>> added;  // key, and whether it lies ahead
+  table.traverse([&](quv_hash_entry *entry) {
+    walked.emplace_back(entry->key());
+    if (added.size() < 200) {
+      const std::string key = "added_" + std::to_string(added.size());
+      const quv_hash_entry *made = table.lookup(key, true, true);
+      added.emplace_back(key, made->hash % buckets > entry->hash % buckets);
+    }
+    return true;
+  });
+  ASSERT_EQ(table.table.size(), buckets);
+  size_t ahead = 0;
+  for (const auto &[key, is_ahead] : added) {
+    EXPECT_EQ(std::ranges::find(walked, key) != walked.end(), is_ahead) << key;
+    ahead += is_ahead;
+  }
+  EXPECT_GT(ahead, 0u);
+  EXPECT_LT(ahead, added.size());
 }
 
 TEST(string_table, shares_equal_strings_across_growth) {

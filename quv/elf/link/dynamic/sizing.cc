@@ -197,6 +197,9 @@ bool quv_elf_size_dynamic_sections(quv *output, quv_link_info &info,
                                    quv_section *&interpreter) {
   interpreter = nullptr;
   if (!is_elf_hash_table(info)) return true;
+  // Every input's symbols have been entered: the few lookups left need no index, and the memory
+  // it holds is wanted for the output.
+  info.hash->forget_index();
   if (info.execstack || info.noexecstack) {
     elf_tdata(output)->stack_flags = PF_R | PF_W | (info.execstack ? PF_X : 0);
   } else {
