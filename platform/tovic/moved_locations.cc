@@ -310,6 +310,7 @@ private:
         moved.kept_out = true;
         continue;
       }
+      if (was_in) gained_.insert(*owner);
       changed = true;
       moved.rescoped = true;
       if (was_in) {
@@ -357,6 +358,7 @@ private:
         moved.kept_out = true;
         continue;
       }
+      if (was_in) gained_.insert(*entry_line_);
       const size_t at = place_of(moved.at), past = place_of(moved.past);
       if (was_in && past == place_of(range.first)) {
         range.first = moved.at;
@@ -448,9 +450,9 @@ private:
   }
 
   /// Whether the block or call whose entry begins at `entry` may be given back an instruction that
-  /// moved out of it: not where a variable of it or of a scope inside it has one location for the
-  /// whole scope, which would then be claimed where the instruction now stands, nor where the
-  /// entry cannot be read.
+  /// moved out of it: not where the entry, or that of a scope that holds it, cannot be read.  A
+  /// variable of the scope that has one location for the whole scope would then be claimed where
+  /// the instruction now stands; such a location is hidden.
   bool may_gain_code(std::optional<size_t> entry) {
     if (!entry || units_ == 0 || units_ > abbreviations_.size()) return false;
     if (auto known = gains_.find(*entry); known != gains_.end()) return known->second;
@@ -462,11 +464,6 @@ private:
       return false;
     }
     const abbreviation_table &table = abbreviations_[units_ - 1];
-    auto fixed_location = [&](const abbreviation &form) {
-      const std::optional<std::string_view> location = form.form_of("DW_AT_location");
-      return location && *location != "DW_FORM_sec_offset" && *location != "DW_FORM_data4" &&
-             *location != "DW_FORM_data8";
-    };
     bool may = false;
     size_t depth = 0;
     for (size_t i = *entry; i < lines_.size(); ++i) {
@@ -484,7 +481,7 @@ private:
       if (!comment.starts_with("Abbrev [")) continue;
       const std::optional<std::pair<unsigned, unsigned>> header = entry_header(comment);
       const auto form = header ? table.find(header->first) : table.end();
-      if (form == table.end() || fixed_location(form->second)) break;
+      if (form == table.end()) break;
       if (form->second.has_children) {
         ++depth;
       } else if (depth == 0) {
@@ -594,7 +591,8 @@ private:
   }
 
   /// A variable located in one register over its whole scope shows another value where a moved
-  /// instruction changes that register inside the scope, and its location cannot be cut as an
+  /// instruction changes that register inside the scope, or where the scope is given back an
+  /// instruction that moved out of it, and its location cannot be cut as an
   /// entry of a list can: its entry takes a copy of its abbreviation in which the location is an
   /// attribute that no debugger reads, of the same size, and it shows as optimized out.
   void hide_falsified_locations() {
@@ -602,7 +600,7 @@ private:
       // A variable of no scope of code, such as a unit's, is one of static storage.
       const auto code = scope_code_.find(variable.scope);
       if (code == scope_code_.end()) continue;
-      bool falsified = false;
+      bool falsified = gained_.contains(variable.scope);
       for (const code_span &span : spans_) {
         if (falsified) break;
         if ((span.registers & variable.registers).none()) continue;
@@ -767,6 +765,7 @@ private:
   std::optional<size_t> entry_holder_;  ///< That holds the entry being read.
   std::map<size_t, std::vector<label_range>> scope_code_;  ///< By the line of the scope's entry.
   std::vector<fixed_variable> fixed_;
+  std::set<size_t> gained_;  ///< The scopes given back a moved instruction, by their entries' lines.
   std::set<std::string_view, std::less<>> scope_labels_;  ///< The ends of blocks and calls.
   size_t units_ = 0;                 ///< Of .debug_info, up to the line being read.
   std::vector<unsigned> versions_;   ///< Of each unit.

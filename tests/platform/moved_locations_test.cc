@@ -126,9 +126,10 @@ TEST(moved_locations, follow_an_instruction_that_fills_a_distance) {
                                                   "\t.4byte\t0\n");
 }
 
-// A block whose variable lies in $9 over the whole block does not gain `addu` where it now
-// stands, before the code that puts the variable there: the debugger would show it there.
-TEST(moved_locations, a_scope_with_a_fixed_location_gains_no_instruction) {
+// A block whose variable lies in $9 over the whole block gains `addu` where it now stands,
+// before the code that puts the variable there, so that a stop there is the block's; the
+// variable's location, which would be claimed there, is hidden.
+TEST(moved_locations, a_scope_that_gains_an_instruction_hides_its_fixed_location) {
   std::string scopes = SCOPES;
   const auto replace = [&](std::string_view from, std::string_view to) {
     scopes.replace(scopes.find(from), from.size(), to);
@@ -154,7 +155,17 @@ TEST(moved_locations, a_scope_with_a_fixed_location_gains_no_instruction) {
                              "\t.4byte\t0\n"
                              "\t.4byte\t0\n";
   const std::string text = with_hi_lo_hazards_kept(std::string(code) + scopes + ranges, {});
-  EXPECT_TRUE(text.ends_with(ranges)) << text;
+  EXPECT_TRUE(text.ends_with("\t.4byte\t.Ltmp2-.Lfunc_begin0\n"
+                             "\t.4byte\t.Ltmp3-.Lfunc_begin0\n"
+                             "\t.4byte\t.Lmoved1_at-.Lfunc_begin0\n"
+                             "\t.4byte\t.Lmoved1_past-.Lfunc_begin0\n"
+                             "\t.4byte\t0\n"
+                             "\t.4byte\t0\n"))
+      << text;
+  EXPECT_NE(text.find("\t.byte\t4\t# Abbrev [4] 0x19:0x3 DW_TAG_variable\n"
+                      "\t.byte\t1\t# DW_AT_hi_user\n"),
+            std::string::npos)
+      << text;
 }
 
 // The same move takes `addu` out of the middle of a block given by two addresses: the block's
