@@ -298,11 +298,14 @@ private:
     if (i + 1 >= lines_.size() || ranges.empty()) return i;
     if (owner) scope_code_[*owner] = ranges;
     const assembly_line form = read_assembly_line(lines_[first]);
+    // Whether an instruction was in the scope is a matter of the compiler's ranges: a hole cut for
+    // one moved in may leave none of a range where another moved out from.
+    const std::vector<label_range> compiled = ranges;
     bool changed = false;
     for (moved_instruction &moved : moved_) {
       if (moved.lineless) continue;
       const bool was_in = std::ranges::any_of(
-          ranges, [&](const label_range &range) { return contains_old(range, moved); });
+          compiled, [&](const label_range &range) { return contains_old(range, moved); });
       const auto now_in = std::ranges::find_if(
           ranges, [&](const label_range &range) { return contains_new(range, moved); });
       if (was_in == (now_in != ranges.end())) continue;
@@ -348,11 +351,12 @@ private:
     if (entry_line_) scope_code_[*entry_line_] = {range};
     scope_labels_.insert(range.first);
     scope_labels_.insert(range.end);
+    const label_range compiled = range;
     std::vector<moved_instruction *> inside;  ///< Moved into its middle, or out of it.
     std::vector<moved_instruction *> ends;  ///< Moved at an end of it.
     for (moved_instruction &moved : moved_) {
       if (moved.lineless) continue;
-      const bool was_in = contains_old(range, moved), now_in = contains_new(range, moved);
+      const bool was_in = contains_old(compiled, moved), now_in = contains_new(compiled, moved);
       if (was_in == now_in) continue;
       if (was_in && !may_gain_code(entry_line_)) {
         moved.kept_out = true;
