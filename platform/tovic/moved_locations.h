@@ -12,9 +12,9 @@
 // it, and one that covers its old place but not its new one gains it.  A block or call given by
 // its first and end address gains or loses the instruction where it stands at an end of it; one
 // that it moved into the middle of, or out of from further than its end, takes a list of ranges.
-// A variable of such a scope that has one location for the whole scope would then be claimed where
-// the instruction stands, and a moved instruction may change its register inside the scope: such
-// a location is hidden, and the variable shows as optimized out.
+// A variable that has one location for its whole scope is claimed there wherever the scope gains
+// an instruction, and wherever a moved instruction changes its register inside the scope: such a
+// location is hidden, and the variable shows as optimized out.
 //
 // A debugger shows a stop in the line of the last row that starts a statement.  Where that row
 // may be another scope's than a moved instruction's, the instruction's own row starts one, and
