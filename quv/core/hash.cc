@@ -100,8 +100,9 @@ void quv_hash_table::replace(quv_hash_entry *entry, quv_hash_entry *replacement)
 namespace {
 
 constexpr size_t first_index_slots = 1024;
-/// Each time the index is made again it takes a quarter of its room, so that the entries of a
-/// large table are put in it again a third of a time each on average, not once.
+/// The index grows fourfold once it is half full, so that its entries then fill an eighth of it,
+/// and the entries of a large table are put in it again a third of a time each on average, not
+/// once.
 constexpr size_t index_growth = 4;
 
 }  // namespace

@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr std::string_view linkonce_prefix = ".gnu.linkonce";
+
 /// Whether the name begins with `prefix`, seen without measuring the name first: most names differ
 /// from a prefix in their first characters.
 bool has_prefix(const char *name, std::string_view prefix) {
@@ -37,7 +39,7 @@ flagword flags_of_name(const char *name, flagword flags, const elf_section_data 
   case 'z': debugging = has_prefix(name + 2, "debug"); break;
   case 'g':
     if (!has_prefix(name + 2, "nu.linkonce")) break;
-    debugging = has_prefix(name + 13, ".wi.");
+    debugging = has_prefix(name + linkonce_prefix.size(), ".wi.");
     if (elf_rare_data(data).next_in_group == nullptr) {
       flags |= SEC_LINK_ONCE | SEC_LINK_DUPLICATES_DISCARD;
     }

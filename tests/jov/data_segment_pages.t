@@ -83,3 +83,35 @@ for the new start, 0xe0 bytes up to 0x10011b00, and nothing of the first layout 
   10011b10 B zeros
   $ KRO_LINK_GENERAL_WAY=1 jov -T paged.ld a.o b.o -o scripted.general
   $ cmp scripted scripted.general
+
+With `-z relro` the segment moves instead so that the part made read-only after relocation ends on
+a page: `fixed` and the 64-byte aligned `aligned` lie before 0x10011000, and what is written to
+later starts there, the aligned `middle` sized afresh as before.
+
+  $ printf '\t.section .data.rel.ro,"aw",@progbits\n\t.globl\tfixed\nfixed:\t.word\tbig\n\t.space\t0x321\n' > c.s
+  $ printf '\t.section .data.rel.ro.late,"aw",@progbits\n\t.align\t6\n\t.globl\taligned\naligned:\t.word\tfixed\n' >> c.s
+  $ as -n32 c.s -o c.o
+  $ cat > relro.ld <<'END'
+  > SECTIONS {
+  >   . = 0x10000000 + SIZEOF_HEADERS;
+  >   .text : { *(.text) }
+  >   . = DATA_SEGMENT_ALIGN(0x10000, 0x1000);
+  >   .data.rel.ro : { *(.data.rel.ro) *(.data.rel.ro.*) }
+  >   . = DATA_SEGMENT_RELRO_END(0, .);
+  >   .data : { *(.data) . = ALIGN(0x100); middle = .; *(.data.more) }
+  >   .bss : { *(.bss) }
+  >   . = DATA_SEGMENT_END(.);
+  > }
+  > END
+  $ jov -z relro -T relro.ld a.o b.o c.o -o relro -Map relro.map
+  $ vyn -n relro | grep -E ' (fixed|aligned|first|middle|zeros)$'
+  10010c80 D fixed
+  10010fc0 D aligned
+  10011000 D first
+  10011b00 D middle
+  10011b10 B zeros
+  $ grep -E 'DATA_SEGMENT_(ALIGN|RELRO_END)' relro.map
+                  0x0000000010010c68                . = (0x10000 DATA_SEGMENT_ALIGN 0x1000)
+                  0x0000000010011000                . = (. DATA_SEGMENT_RELRO_END 0x0)
+  $ KRO_LINK_GENERAL_WAY=1 jov -z relro -T relro.ld a.o b.o c.o -o relro.general
+  $ cmp relro relro.general

@@ -53,8 +53,10 @@ struct input_facts {
   /// A regular object in an executable that wraps, traces and lists no names: its symbols have no
   /// versions, and what they are cannot make them dynamic, only what their entries met before.
   bool plain;
-  /// The back end's filter, or where it has no hook one that wants no plain global: asked of
-  /// every symbol, it is kept here rather than reached through the back end each time.
+  /// The back end's filter, or where it has no hook one that wants no plain global (it would
+  /// still want a symbol of a reserved section index, but `interpret_plainly` turns those away
+  /// before asking): asked of every symbol, it is kept here rather than reached through the back
+  /// end each time.
   elf_symbol_hook_filter hook_filter =
       backend.add_symbol_hook != nullptr ? backend.add_symbol_hook_filter
                                          : elf_symbol_hook_filter{.every = false};
