@@ -60,7 +60,7 @@ result of the xor (1440224).
   Breakpoint 2, doubled (p0=<value optimized out>, p1=<value optimized out>)
       at c.c:15
   15\t  int w1 = w0 << 1; (esc)
-  => 0x8001017c <chain+124>:\tsll\tv1,v1,0x1 (esc)
+  => 0x8001014c <chain+76>:\tsll\tv1,v1,0x1 (esc)
   $2 = <value optimized out>
   #1  mixed (p0=<value optimized out>, p1=<value optimized out>) at c.c:21
   21\t  int w2 = doubled(p1, w0); (esc)
