@@ -195,15 +195,12 @@ void read_files(read_ahead_pool &pool) {
       next.file = file;
       next.state = slot_state::read;
     } else {
-      // A file that is no small regular file is refused before anything is mapped for it, and
-      // only a mapping goes back to the list. The list may have been filled by mappings of an
-      // earlier reading, and a thread never allocates.
-      if (in_hand.address != nullptr) {
-        if (pool.free_blocks.size() < pool.free_blocks.capacity()) {
-          pool.free_blocks.push_back(in_hand);
-        } else {
-          in_hand.unmap();
-        }
+      // The list may have been filled by mappings of an earlier reading, and a thread never
+      // allocates.
+      if (pool.free_blocks.size() < pool.free_blocks.capacity()) {
+        pool.free_blocks.push_back(in_hand);
+      } else {
+        in_hand.unmap();
       }
       // With no room for its bytes, the file is the program's to read, as if never named here.
       next.state = result == thread_read::no_room ? slot_state::waiting : slot_state::read;

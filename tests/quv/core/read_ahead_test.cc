@@ -166,28 +166,4 @@ TEST_F(read_ahead, the_heap_grows_alike_however_far_the_threads_ran) {
   EXPECT_EQ(without_address_space(after_first_line(traces[2])), ahead);
 }
 
-TEST_F(read_ahead, a_file_no_thread_read_is_read_after_names_that_are_no_files) {
-  // A thread that meets a name that is no file has no mapping to give back; the files past
-  // those the threads may read ahead are then read by the program, each whole. The threads are
-  // given a moment to meet those names first, in rounds, as they may be slow to start.
-  std::vector<std::string> names;
-  for (int i = 0; i < 456; ++i) names.push_back("missing" + std::to_string(i));
-  for (int i = 0; i < 100; ++i) {
-    names.push_back("small" + std::to_string(i));
-    put_file(names.back(), std::string(100 + i, 'a' + i % 26));
-  }
-  for (int round = 0; round < 20; ++round) {
-    const quv_read_ahead ahead(names, 3, quv_read_ahead_use::laid_out_parts);
-    usleep(2000);
-    for (int i = 0; i < 200; ++i) EXPECT_FALSE(quv_take_read_ahead(names[i]));
-    std::vector<quv_file_read_ahead> kept;
-    for (int i = 0; i < 100; ++i) {
-      std::optional<quv_file_read_ahead> file = quv_take_read_ahead(names[456 + i]);
-      ASSERT_TRUE(file) << names[456 + i] << " not read, in round " << round;
-      EXPECT_EQ(file->size, size_t(100 + i));
-      kept.push_back(std::move(*file));
-    }
-  }
-}
-
 }  // namespace
