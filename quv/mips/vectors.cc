@@ -57,7 +57,8 @@ constexpr elf_backend_data mips_backend() {
       .add_symbol_hook = _quv_mips_elf_add_symbol_hook,
       .add_symbol_hook_filter = {.every = false, .leading = '_', .other = STO_MIPS16},
       .link_output_symbol_hook = _quv_mips_elf_link_output_symbol_hook,
-      // It moves commons in `.scommon`, whose index is reserved, and clears MIPS16 addresses' low bit.
+      // It moves commons in `.scommon`, whose index is reserved, and clears MIPS16 addresses'
+      // low bit.
       .link_output_symbol_hook_filter = {.every = false, .other = STO_MIPS16},
       .create_dynamic_sections = _quv_mips_elf_create_dynamic_sections,
       .check_relocs = _quv_mips_elf_check_relocs,
