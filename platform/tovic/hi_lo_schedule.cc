@@ -693,8 +693,9 @@ private:
   /// Writes the run in the new order.  The lines that only the debugging information has keep
   /// their places among the instructions that keep theirs; the moved instructions between two of
   /// those go after the labels between them and before their `.loc` lines, each with its own
-  /// line in a row that starts no statement.  With debugging information, labels mark where a moved instruction was and where
-  /// it is, for the locations of the registers it writes and the scopes it belongs to.
+  /// line in a row that starts no statement.  With debugging information, labels mark where a moved
+  /// instruction was and where it is, for the locations of the registers it writes and the scopes
+  /// it belongs to.
   void close_run(int distance_at_end) {
     code_.clear();
     for (size_t i = 0; i < run_.size(); ++i)
@@ -746,8 +747,8 @@ private:
         }
       }
       // Nops after the last moved instruction pad the second's row, as where nothing moves.
-      const auto last_moved = std::ranges::find_if(group.rbegin(), group.rend(),
-                                                   [](order_entry entry) { return entry.has_value(); });
+      const auto last_moved = std::ranges::find_if(
+          group.rbegin(), group.rend(), [](order_entry entry) { return entry.has_value(); });
       const size_t moved_end = static_cast<size_t>(group.rend() - last_moved);
       // A nop before a moved instruction stands in its row, as padding stands in the row of the
       // instruction it pads.
@@ -837,9 +838,9 @@ private:
   /// Where moved instructions change registers, where the text has location lists.
   std::optional<std::vector<moved_span>> spans_;
   register_set unready_;  ///< Named by the last instruction, where no run has followed it.
-  std::optional<source_place> place_;  ///< The last `.loc` line's.
+  std::optional<source_place> place_;            ///< The last `.loc` line's.
   std::optional<source_place> statement_place_;  ///< The last that started a statement.
-  bool statements_ = true;             ///< Whether the last `is_stmt` said rows start statements.
+  bool statements_ = true;  ///< Whether the last `is_stmt` said rows start statements.
   bool restore_statements_ = false;
   std::string_view function_;
   size_t index_ = 0;

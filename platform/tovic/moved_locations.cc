@@ -69,34 +69,35 @@ public:
     // A range list is read whole from its label on; the lines it holds are passed over.
     size_t next_unread = 0;
     std::string_view previous;
-    for_each_line_in_sections(lines_, [&](std::string_view section, size_t i,
-                                          const assembly_line &line) {
-      // Each unit has its own abbreviations, in the order of the units.
-      if (section == ".debug_abbrev" && previous != section) {
-        tables_.emplace_back();
-        abbreviations_.emplace_back();
-        readers_.emplace_back(abbreviations_.back());
-      }
-      previous = section;
-      if (i < next_unread) return;
-      const std::string_view comment = comment_of(line.text);
-      if (section == ".debug_abbrev") {
-        abbreviation_line(i, line);
-        readers_.back().read(line);
-      }
-      if (section == ".debug_info" && comment.starts_with("Length of Unit")) ++units_;
-      if (section == ".debug_info" && comment == "DWARF version number")
-        versions_.push_back(number_in(line.operands).value_or(0));
-      if (section == ".debug_info" && comment.starts_with("Abbrev [")) entry_header_line(i);
-      if (section == ".debug_info" && comment == "End Of Children Mark" && !holders_.empty())
-        holders_.pop_back();
-      if (section == ".debug_info" && comment == "DW_AT_location") fixed_location(i);
-      if (section == ".debug_info" && comment == "DW_AT_ranges" && entry_line_)
-        range_list_owners_.emplace(label_name(line.operands), *entry_line_);
-      if (section == ".debug_loc" && comment == "Loc expr size") list_entry(i, line);
-      if (section == ".debug_ranges" && line.kind == line_kind::label) next_unread = range_list(i + 1);
-      if (section == ".debug_info" && comment == "DW_AT_low_pc") low_and_high(i);
-    });
+    for_each_line_in_sections(
+        lines_, [&](std::string_view section, size_t i, const assembly_line &line) {
+          // Each unit has its own abbreviations, in the order of the units.
+          if (section == ".debug_abbrev" && previous != section) {
+            tables_.emplace_back();
+            abbreviations_.emplace_back();
+            readers_.emplace_back(abbreviations_.back());
+          }
+          previous = section;
+          if (i < next_unread) return;
+          const std::string_view comment = comment_of(line.text);
+          if (section == ".debug_abbrev") {
+            abbreviation_line(i, line);
+            readers_.back().read(line);
+          }
+          if (section == ".debug_info" && comment.starts_with("Length of Unit")) ++units_;
+          if (section == ".debug_info" && comment == "DWARF version number")
+            versions_.push_back(number_in(line.operands).value_or(0));
+          if (section == ".debug_info" && comment.starts_with("Abbrev [")) entry_header_line(i);
+          if (section == ".debug_info" && comment == "End Of Children Mark" && !holders_.empty())
+            holders_.pop_back();
+          if (section == ".debug_info" && comment == "DW_AT_location") fixed_location(i);
+          if (section == ".debug_info" && comment == "DW_AT_ranges" && entry_line_)
+            range_list_owners_.emplace(label_name(line.operands), *entry_line_);
+          if (section == ".debug_loc" && comment == "Loc expr size") list_entry(i, line);
+          if (section == ".debug_ranges" && line.kind == line_kind::label)
+            next_unread = range_list(i + 1);
+          if (section == ".debug_info" && comment == "DW_AT_low_pc") low_and_high(i);
+        });
     hide_falsified_locations();
     add_abbreviations();
     show_rescoped_lines();
@@ -146,20 +147,20 @@ private:
     std::map<size_t, size_t> moved_at;  // by the line of its label
     for (size_t m = 0; m < moved_.size(); ++m)
       if (moved_[m].own_row && !moved_[m].lineless) moved_at.emplace(moved_[m].at_line, m);
-    for_each_statement(
-        [&](size_t i, const std::optional<std::string> &statement, bool scope_may_differ) {
-          const auto found = moved_at.find(i);
-          if (found == moved_at.end()) return;
-          const moved_instruction &moved = moved_[found->second];
-          const std::string_view own = lines_[*moved.own_row];
-          // Where the line in force is its own, a stop there shows the line it belongs to.
-          if (!moved.kept_out &&
-              ((!moved.rescoped && !scope_may_differ) || (statement && same_line(*statement, own)))) {
-            moved_at.erase(found);
-          } else {
-            in_force[found->second] = statement;
-          }
-        });
+    for_each_statement([&](size_t i, const std::optional<std::string> &statement,
+                           bool scope_may_differ) {
+      const auto found = moved_at.find(i);
+      if (found == moved_at.end()) return;
+      const moved_instruction &moved = moved_[found->second];
+      const std::string_view own = lines_[*moved.own_row];
+      // Where the line in force is its own, a stop there shows the line it belongs to.
+      if (!moved.kept_out &&
+          ((!moved.rescoped && !scope_may_differ) || (statement && same_line(*statement, own)))) {
+        moved_at.erase(found);
+      } else {
+        in_force[found->second] = statement;
+      }
+    });
     for (const auto &[label, m] : moved_at) {
       const moved_instruction &moved = moved_[m];
       // Kept out of its own scope, it shows the line of the code that follows it there.
@@ -181,8 +182,8 @@ private:
         if (line.kind == line_kind::directive && line.word == ".loc") next_row = i;
       }
       if (!next_row) {
-        if (in_force[m]) after += concat(in_force[m]->substr(0, in_force[m]->rfind("is_stmt 1")),
-                                         "is_stmt 0\n");
+        if (in_force[m])
+          after += concat(in_force[m]->substr(0, in_force[m]->rfind("is_stmt 1")), "is_stmt 0\n");
       } else if (!contains(lines_[*next_row], "is_stmt") && !edits_.contains(*next_row)) {
         edits_[*next_row] = {1, concat(lines_[*next_row], " is_stmt 0\n")};
       }
@@ -194,7 +195,8 @@ private:
   /// that starts a statement, as a row of its own, and whether the end of a block or call lies
   /// between that row and the line, or no instruction but moved ones does: a row that the next
   /// row at its address hid, such as a function's first, may stand for another scope than its own.
-  template <class visitor> void for_each_statement(visitor &&visit) const {
+  template <class visitor>
+  void for_each_statement(visitor &&visit) const {
     std::vector<bool> moved_here(lines_.size());
     for (const moved_instruction &moved : moved_)
       for (size_t i = moved.at_line; i < line_of(moved.past); ++i) moved_here[i] = true;
@@ -277,7 +279,8 @@ private:
   size_t range_list(size_t first) {
     std::optional<size_t> owner;
     if (first > 0)
-      if (auto found = range_list_owners_.find(label_name(read_assembly_line(lines_[first - 1]).word));
+      if (auto found =
+              range_list_owners_.find(label_name(read_assembly_line(lines_[first - 1]).word));
           found != range_list_owners_.end())
         owner = found->second;
     std::vector<label_range> ranges;
@@ -353,7 +356,7 @@ private:
     scope_labels_.insert(range.end);
     const label_range compiled = range;
     std::vector<moved_instruction *> inside;  ///< Moved into its middle, or out of it.
-    std::vector<moved_instruction *> ends;  ///< Moved at an end of it.
+    std::vector<moved_instruction *> ends;    ///< Moved at an end of it.
     for (moved_instruction &moved : moved_) {
       if (moved.lineless) continue;
       const bool was_in = contains_old(compiled, moved), now_in = contains_new(compiled, moved);
@@ -406,15 +409,16 @@ private:
         (low.word != ".4byte" && low.word != ".8byte"))
       return false;
     const assembly_line header = read_assembly_line(lines_[*entry_line_]);
-    const std::optional<std::pair<unsigned, unsigned>> entry = entry_header(comment_of(header.text));
+    const std::optional<std::pair<unsigned, unsigned>> entry =
+        entry_header(comment_of(header.text));
     abbreviation_table_text &table = tables_[units_ - 1];
     if (!entry || header.word != ".byte" || number_in(header.operands) != entry->first ||
         !table.codes.contains(entry->first) || !table.end)
       return false;
     auto [copy, fresh] = table.copies.try_emplace(entry->first, table.highest + 1);
     // A code past 127 takes two bytes of LEB128 and would move what follows.
-    if (fresh && (copy->second > 127 || !copy_abbreviation(table, entry->first, copy->second,
-                                                           *ranges_form))) {
+    if (fresh && (copy->second > 127 ||
+                  !copy_abbreviation(table, entry->first, copy->second, *ranges_form))) {
       table.copies.erase(copy);
       return false;
     }
@@ -425,9 +429,8 @@ private:
         pieces.push_back({moved->at, moved->past});
         continue;
       }
-      auto holder = std::ranges::find_if(pieces, [&](const label_range &piece) {
-        return contains_new(piece, *moved);
-      });
+      auto holder = std::ranges::find_if(
+          pieces, [&](const label_range &piece) { return contains_new(piece, *moved); });
       if (holder == pieces.end()) continue;
       const label_range after{moved->past, holder->end};
       holder->end = moved->at;
@@ -441,8 +444,8 @@ private:
     // A base of zero first, so that the addresses are the labels themselves.
     added_ranges_ += concat(name, ":\n\t", low.word, "\t-1\n\t", low.word, "\t0\n");
     for (const label_range &piece : pieces)
-      added_ranges_ += concat("\t", low.word, "\t", piece.first, "\n\t", low.word, "\t",
-                              piece.end, "\n");
+      added_ranges_ +=
+          concat("\t", low.word, "\t", piece.first, "\n\t", low.word, "\t", piece.end, "\n");
     added_ranges_ += concat("\t", low.word, "\t0\n\t", low.word, "\t0\n");
     const std::string code = std::to_string(copy->second);
     const std::string_view comment = comment_of(header.text);
@@ -528,7 +531,8 @@ private:
   /// Notes the entry that begins at `index`, and the scope that holds it.
   void entry_header_line(size_t index) {
     entry_line_ = index;
-    const std::optional<std::pair<unsigned, unsigned>> header = entry_header(comment_of(lines_[index]));
+    const std::optional<std::pair<unsigned, unsigned>> header =
+        entry_header(comment_of(lines_[index]));
     entry_holder_ = holders_.empty() ? std::nullopt : std::optional<size_t>(holders_.back());
     if (entry_holder_) holder_of_.emplace(index, *entry_holder_);
     if (!header || units_ == 0 || units_ > abbreviations_.size()) return;
@@ -620,12 +624,14 @@ private:
     if (variable.unit >= tables_.size()) return;
     abbreviation_table_text &table = tables_[variable.unit];
     const assembly_line header = read_assembly_line(lines_[variable.entry]);
-    const std::optional<std::pair<unsigned, unsigned>> entry = entry_header(comment_of(header.text));
+    const std::optional<std::pair<unsigned, unsigned>> entry =
+        entry_header(comment_of(header.text));
     if (!entry || header.word != ".byte" || number_in(header.operands) != entry->first ||
         !table.codes.contains(entry->first) || !table.end || edits_.contains(variable.entry))
       return;
     auto [copy, fresh] = table.hidden_copies.try_emplace(entry->first, table.highest + 1);
-    if (fresh && (copy->second > 127 || !copy_without_location(table, entry->first, copy->second))) {
+    if (fresh &&
+        (copy->second > 127 || !copy_without_location(table, entry->first, copy->second))) {
       table.hidden_copies.erase(copy);
       return;
     }
@@ -763,16 +769,17 @@ private:
   std::deque<abbreviation_table> abbreviations_;  ///< Of each unit, read as the entries read them.
   std::deque<abbreviation_reader> readers_;
   std::map<std::string_view, size_t, std::less<>> range_list_owners_;  ///< Entries, by list.
-  std::map<size_t, bool> gains_;  ///< Whether each scope may gain code, by its entry's line.
-  std::vector<size_t> holders_;          ///< The entries that hold the one being read.
-  std::map<size_t, size_t> holder_of_;   ///< The entry that holds each, by their lines.
+  std::map<size_t, bool> gains_;        ///< Whether each scope may gain code, by its entry's line.
+  std::vector<size_t> holders_;         ///< The entries that hold the one being read.
+  std::map<size_t, size_t> holder_of_;  ///< The entry that holds each, by their lines.
   std::optional<size_t> entry_holder_;  ///< That holds the entry being read.
   std::map<size_t, std::vector<label_range>> scope_code_;  ///< By the line of the scope's entry.
   std::vector<fixed_variable> fixed_;
-  std::set<size_t> gained_;  ///< The scopes given back a moved instruction, by their entries' lines.
+  std::set<size_t>
+      gained_;  ///< The scopes given back a moved instruction, by their entries' lines.
   std::set<std::string_view, std::less<>> scope_labels_;  ///< The ends of blocks and calls.
-  size_t units_ = 0;                 ///< Of .debug_info, up to the line being read.
-  std::vector<unsigned> versions_;   ///< Of each unit.
+  size_t units_ = 0;                  ///< Of .debug_info, up to the line being read.
+  std::vector<unsigned> versions_;    ///< Of each unit.
   std::optional<size_t> entry_line_;  ///< The header of the entry being read.
   size_t range_lists_ = 0;
   std::string added_ranges_;

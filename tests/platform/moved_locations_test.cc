@@ -28,52 +28,51 @@ constexpr const char *code = "\t.ent\tf\n"
 
 // The call and the block, which hold no variables.
 #define SCOPES                                                                                     \
-  "\t.section\t.debug_abbrev,\"\",@progbits\n"                                                    \
-  "\t.byte\t1\t# Abbreviation Code\n"                                                             \
-  "\t.byte\t29\t# DW_TAG_inlined_subroutine\n"                                                    \
-  "\t.byte\t0\t# DW_CHILDREN_no\n"                                                                \
-  "\t.byte\t17\t# DW_AT_low_pc\n"                                                                 \
-  "\t.byte\t1\t# DW_FORM_addr\n"                                                                  \
-  "\t.byte\t18\t# DW_AT_high_pc\n"                                                                \
-  "\t.byte\t6\t# DW_FORM_data4\n"                                                                 \
-  "\t.byte\t0\t# EOM(1)\n"                                                                        \
-  "\t.byte\t0\t# EOM(2)\n"                                                                        \
-  "\t.byte\t2\t# Abbreviation Code\n"                                                             \
-  "\t.byte\t11\t# DW_TAG_lexical_block\n"                                                         \
-  "\t.byte\t0\t# DW_CHILDREN_no\n"                                                                \
-  "\t.byte\t85\t# DW_AT_ranges\n"                                                                 \
-  "\t.byte\t23\t# DW_FORM_sec_offset\n"                                                           \
-  "\t.byte\t0\t# EOM(1)\n"                                                                        \
-  "\t.byte\t0\t# EOM(2)\n"                                                                        \
-  "\t.byte\t0\t# EOM(3)\n"                                                                        \
-  "\t.section\t.debug_info,\"\",@progbits\n"                                                      \
-  "\t.4byte\t.Linfo_end-.Linfo_start\t# Length of Unit\n"                                         \
-  "\t.2byte\t4\t# DWARF version number\n"                                                         \
-  "\t.byte\t1\t# Abbrev [1] 0xb:0x9 DW_TAG_inlined_subroutine\n"                                  \
-  "\t.4byte\t.Ltmp0\t# DW_AT_low_pc\n"                                                            \
-  "\t.4byte\t.Ltmp3-.Ltmp0\t# DW_AT_high_pc\n"                                                    \
-  "\t.byte\t2\t# Abbrev [2] 0x14:0x5 DW_TAG_lexical_block\n"                                      \
+  "\t.section\t.debug_abbrev,\"\",@progbits\n"                                                     \
+  "\t.byte\t1\t# Abbreviation Code\n"                                                              \
+  "\t.byte\t29\t# DW_TAG_inlined_subroutine\n"                                                     \
+  "\t.byte\t0\t# DW_CHILDREN_no\n"                                                                 \
+  "\t.byte\t17\t# DW_AT_low_pc\n"                                                                  \
+  "\t.byte\t1\t# DW_FORM_addr\n"                                                                   \
+  "\t.byte\t18\t# DW_AT_high_pc\n"                                                                 \
+  "\t.byte\t6\t# DW_FORM_data4\n"                                                                  \
+  "\t.byte\t0\t# EOM(1)\n"                                                                         \
+  "\t.byte\t0\t# EOM(2)\n"                                                                         \
+  "\t.byte\t2\t# Abbreviation Code\n"                                                              \
+  "\t.byte\t11\t# DW_TAG_lexical_block\n"                                                          \
+  "\t.byte\t0\t# DW_CHILDREN_no\n"                                                                 \
+  "\t.byte\t85\t# DW_AT_ranges\n"                                                                  \
+  "\t.byte\t23\t# DW_FORM_sec_offset\n"                                                            \
+  "\t.byte\t0\t# EOM(1)\n"                                                                         \
+  "\t.byte\t0\t# EOM(2)\n"                                                                         \
+  "\t.byte\t0\t# EOM(3)\n"                                                                         \
+  "\t.section\t.debug_info,\"\",@progbits\n"                                                       \
+  "\t.4byte\t.Linfo_end-.Linfo_start\t# Length of Unit\n"                                          \
+  "\t.2byte\t4\t# DWARF version number\n"                                                          \
+  "\t.byte\t1\t# Abbrev [1] 0xb:0x9 DW_TAG_inlined_subroutine\n"                                   \
+  "\t.4byte\t.Ltmp0\t# DW_AT_low_pc\n"                                                             \
+  "\t.4byte\t.Ltmp3-.Ltmp0\t# DW_AT_high_pc\n"                                                     \
+  "\t.byte\t2\t# Abbrev [2] 0x14:0x5 DW_TAG_lexical_block\n"                                       \
   "\t.4byte\t.Ldebug_ranges0\t# DW_AT_ranges\n"
 
-constexpr const char *debugging = SCOPES
-                                  "\t.section\t.debug_ranges,\"\",@progbits\n"
-                                  ".Ldebug_ranges0:\n"
-                                  "\t.4byte\t.Ltmp2-.Lfunc_begin0\n"
-                                  "\t.4byte\t.Ltmp3-.Lfunc_begin0\n"
-                                  "\t.4byte\t0\n"
-                                  "\t.4byte\t0\n"
-                                  "\t.section\t.debug_loc,\"\",@progbits\n"
-                                  ".Ldebug_loc0:\n"
-                                  "\t.4byte\t.Lfunc_begin0-.Lfunc_begin0\n"
-                                  "\t.4byte\t.Lfunc_end0-.Lfunc_begin0\n"
-                                  "\t.2byte\t1\t# Loc expr size\n"
-                                  "\t.byte\t86\t# DW_OP_reg6\n"
-                                  "\t.4byte\t.Lfunc_begin0-.Lfunc_begin0\n"
-                                  "\t.4byte\t.Lfunc_end0-.Lfunc_begin0\n"
-                                  "\t.2byte\t1\t# Loc expr size\n"
-                                  "\t.byte\t87\t# DW_OP_reg7\n"
-                                  "\t.4byte\t0\n"
-                                  "\t.4byte\t0\n";
+constexpr const char *debugging = SCOPES "\t.section\t.debug_ranges,\"\",@progbits\n"
+                                         ".Ldebug_ranges0:\n"
+                                         "\t.4byte\t.Ltmp2-.Lfunc_begin0\n"
+                                         "\t.4byte\t.Ltmp3-.Lfunc_begin0\n"
+                                         "\t.4byte\t0\n"
+                                         "\t.4byte\t0\n"
+                                         "\t.section\t.debug_loc,\"\",@progbits\n"
+                                         ".Ldebug_loc0:\n"
+                                         "\t.4byte\t.Lfunc_begin0-.Lfunc_begin0\n"
+                                         "\t.4byte\t.Lfunc_end0-.Lfunc_begin0\n"
+                                         "\t.2byte\t1\t# Loc expr size\n"
+                                         "\t.byte\t86\t# DW_OP_reg6\n"
+                                         "\t.4byte\t.Lfunc_begin0-.Lfunc_begin0\n"
+                                         "\t.4byte\t.Lfunc_end0-.Lfunc_begin0\n"
+                                         "\t.2byte\t1\t# Loc expr size\n"
+                                         "\t.byte\t87\t# DW_OP_reg7\n"
+                                         "\t.4byte\t0\n"
+                                         "\t.4byte\t0\n";
 
 TEST(moved_locations, follow_an_instruction_that_fills_a_distance) {
   const std::string text = with_hi_lo_hazards_kept(std::string(code) + debugging, {});
@@ -99,31 +98,31 @@ TEST(moved_locations, follow_an_instruction_that_fills_a_distance) {
                                                      "\t.end\tf\n");
   // The call keeps it; the block gains it; $6 holds the new value from
   // past it to where it was, and $7, which it only reads, keeps its entry whole.
-  EXPECT_EQ(text.substr(text.find("\t.section")), SCOPES
-                                                  "\t.section\t.debug_ranges,\"\",@progbits\n"
-                                                  ".Ldebug_ranges0:\n"
-                                                  "\t.4byte\t.Ltmp2-.Lfunc_begin0\n"
-                                                  "\t.4byte\t.Ltmp3-.Lfunc_begin0\n"
-                                                  "\t.4byte\t.Lmoved1_at-.Lfunc_begin0\n"
-                                                  "\t.4byte\t.Lmoved1_past-.Lfunc_begin0\n"
-                                                  "\t.4byte\t0\n"
-                                                  "\t.4byte\t0\n"
-                                                  "\t.section\t.debug_loc,\"\",@progbits\n"
-                                                  ".Ldebug_loc0:\n"
-                                                  "\t.4byte\t.Lfunc_begin0-.Lfunc_begin0\n"
-                                                  "\t.4byte\t.Lmoved1_past-.Lfunc_begin0\n"
-                                                  "\t.2byte\t1\t# Loc expr size\n"
-                                                  "\t.byte\t86\t# DW_OP_reg6\n"
-                                                  "\t.4byte\t.Lmoved1_was-.Lfunc_begin0\n"
-                                                  "\t.4byte\t.Lfunc_end0-.Lfunc_begin0\n"
-                                                  "\t.2byte\t1\t# Loc expr size\n"
-                                                  "\t.byte\t86\t# DW_OP_reg6\n"
-                                                  "\t.4byte\t.Lfunc_begin0-.Lfunc_begin0\n"
-                                                  "\t.4byte\t.Lfunc_end0-.Lfunc_begin0\n"
-                                                  "\t.2byte\t1\t# Loc expr size\n"
-                                                  "\t.byte\t87\t# DW_OP_reg7\n"
-                                                  "\t.4byte\t0\n"
-                                                  "\t.4byte\t0\n");
+  EXPECT_EQ(text.substr(text.find("\t.section")),
+            SCOPES "\t.section\t.debug_ranges,\"\",@progbits\n"
+                   ".Ldebug_ranges0:\n"
+                   "\t.4byte\t.Ltmp2-.Lfunc_begin0\n"
+                   "\t.4byte\t.Ltmp3-.Lfunc_begin0\n"
+                   "\t.4byte\t.Lmoved1_at-.Lfunc_begin0\n"
+                   "\t.4byte\t.Lmoved1_past-.Lfunc_begin0\n"
+                   "\t.4byte\t0\n"
+                   "\t.4byte\t0\n"
+                   "\t.section\t.debug_loc,\"\",@progbits\n"
+                   ".Ldebug_loc0:\n"
+                   "\t.4byte\t.Lfunc_begin0-.Lfunc_begin0\n"
+                   "\t.4byte\t.Lmoved1_past-.Lfunc_begin0\n"
+                   "\t.2byte\t1\t# Loc expr size\n"
+                   "\t.byte\t86\t# DW_OP_reg6\n"
+                   "\t.4byte\t.Lmoved1_was-.Lfunc_begin0\n"
+                   "\t.4byte\t.Lfunc_end0-.Lfunc_begin0\n"
+                   "\t.2byte\t1\t# Loc expr size\n"
+                   "\t.byte\t86\t# DW_OP_reg6\n"
+                   "\t.4byte\t.Lfunc_begin0-.Lfunc_begin0\n"
+                   "\t.4byte\t.Lfunc_end0-.Lfunc_begin0\n"
+                   "\t.2byte\t1\t# Loc expr size\n"
+                   "\t.byte\t87\t# DW_OP_reg7\n"
+                   "\t.4byte\t0\n"
+                   "\t.4byte\t0\n");
 }
 
 // A block whose variable lies in $9 over the whole block gains `addu` where it now stands,
@@ -137,13 +136,13 @@ TEST(moved_locations, a_scope_that_gains_an_instruction_hides_its_fixed_location
   replace("\t.byte\t11\t# DW_TAG_lexical_block\n\t.byte\t0\t# DW_CHILDREN_no\n",
           "\t.byte\t11\t# DW_TAG_lexical_block\n\t.byte\t1\t# DW_CHILDREN_yes\n");
   replace("\t.byte\t0\t# EOM(3)\n", "\t.byte\t3\t# Abbreviation Code\n"
-                                      "\t.byte\t52\t# DW_TAG_variable\n"
-                                      "\t.byte\t0\t# DW_CHILDREN_no\n"
-                                      "\t.byte\t2\t# DW_AT_location\n"
-                                      "\t.byte\t24\t# DW_FORM_exprloc\n"
-                                      "\t.byte\t0\t# EOM(1)\n"
-                                      "\t.byte\t0\t# EOM(2)\n"
-                                      "\t.byte\t0\t# EOM(3)\n");
+                                    "\t.byte\t52\t# DW_TAG_variable\n"
+                                    "\t.byte\t0\t# DW_CHILDREN_no\n"
+                                    "\t.byte\t2\t# DW_AT_location\n"
+                                    "\t.byte\t24\t# DW_FORM_exprloc\n"
+                                    "\t.byte\t0\t# EOM(1)\n"
+                                    "\t.byte\t0\t# EOM(2)\n"
+                                    "\t.byte\t0\t# EOM(3)\n");
   scopes += "\t.byte\t3\t# Abbrev [3] 0x19:0x3 DW_TAG_variable\n"
             "\t.byte\t1\t# DW_AT_location\n"
             "\t.byte\t89\t# DW_OP_reg9\n"

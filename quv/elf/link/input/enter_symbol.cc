@@ -57,9 +57,9 @@ struct input_facts {
   /// still want a symbol of a reserved section index, but `interpret_plainly` turns those away
   /// before asking): asked of every symbol, it is kept here rather than reached through the back
   /// end each time.
-  elf_symbol_hook_filter hook_filter =
-      backend.add_symbol_hook != nullptr ? backend.add_symbol_hook_filter
-                                         : elf_symbol_hook_filter{.every = false};
+  elf_symbol_hook_filter hook_filter = backend.add_symbol_hook != nullptr
+                                           ? backend.add_symbol_hook_filter
+                                           : elf_symbol_hook_filter{.every = false};
 };
 
 bool takes_symbols_plainly(const quv_link_info &info, const quv *input, bool needed,
