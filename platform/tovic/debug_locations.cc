@@ -13,6 +13,7 @@
 #include "platform/tovic/function_code.h"
 #include "platform/tovic/growing_frame.h"
 #include "platform/tovic/intermediate_line.h"
+#include "platform/tovic/location_cuts.h"
 #include "platform/tovic/location_expression.h"
 #include "platform/tovic/location_pieces.h"
 #include "platform/tovic/location_rebindings.h"
@@ -42,16 +43,9 @@ public:
   location_rewrite(std::string_view text, std::string_view code, bool big_endian,
                    unsigned slot_size, const reassigned_parameters *reassigned,
                    const register_mask *clobbered, const variable_bindings *bindings)
-      : big_endian_(big_endian), slot_size_(slot_size), clobbered_(clobbered),
-        shared_code_(makes_shared_code(lines_of(code))), lines_(lines_of(code)),
-        text_lines_(lines_of(text)), arguments_(lines_, code_, slot_size, big_endian, reassigned) {
-    if (bindings) overwritten_ = bindings_overwritten(lines_, *bindings);
-    if (clobbered_) {
-      register_mask kept = ~*clobbered_;
-      kept.reset(0);
-      unset_ = registers_unset(text_lines_, kept);
-    }
-  }
+      : big_endian_(big_endian), slot_size_(slot_size), lines_(lines_of(code)),
+        text_lines_(lines_of(text)), arguments_(lines_, code_, slot_size, big_endian, reassigned),
+        cuts_(lines_, text_lines_, code_, slot_size, clobbered, bindings) {}
 
   debugger_locations run(std::string_view text) {
     if (std::optional<unreadable_debug_line> bad = check_debug_layout(lines_))
@@ -165,11 +159,6 @@ private:
     std::map<unsigned, size_t> first_lines;
     unsigned highest_code = 0;
     std::optional<size_t> end;
-  };
-
-  /// The labels where the code of a subprogram, inlined call or block begins and ends.
-  struct code_range {
-    std::string_view low, high;
   };
 
   /// An entry that holds others, and its code where its attributes give it.
@@ -524,8 +513,8 @@ private:
     std::optional<kept_expression> kept = kept_part(*items, context);
     // A location in a register that a call within its code clobbers becomes a list whose one
     // entry ends at the call; one with no code before the call says nothing.
-    const std::optional<call_cut> clobber =
-        context.scope ? clobbered_within(*items, *context.scope) : std::nullopt;
+    std::optional<call_cut> clobber;
+    if (context.scope) clobber = cuts_.clobbered_within(*items, *context.scope);
     // So does one in a register that an instruction there gives another value, which the
     // compiler goes on naming for the variable (`location_rebindings.h`); where the code of its
     // scope is not known, over the code that holds the scope.
@@ -533,9 +522,10 @@ private:
     const std::optional<code_range> spanned =
         context.scope ? context.scope
                       : (context.ranges ? span_of_ranges(*context.ranges) : std::nullopt);
-    const std::optional<size_t> overwrite = spanned ? overwritten_within(*items, *spanned, false)
-                                            : over  ? overwritten_within(*items, *over, true)
-                                                    : std::nullopt;
+    const std::optional<size_t> overwrite = spanned
+                                                ? cuts_.overwritten_within(*items, *spanned, false)
+                                            : over ? cuts_.overwritten_within(*items, *over, true)
+                                                   : std::nullopt;
     const std::optional<call_cut> cut = overwrite && (!clobber || *overwrite < clobber->line)
                                             ? call_cut{.line = *overwrite}
                                             : clobber;
@@ -549,7 +539,8 @@ private:
     // the caller's value (`epilogue_locations.h`).  Where the code of its scope is not known (a
     // block of several ranges), the list runs over code that holds the scope: a reader looks in it
     // only there.
-    if (!cut && over && (kept ? kept->describes_anything : true) && unset_within(*items, *over) &&
+    if (!cut && over && (kept ? kept->describes_anything : true) &&
+        cuts_.unset_within(*items, *over) &&
         make_list(index, *items, kept, unit, entry_offset, context, over->low,
                   std::string(over->high)))
       return;
@@ -597,21 +588,25 @@ private:
           const std::string_view word = read_assembly_line(text).word;
           return word == ".4byte" || word == ".8byte";
         });
+    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
+    const std::optional<earlier_entry> before =
+        after_addresses && context.previous ? entry_code(*context.previous) : std::nullopt;
     std::optional<size_t> call;
-    if (context.trust.doubtful_past_calls && after_addresses) call = first_call_in_range(index);
+    if (context.trust.doubtful_past_calls && after_addresses)
+      call = cuts_.first_call_in_range(range);
     // A value in a register that calls clobber is the caller's only up to a call's delay slot.
-    const std::optional<call_cut> clobber =
-        after_addresses ? clobbering_call(index, *items) : std::nullopt;
+    std::optional<call_cut> clobber;
+    if (after_addresses) clobber = cuts_.clobbering_call(range, *items);
     std::optional<size_t> clobbered_at;
     if (clobber) clobbered_at = clobber->line;
-    const std::optional<size_t> slot_written_at =
-        context.parameter && after_addresses ? slot_write_cut(index, *items) : std::nullopt;
+    std::optional<size_t> slot_written_at;
+    if (context.parameter && after_addresses) slot_written_at = cuts_.slot_write_cut(range, *items);
     // A number some of whose pieces are new where the entry begins, the rest still to be
     // computed, is known only past the code that computes them: an entry with nothing past it,
     // or with a call first (past which nothing is known), says nothing.
     std::optional<size_t> resumed_at;
     if (std::optional<size_t> write = context.scalar && after_addresses
-                                          ? catching_up_in_range(index, *items, context.previous)
+                                          ? cuts_.catching_up_in_range(range, *items, before)
                                           : std::nullopt)
       resumed_at = next_instruction(lines_, *write);
     const bool catching_up_throughout =
@@ -635,7 +630,6 @@ private:
     // nor does a location of several pieces one of whose words it is.
     const std::optional<int64_t> word = kept ? stack_word_of(kept->items, *items) : std::nullopt;
     const std::optional<std::vector<piece_place>> places = piece_places(*items);
-    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
     auto stored = [&](int64_t at) {
       return stores_within(lines_, range->first, range->second, at);
     };
@@ -650,7 +644,7 @@ private:
     // An entry that begins where the compiler binds the variable again to a register just given
     // another value names that value throughout.
     const bool overwritten_at_start =
-        after_addresses && begins_overwritten(index, *items, context.previous);
+        after_addresses && cuts_.begins_overwritten(range, *items, before);
     if (((kept && !kept->describes_anything) || call_at_start || catching_up_throughout ||
          clobbered_at_start || slot_written_at_start || overwritten || overwritten_at_start ||
          ((!kept || kept->describes_anything) && context.trust.doubtful_past_calls &&
@@ -673,8 +667,9 @@ private:
     // last, where the entry begins again.
     std::optional<size_t> resumed;
     if (std::optional<std::pair<size_t, size_t>> split =
-            context.scalar && after_addresses && !resumed_at ? split_writes_in_range(index, *items)
-                                                             : std::nullopt) {
+            context.scalar && after_addresses && !resumed_at
+                ? cuts_.split_writes_in_range(range, *items)
+                : std::nullopt) {
       cut = std::min(cut.value_or(lines_.size()), next_instruction(lines_, split->first));
       const size_t after = next_instruction(lines_, split->second);
       if (!call && !clobbered_at && after < range_lines(index)->second) resumed = after;
@@ -725,18 +720,14 @@ private:
     return std::pair(from->second, to->second);
   }
 
-  /// Where a list entry must end whose value lies, whole or in part, in a register that calls
-  /// clobber, where a call's delay slot lies in its range (`end_before_call`).
-  std::optional<call_cut> clobbering_call(size_t index,
-                                          const std::vector<expression_item> &items) const {
-    if (!clobbered_) return std::nullopt;
+  /// The range and expression of the list entry whose size is at line `index`, where both read.
+  std::optional<earlier_entry> entry_code(size_t index) const {
     const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
-    const std::optional<std::vector<unsigned>> registers = registers_read(items);
-    if (!range || !registers || std::ranges::none_of(*registers, [&](unsigned n) {
-          return n < clobbered_->size() && clobbered_->test(n);
-        }))
-      return std::nullopt;
-    return end_before_call(lines_, range->first, range->second, shared_code_);
+    const std::optional<unsigned> length = number_in(read_assembly_line(lines_[index]).operands);
+    std::optional<std::vector<expression_item>> items =
+        length ? expression_items(lines_, index, *length) : std::nullopt;
+    if (!range || !items) return std::nullopt;
+    return earlier_entry{.range = *range, .items = std::move(*items)};
   }
 
   /// Turns a location held in a block into a list of one entry, from the label `start` to the
@@ -831,142 +822,11 @@ private:
     return text;
   }
 
-  /// Where a location ends that names a register that calls clobber, where the code from
-  /// `range.low` to `range.high` runs across a call's delay slot (`end_before_call`).
-  std::optional<call_cut> clobbered_within(const std::vector<expression_item> &items,
-                                           code_range range) const {
-    if (!clobbered_) return std::nullopt;
-    auto from = code_.label_lines.find(range.low), to = code_.label_lines.find(range.high);
-    auto from_function = code_.label_functions.find(range.low),
-         to_function = code_.label_functions.find(range.high);
-    if (from == code_.label_lines.end() || from_function == code_.label_functions.end())
-      return std::nullopt;
-    // A function's code ends past its `.end`, where no label belongs to it: up to there.
-    size_t end = lines_.size();
-    if (to_function != code_.label_functions.end()) {
-      if (to == code_.label_lines.end() || to_function->second != from_function->second)
-        return std::nullopt;
-      end = to->second;
-    }
-    const std::optional<std::vector<unsigned>> registers = registers_read(items);
-    if (!registers || std::ranges::none_of(*registers, [&](unsigned n) {
-          return n < clobbered_->size() && clobbered_->test(n);
-        }))
-      return std::nullopt;
-    return end_before_call(lines_, from->second, end, shared_code_);
-  }
-
-  /// Whether, within the code from `range.low` to `range.high`, a register that the expression
-  /// reads is not yet set up by the prologue or given back by an epilogue.
-  bool unset_within(const std::vector<expression_item> &items, code_range range) const {
-    auto from = code_.label_lines.find(range.low), to = code_.label_lines.find(range.high);
-    const std::optional<register_mask> read = registers_located_by(items);
-    if (from == code_.label_lines.end() || !read) return false;
-    // A function's code ends past its `.end`, where no label belongs to it: up to there.
-    size_t end = from->second;
-    if (to != code_.label_lines.end()) {
-      end = to->second;
-    } else {
-      while (end < lines_.size() && read_assembly_line(lines_[end]).word != ".end") ++end;
-    }
-    for (auto at = unset_.lower_bound(from->second); at != unset_.end() && at->first < end; ++at)
-      if ((at->second & *read).any()) return true;
-    return false;
-  }
-
   /// Whether an instruction lies between two lines.
   bool instruction_between(size_t from, size_t to) const {
     for (size_t i = from + 1; i < to && i < lines_.size(); ++i)
       if (read_assembly_line(lines_[i]).kind == line_kind::instruction) return true;
     return false;
-  }
-
-  /// Where a list entry of a parameter must end whose register an instruction that fills a delay
-  /// slot in its range writes (`write_in_filled_slot`): after the slot, or where a branch at the
-  /// slot or past it goes back into the range before that, at the label it goes to.
-  std::optional<size_t> slot_write_cut(size_t index,
-                                       const std::vector<expression_item> &items) const {
-    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
-    const std::optional<std::vector<piece_place>> places = piece_places(items);
-    if (!range || !places) return std::nullopt;
-    std::vector<unsigned> registers;
-    for (const piece_place &place : *places)
-      if (place.named) registers.push_back(*place.named);
-    const std::optional<size_t> slot =
-        write_in_filled_slot(lines_, range->first, range->second, registers, slot_size_);
-    if (!slot) return std::nullopt;
-    size_t cut = next_instruction(lines_, *slot);
-    size_t branch = *slot;
-    while (branch > range->first &&
-           read_assembly_line(lines_[--branch]).kind != line_kind::instruction) {
-    }
-    for (size_t i = branch; i < lines_.size(); ++i) {
-      const assembly_line line = read_assembly_line(lines_[i]);
-      if (line.kind == line_kind::directive && line.word == ".end") break;
-      if (line.kind != line_kind::instruction || !is_branch_or_jump(line.word)) continue;
-      const std::vector<std::string_view> operands = split_operands(line.operands);
-      if (operands.empty()) continue;
-      auto target = code_.label_lines.find(label_name(operands.back()));
-      if (target != code_.label_lines.end() && target->second >= range->first &&
-          target->second < cut)
-        cut = target->second;
-    }
-    return cut;
-  }
-
-  /// The general register that a location names alone, if it is one.
-  std::optional<unsigned> single_register(const std::vector<expression_item> &items) const {
-    if (overwritten_.instructions.empty()) return std::nullopt;
-    const std::optional<decoded_expression> decoded = operation_reader(items).read();
-    if (!decoded || decoded->beyond || decoded->operations.size() != 1) return std::nullopt;
-    const std::optional<unsigned> reg = register_named(items, decoded->operations);
-    if (!reg || *reg >= register_count) return std::nullopt;
-    return reg;
-  }
-
-  /// Where a location of one general register ends within the code from line `from` to line
-  /// `to`: before the instruction after the first there that gives the register another value
-  /// while the compiler goes on naming it for a variable (`bindings_overwritten`).
-  /// With `single_location` the location is one over a scope, which the compiler may give a
-  /// variable that it binds to the register only later: where any variable is bound to it for
-  /// the first time past the instruction, nothing ends.
-  std::optional<size_t> overwritten_between(const std::vector<expression_item> &items, size_t from,
-                                            size_t to, bool only_bound_again = false,
-                                            bool single_location = false) const {
-    const std::optional<unsigned> reg = single_register(items);
-    if (!reg) return std::nullopt;
-    for (auto at = overwritten_.instructions.upper_bound(from);
-         at != overwritten_.instructions.end() && at->first < to; ++at) {
-      if (at->second.reg != *reg || (only_bound_again && !at->second.only_bound_again)) continue;
-      if (single_location && bound_first_between(*reg, at->first, to)) return std::nullopt;
-      return next_instruction(lines_, at->first);
-    }
-    return std::nullopt;
-  }
-
-  /// Whether a list entry of one general register begins right after an instruction that gives
-  /// the register another value while the compiler goes on naming it for the variable: where
-  /// every variable bound to it there was bound to it before, or where the entry before in the
-  /// list (its size line `previous`) names the register up to there.
-  bool begins_overwritten(size_t index, const std::vector<expression_item> &items,
-                          std::optional<size_t> previous) const {
-    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
-    const std::optional<unsigned> reg = single_register(items);
-    if (!range || !reg) return false;
-    auto at = overwritten_.instructions.lower_bound(range->first);
-    if (at == overwritten_.instructions.begin()) return false;
-    --at;
-    const size_t after = next_instruction(lines_, at->first);
-    if (at->second.reg != *reg || after <= range->first) return false;
-    if (at->second.only_bound_again) return true;
-    const std::optional<std::pair<size_t, size_t>> before =
-        previous ? range_lines(*previous) : std::nullopt;
-    const std::optional<unsigned> length =
-        previous ? number_in(read_assembly_line(lines_[*previous]).operands) : std::nullopt;
-    const std::optional<std::vector<expression_item>> previous_items =
-        length ? expression_items(lines_, *previous, *length) : std::nullopt;
-    return before && previous_items && single_register(*previous_items) == reg &&
-           before->second > at->first && before->second <= after;
   }
 
   std::optional<size_t> overwritten_in_range(size_t index,
@@ -975,29 +835,8 @@ private:
     const assembly_line end_line = read_assembly_line(lines_[index - 1]);
     const std::string_view end =
         label_name(end_line.operands.substr(0, end_line.operands.find('-')));
-    const std::optional<std::pair<size_t, size_t>> range =
-        start ? code_lines({*start, end}) : std::nullopt;
-    if (!range) return std::nullopt;
-    return overwritten_between(items, range->first, range->second);
-  }
-
-  /// As `overwritten_in_range`, over the code of a scope.  Where that is code that holds the
-  /// scope, whose own code may begin past the instruction, only an instruction after which every
-  /// variable bound to the register was bound to it before counts: a variable of the scope
-  /// may be first bound there, to the new value.
-  std::optional<size_t> overwritten_within(const std::vector<expression_item> &items,
-                                           code_range range, bool holds_the_scope) const {
-    const std::optional<std::pair<size_t, size_t>> lines = code_lines(range);
-    if (!lines) return std::nullopt;
-    return overwritten_between(items, lines->first, lines->second, holds_the_scope, true);
-  }
-
-  /// Whether a variable is bound to `reg` for the first time in its function between two lines.
-  bool bound_first_between(unsigned reg, size_t from, size_t to) const {
-    for (auto at = overwritten_.first_bindings.upper_bound(from);
-         at != overwritten_.first_bindings.end() && at->first < to; ++at)
-      if (at->second == reg) return true;
-    return false;
+    if (!start) return std::nullopt;
+    return cuts_.overwritten_in(items, {*start, end});
   }
 
   /// From the beginning of the first range of a list of ranges (at `label`) to the end of the
@@ -1037,79 +876,6 @@ private:
       }
     }
     return span;
-  }
-
-  /// The lines that the code from `range.low` to `range.high` lies between, where it lies in one
-  /// function.
-  std::optional<std::pair<size_t, size_t>> code_lines(code_range range) const {
-    auto from = code_.label_lines.find(range.low), to = code_.label_lines.find(range.high);
-    auto from_function = code_.label_functions.find(range.low),
-         to_function = code_.label_functions.find(range.high);
-    if (from == code_.label_lines.end() || from_function == code_.label_functions.end())
-      return std::nullopt;
-    // A function's code ends past its `.end`, where no label belongs to it: up to there.
-    size_t end = from->second;
-    if (to_function != code_.label_functions.end()) {
-      if (to == code_.label_lines.end() || to_function->second != from_function->second)
-        return std::nullopt;
-      end = to->second;
-    } else {
-      while (end < lines_.size() && read_assembly_line(lines_[end]).word != ".end") ++end;
-    }
-    return std::pair(from->second, end);
-  }
-
-  /// The line of the first call in the code of a list entry's range.
-  std::optional<size_t> first_call_in_range(size_t index) const {
-    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
-    if (!range) return std::nullopt;
-    std::optional<size_t> call = first_call_after(lines_, range->first);
-    if (!call || *call >= range->second) return std::nullopt;
-    return call;
-  }
-
-  /// The registers of an expression's pieces, where each is one.
-  static std::optional<std::vector<unsigned>>
-  piece_registers(const std::vector<expression_item> &items) {
-    const std::optional<std::vector<piece_place>> places = piece_places(items);
-    if (!places) return std::nullopt;
-    std::vector<unsigned> registers;
-    for (const piece_place &place : *places) {
-      if (!place.named) return std::nullopt;
-      registers.push_back(*place.named);
-    }
-    return registers;
-  }
-
-  /// Where a number in several registers may be half old and half new within a list entry's
-  /// range (`split_writes`).
-  std::optional<std::pair<size_t, size_t>>
-  split_writes_in_range(size_t index, const std::vector<expression_item> &items) const {
-    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
-    const std::optional<std::vector<unsigned>> registers = piece_registers(items);
-    if (!range || !registers) return std::nullopt;
-    return split_writes(lines_, range->first, range->second, *registers, slot_size_);
-  }
-
-  /// Where a number in several registers is half old and half new from a list entry's beginning,
-  /// the entry before it ending there (`catching_up_write`).
-  std::optional<size_t> catching_up_in_range(size_t index,
-                                             const std::vector<expression_item> &items,
-                                             std::optional<size_t> previous) const {
-    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
-    const std::optional<std::pair<size_t, size_t>> before =
-        previous ? range_lines(*previous) : std::nullopt;
-    if (!range || !before || before->second != range->first) return std::nullopt;
-    const std::optional<unsigned> length =
-        number_in(read_assembly_line(lines_[*previous]).operands);
-    const std::optional<std::vector<expression_item>> previous_items =
-        length ? expression_items(lines_, *previous, *length) : std::nullopt;
-    const std::optional<std::vector<unsigned>> old_registers =
-        previous_items ? piece_registers(*previous_items) : std::nullopt;
-    const std::optional<std::vector<unsigned>> registers = piece_registers(items);
-    if (!old_registers || !registers) return std::nullopt;
-    return catching_up_write(lines_, before->first, range->first, range->second, *old_registers,
-                             *registers, slot_size_);
   }
 
   /// A label put before a line, named by it, so that entries that end or begin there share it.
@@ -1169,8 +935,6 @@ private:
 
   bool big_endian_;
   unsigned slot_size_;
-  const register_mask *clobbered_;  ///< By calls; none where nothing is cut at calls.
-  bool shared_code_;                ///< The assembler expands calls (`makes_shared_code`).
   std::vector<std::string_view> lines_, text_lines_;
   std::optional<unreadable_debug_line> failure_;
   function_code code_;
@@ -1187,15 +951,12 @@ private:
   std::vector<std::map<unsigned, unsigned>> list_codes_;  ///< By unit: a block's code, its list's.
   std::vector<std::optional<std::string_view>> unit_bases_;  ///< By unit: its low pc, if a label.
   std::string added_lists_;                                  ///< For the end of the text.
-  /// By the line of each instruction where an epilogue has given back registers, those.
-  std::map<size_t, register_mask> unset_;
-  /// Where the compiler goes on naming a register that an instruction gave another value.
-  overwritten_bindings overwritten_;
   /// By label, the line after it, for reading lists of ranges; filled when first needed.
   mutable std::map<std::string_view, size_t> range_lists_;
   unsigned lists_added_ = 0;
   std::map<size_t, const abbreviation *> line_entries_;
   argument_values arguments_;
+  location_cuts cuts_;
 };
 
 }  // namespace

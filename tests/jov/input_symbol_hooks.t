@@ -2,20 +2,8 @@ The processor's own handling of input symbols still reaches the few it concerns,
 are entered as they are: a small common goes among the small data (S), and a word naming a MIPS16
 function holds its address plus one (0x100000b5), while a plain function keeps its value.
 
-  $ cat > a.s <<'EOF'
-  > 	.globl __start
-  > 	.text
-  > __start:
-  > 	lw $2, %gp_rel(small)($28)
-  > 	.comm small,4
-  > 	.comm large,64
-  > 	.set mips16
-  > 	.globl g
-  > 	.ent g
-  > g:
-  > 	jr $31
-  > 	nop
-  > 	.end g
+  $ cp $SUPPORT/symbol_hooks/commons_and_mips16.s a.s
+  $ cat >> a.s <<'EOF'
   > 	.set nomips16
   > 	.data
   > 	.word g

@@ -2,21 +2,7 @@ A relocatable link writes a small common back with the processor's own section i
 stays among the small data (.scommon), while a large common stays an ordinary one (*COM*) and the
 other symbols are written as they came.
 
-  $ cat > a.s <<'EOF'
-  > 	.globl __start
-  > 	.text
-  > __start:
-  > 	lw $2, %gp_rel(small)($28)
-  > 	.comm small,4
-  > 	.comm large,64
-  > 	.set mips16
-  > 	.globl g
-  > 	.ent g
-  > g:
-  > 	jr $31
-  > 	nop
-  > 	.end g
-  > EOF
+  $ cp $SUPPORT/symbol_hooks/commons_and_mips16.s a.s
   $ as -32 a.s -o a.o
   $ jov -m elf32btsmip -r a.o -o r.o
   $ kodrim -t r.o | grep ' O \|0xf0'
