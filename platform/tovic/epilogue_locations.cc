@@ -364,10 +364,11 @@ public:
 
   std::string run(std::string_view text) {
     if (labels_.empty()) return std::string(text);
-    for_each_line_in_sections(lines_, [&](std::string_view section, size_t i,
-                                          const assembly_line &line) {
-      if (section == ".debug_loc" && comment_of(line.text) == "Loc expr size") list_entry(i, line);
-    });
+    for_each_line_in_sections(
+        lines_, [&](std::string_view section, size_t i, const assembly_line &line) {
+          if (section == ".debug_loc" && comment_of(line.text) == "Loc expr size")
+            list_entry(i, line);
+        });
     if (edits_.empty()) return std::string(text);
     return with_edits(lines_, labels_before_, edits_);
   }
