@@ -131,8 +131,12 @@ std::optional<quv_transient_bytes> read_all_section_headers(quv *file) {
 }
 
 bool links_are_in_range(const elf_internal_shdr &header, uint32_t count) {
+  if (header.sh_link >= count) return false;
+  // Most headers' info is 0 or a small count, which is in range whatever it is; only one beyond
+  // the headers has its kind asked.
+  if (header.sh_info < count) return true;
   const bool info_is_index = (header.sh_flags & SHF_INFO_LINK) || elf_is_reloc_header(header);
-  return header.sh_link < count && (!info_is_index || header.sh_info < count);
+  return !info_is_index;
 }
 
 bool can_be_paged(const quv *file, const elf_internal_shdr &header) {
@@ -198,8 +202,11 @@ bool read_section_headers(quv *file, tables_read_once &tables, elf_header_survey
   file->memory.reserve(file_header.e_shstrndx != SHN_UNDEF
                            ? slots_size + elf_pool_room_for_sections(file, headers, survey)
                            : slots_size);
-  slots.place(quv_new_array<elf_internal_shdr *>(file, count));
-  for (size_t index = 0; index < count; ++index) slots[index] = &headers[index];
+  // Filled in before they are placed, through a span of their own, which no store of a slot can
+  // change: through the handle's table, each store would have it loaded again.
+  const std::span new_slots = quv_new_array<elf_internal_shdr *>(file, count);
+  for (size_t index = 0; index < count; ++index) new_slots[index] = &headers[index];
+  slots.place(new_slots);
   return true;
 }
 
