@@ -376,9 +376,11 @@ void give_back_header_table(quv *file) {
   const elf_internal_shdr *const block = elf.header_storage.get();
   if (block == nullptr) return;
   const size_t count = elf.elf_sect_ptr.size();
-  for (elf_internal_shdr *&slot : elf.elf_sect_ptr) {
-    if (index_in_block(block, count, slot) != SIZE_MAX)
-      slot = quv_new<elf_internal_shdr>(file, *slot);
+  // A slot that still points into the block points at the header read for its own index: a
+  // header that moves takes its slot with it, and no slot is ever pointed at another's.
+  for (size_t index = 0; index < count; ++index) {
+    elf_internal_shdr *&slot = elf.elf_sect_ptr[index];
+    if (slot == block + index) slot = quv_new<elf_internal_shdr>(file, *slot);
   }
   // A second relocation header is the one read for its index, whose slot has just moved.
   if (elf.header_scan->second_reloc_tables != 0) {
@@ -486,16 +488,15 @@ bool _quv_elf_make_sections(quv *file, const elf_header_survey &survey) {
     elf_internal_shdr &header = *headers[index];
     if (header.sh_type == SHT_PROGBITS || header.sh_type == SHT_NOBITS) {
       const char *name = names.of(file, header);
-      if (name == nullptr || !_quv_elf_make_section_from_shdr(file, header, name, index)) {
+      if (name == nullptr || !elf_make_section_from_read_header(file, header, name, index)) {
         return false;
       }
-    } else if (elf_is_reloc_header(header)) {
-      // As the reader of a header would take them, but for the choice of what to read.
+    } else {
+      // As `elf_read_section_header` would read it, with the name found as above. The scan is
+      // at its first level here, which no depth exceeds.
       const depth_guard guard(scan.depth, deepest_dependency);
       const char *name = names.of(file, header);
-      if (name == nullptr || !header_reader(file, index, name).read_relocations()) return false;
-    } else if (!elf_read_section_header(file, index)) {
-      return false;
+      if (name == nullptr || !header_reader(file, index, name).read()) return false;
     }
   }
   give_back_header_table(file);
