@@ -493,10 +493,13 @@ bool _quv_elf_make_sections(quv *file, const elf_header_survey &survey) {
       }
     } else {
       // As `elf_read_section_header` would read it, with the name found as above. The scan is
-      // at its first level here, which no depth exceeds.
+      // at its first level here, which no depth exceeds. Relocations, most of the rest, are
+      // read without the choice of what to read.
       const depth_guard guard(scan.depth, deepest_dependency);
       const char *name = names.of(file, header);
-      if (name == nullptr || !header_reader(file, index, name).read()) return false;
+      if (name == nullptr) return false;
+      header_reader reader(file, index, name);
+      if (!(elf_is_reloc_header(header) ? reader.read_relocations() : reader.read())) return false;
     }
   }
   give_back_header_table(file);
