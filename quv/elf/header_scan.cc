@@ -84,7 +84,8 @@ private:
   bool read_symbol_table() const;
   bool read_dynamic_symbol_table() const;
   bool read_string_table() const;
-  bool attach_relocations(quv_section *target) const;
+  /// Makes the relocations of this header, `count` of them, those of `target`.
+  bool attach_relocations(quv_section *target, quv_size_type count) const;
   bool read_group() const;
   bool read_other() const;
 
@@ -224,12 +225,17 @@ bool header_reader::read_relocations() const {
   }
   if (!quv_section_from_shdr(file_, relocs.sh_info)) return false;
   quv_section *target = quv_section_from_elf_index(file_, relocs.sh_info);
-  if (target == nullptr || elf_entry_count(relocs) > INT32_MAX) return false;
-  return attach_relocations(target);
+  if (target == nullptr) return false;
+  const quv_size_type count = elf_entry_count(relocs);
+  if (count > INT32_MAX) return false;
+  return attach_relocations(target, count);
 }
 
-bool header_reader::attach_relocations(quv_section *target) const {
+bool header_reader::attach_relocations(quv_section *target, quv_size_type count) const {
   elf_section_data &data = *elf_data(target);
+  // A second header is taken only after a first with relocations, which stays; until then the
+  // section's relocations are those of this header alone.
+  quv_size_type relocations = count;
   if (data.rel_hdr == nullptr) {
     elf_.elf_sect_ptr[index_] = data.rel_hdr = quv_new<elf_internal_shdr>(file_, header());
   } else if (elf_entry_count(*data.rel_hdr) == 0) {
@@ -237,13 +243,12 @@ bool header_reader::attach_relocations(quv_section *target) const {
   } else if (elf_rare_data(data).rel_hdr2 == nullptr) {
     elf_rare_data_to_write(target).rel_hdr2 = &header();
     ++elf_.header_scan->second_reloc_tables;
+    relocations += elf_entry_count(*data.rel_hdr);
   } else {
     // A section has room for two relocation sections, one of each form; a third would drop one.
     return false;
   }
-  target->reloc_count =
-      elf_entry_count(*data.rel_hdr) +
-      (elf_rare_data(data).rel_hdr2 ? elf_entry_count(*elf_rare_data(data).rel_hdr2) : 0);
+  target->reloc_count = relocations;
   target->flags |= SEC_RELOC;
   target->rel_filepos = header().sh_offset;
   if (header().sh_size != 0) target->use_rela_p = header().sh_type == SHT_RELA;
