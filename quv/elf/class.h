@@ -96,17 +96,22 @@ struct elf_class {
   static void swap_shdrs_in(const quv *file, byte_span records,
                             std::span<elf_internal_shdr> headers) {
     if (records.size() / sizeof_shdr < headers.size()) _quv_abort();
-    const bool sign_extend_vma = elf_backend(file).sign_extend_vma;
-    const auto swap_all = [&]<byte_order Order>() {
+    // The byte order and the sign extension are made constants of the loop, as for symbols.
+    const auto swap_all = [&]<byte_order Order, bool SignExtendVma>() {
       const uint8_t *record = records.data();
       for (elf_internal_shdr &header : headers) {
-        new (&header) elf_internal_shdr(
-            header_in(sign_extend_vma, fields<Order, true>{{record, sizeof_shdr}}));
+        new (&header)
+            elf_internal_shdr(header_in(SignExtendVma, fields<Order, true>{{record, sizeof_shdr}}));
         record += sizeof_shdr;
       }
     };
-    quv_byte_order(file) == byte_order::big ? swap_all.template operator()<byte_order::big>()
-                                            : swap_all.template operator()<byte_order::little>();
+    const bool big = quv_byte_order(file) == byte_order::big;
+    if (elf_backend(file).sign_extend_vma) {
+      return big ? swap_all.template operator()<byte_order::big, true>()
+                 : swap_all.template operator()<byte_order::little, true>();
+    }
+    return big ? swap_all.template operator()<byte_order::big, false>()
+               : swap_all.template operator()<byte_order::little, false>();
   }
 
   static void swap_shdr_out(const quv *file, const elf_internal_shdr &header,

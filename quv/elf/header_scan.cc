@@ -84,7 +84,8 @@ private:
   bool read_symbol_table() const;
   bool read_dynamic_symbol_table() const;
   bool read_string_table() const;
-  bool attach_relocations(quv_section *target) const;
+  /// Makes the relocations of this header, `count` of them, those of `target`.
+  bool attach_relocations(quv_section *target, quv_size_type count) const;
   bool read_group() const;
   bool read_other() const;
 
@@ -224,12 +225,17 @@ bool header_reader::read_relocations() const {
   }
   if (!quv_section_from_shdr(file_, relocs.sh_info)) return false;
   quv_section *target = quv_section_from_elf_index(file_, relocs.sh_info);
-  if (target == nullptr || elf_entry_count(relocs) > INT32_MAX) return false;
-  return attach_relocations(target);
+  if (target == nullptr) return false;
+  const quv_size_type count = elf_entry_count(relocs);
+  if (count > INT32_MAX) return false;
+  return attach_relocations(target, count);
 }
 
-bool header_reader::attach_relocations(quv_section *target) const {
+bool header_reader::attach_relocations(quv_section *target, quv_size_type count) const {
   elf_section_data &data = *elf_data(target);
+  // A second header is taken only after a first with relocations, which stays; until then the
+  // section's relocations are those of this header alone.
+  quv_size_type relocations = count;
   if (data.rel_hdr == nullptr) {
     elf_.elf_sect_ptr[index_] = data.rel_hdr = quv_new<elf_internal_shdr>(file_, header());
   } else if (elf_entry_count(*data.rel_hdr) == 0) {
@@ -237,13 +243,12 @@ bool header_reader::attach_relocations(quv_section *target) const {
   } else if (elf_rare_data(data).rel_hdr2 == nullptr) {
     elf_rare_data_to_write(target).rel_hdr2 = &header();
     ++elf_.header_scan->second_reloc_tables;
+    relocations += elf_entry_count(*data.rel_hdr);
   } else {
     // A section has room for two relocation sections, one of each form; a third would drop one.
     return false;
   }
-  target->reloc_count =
-      elf_entry_count(*data.rel_hdr) +
-      (elf_rare_data(data).rel_hdr2 ? elf_entry_count(*elf_rare_data(data).rel_hdr2) : 0);
+  target->reloc_count = relocations;
   target->flags |= SEC_RELOC;
   target->rel_filepos = header().sh_offset;
   if (header().sh_size != 0) target->use_rela_p = header().sh_type == SHT_RELA;
@@ -376,9 +381,11 @@ void give_back_header_table(quv *file) {
   const elf_internal_shdr *const block = elf.header_storage.get();
   if (block == nullptr) return;
   const size_t count = elf.elf_sect_ptr.size();
-  for (elf_internal_shdr *&slot : elf.elf_sect_ptr) {
-    if (index_in_block(block, count, slot) != SIZE_MAX)
-      slot = quv_new<elf_internal_shdr>(file, *slot);
+  // A slot that still points into the block points at the header read for its own index: a
+  // header that moves takes its slot with it, and no slot is ever pointed at another's.
+  for (size_t index = 0; index < count; ++index) {
+    elf_internal_shdr *&slot = elf.elf_sect_ptr[index];
+    if (slot == block + index) slot = quv_new<elf_internal_shdr>(file, *slot);
   }
   // A second relocation header is the one read for its index, whose slot has just moved.
   if (elf.header_scan->second_reloc_tables != 0) {
@@ -486,16 +493,18 @@ bool _quv_elf_make_sections(quv *file, const elf_header_survey &survey) {
     elf_internal_shdr &header = *headers[index];
     if (header.sh_type == SHT_PROGBITS || header.sh_type == SHT_NOBITS) {
       const char *name = names.of(file, header);
-      if (name == nullptr || !_quv_elf_make_section_from_shdr(file, header, name, index)) {
+      if (name == nullptr || !elf_make_section_from_read_header(file, header, name, index)) {
         return false;
       }
-    } else if (elf_is_reloc_header(header)) {
-      // As the reader of a header would take them, but for the choice of what to read.
+    } else {
+      // As `elf_read_section_header` would read it, with the name found as above. The scan is
+      // at its first level here, which no depth exceeds. Relocations, most of the rest, are
+      // read without the choice of what to read.
       const depth_guard guard(scan.depth, deepest_dependency);
       const char *name = names.of(file, header);
-      if (name == nullptr || !header_reader(file, index, name).read_relocations()) return false;
-    } else if (!elf_read_section_header(file, index)) {
-      return false;
+      if (name == nullptr) return false;
+      header_reader reader(file, index, name);
+      if (!(elf_is_reloc_header(header) ? reader.read_relocations() : reader.read())) return false;
     }
   }
   give_back_header_table(file);

@@ -74,6 +74,11 @@ inline bool quv_section_from_shdr(quv *file, unsigned index) {
   return elf_read_section_header(file, index);
 }
 
+/// Makes the section of the header read from an input for `index`, which is still in the block
+/// of the headers read (see `elf_is_read_header`), as `_quv_elf_make_section_from_shdr` would.
+bool elf_make_section_from_read_header(quv *file, elf_internal_shdr &header, const char *name,
+                                       unsigned index);
+
 /// Whether `header` is the one read from an input for `index`, still in the block of the headers
 /// read from the file.
 inline bool elf_is_read_header(const quv *file, unsigned index, const elf_internal_shdr &header) {

@@ -131,8 +131,12 @@ std::optional<quv_transient_bytes> read_all_section_headers(quv *file) {
 }
 
 bool links_are_in_range(const elf_internal_shdr &header, uint32_t count) {
+  if (header.sh_link >= count) return false;
+  // Most headers' info is 0 or a small count, which is in range whatever it is; only one beyond
+  // the headers has its kind asked.
+  if (header.sh_info < count) return true;
   const bool info_is_index = (header.sh_flags & SHF_INFO_LINK) || elf_is_reloc_header(header);
-  return header.sh_link < count && (!info_is_index || header.sh_info < count);
+  return !info_is_index;
 }
 
 bool can_be_paged(const quv *file, const elf_internal_shdr &header) {
@@ -140,26 +144,7 @@ bool can_be_paged(const quv *file, const elf_internal_shdr &header) {
          (header.sh_addr - header.sh_offset) % elf_backend(file).minpagesize == 0;
 }
 
-/// The tables that a link reads once as it loads a relocatable file, as `read_section_headers`
-/// finds them: those that follow one another are one, and those past the last room are kept.
-struct tables_read_once {
-  static constexpr size_t most = 32;
-  std::array<quv_byte_range, most> ranges;
-  size_t count = 0;
-
-  void note(const elf_internal_shdr &header) {
-    const unsigned type = header.sh_type;
-    if (type != SHT_SYMTAB && type != SHT_REL && type != SHT_RELA) return;
-    const auto offset = static_cast<ufile_ptr>(header.sh_offset);
-    if (count != 0 && ranges[count - 1].offset + ranges[count - 1].size == offset) {
-      ranges[count - 1].size += header.sh_size;
-    } else if (count < most) {
-      ranges[count++] = {offset, header.sh_size};
-    }
-  }
-};
-
-bool read_section_headers(quv *file, tables_read_once &tables, elf_header_survey &survey) {
+bool read_section_headers(quv *file, elf_header_survey &survey) {
   elf_internal_ehdr &file_header = elf_header(file);
   if (file_header.e_shoff == 0) return file_header.e_shstrndx == 0 || wrong_format();
   const auto table = read_all_section_headers(file);
@@ -177,15 +162,20 @@ bool read_section_headers(quv *file, tables_read_once &tables, elf_header_survey
   } else {
     elf_class<uint32_t>::swap_shdrs_in(file, table->bytes(), headers);
   }
-  const bool relocatable = file_header.e_type == ET_REL;
+  survey.notes_tables_read_once = file_header.e_type == ET_REL;
+  // Only a file with segments starts out paged. Noted apart from the handle's flags, which each
+  // store of the survey would otherwise have loaded again.
+  bool paged = file->flags & D_PAGED;
+  bool in_range = true;
   for (unsigned index = 1; index < count; ++index) {
     const elf_internal_shdr &header = headers[index];
-    if (!links_are_in_range(header, count)) return wrong_format();
-    // Only a file with segments starts out paged.
-    if ((file->flags & D_PAGED) && !can_be_paged(file, header)) file->flags &= ~D_PAGED;
-    if (relocatable) tables.note(header);
+    in_range = links_are_in_range(header, count);
+    if (!in_range) break;
+    paged = paged && can_be_paged(file, header);
     survey.note(header, index);
   }
+  if (!paged) file->flags &= ~D_PAGED;
+  if (!in_range) return wrong_format();
 
   if (file_header.e_shstrndx >= count) {
     _quv_error_handler(_("warning: %s has a corrupt string table index - ignoring"),
@@ -198,15 +188,18 @@ bool read_section_headers(quv *file, tables_read_once &tables, elf_header_survey
   file->memory.reserve(file_header.e_shstrndx != SHN_UNDEF
                            ? slots_size + elf_pool_room_for_sections(file, headers, survey)
                            : slots_size);
-  slots.place(quv_new_array<elf_internal_shdr *>(file, count));
-  for (size_t index = 0; index < count; ++index) slots[index] = &headers[index];
+  // Filled in before they are placed, through a span of their own, which no store of a slot can
+  // change: through the handle's table, each store would have it loaded again.
+  const std::span new_slots = quv_new_array<elf_internal_shdr *>(file, count);
+  for (size_t index = 0; index < count; ++index) new_slots[index] = &headers[index];
+  slots.place(new_slots);
   return true;
 }
 
 /// The section headers are read once, into records of their own, so the stream need not keep
 /// their table; nor, where a link takes what it needs of them as it loads a relocatable file,
 /// the tables of its symbols and relocations once it is loaded.
-void give_up_section_header_table(quv *file, const tables_read_once &tables) {
+void give_up_section_header_table(quv *file, const elf_header_survey::tables_read_once &tables) {
   const elf_internal_ehdr &header = elf_header(file);
   if (header.e_shoff == 0) return;
   const quv_byte_range table{header.e_shoff, size_t{header.e_shnum} * elf_sizes(file).sizeof_shdr};
@@ -241,9 +234,8 @@ bool read_object(quv *file) {
   if (header.e_type == ET_DYN) file->flags |= DYNAMIC;
   if (header.e_phnum != 0) file->flags |= D_PAGED;
 
-  tables_read_once tables;
   elf_header_survey survey;
-  if (!set_architecture(file) || !read_section_headers(file, tables, survey) ||
+  if (!set_architecture(file) || !read_section_headers(file, survey) ||
       !read_program_headers(file)) {
     return false;
   }
@@ -251,7 +243,7 @@ bool read_object(quv *file) {
   // looks only at the header, and so is asked before the sections are made; a file that fails
   // both ways still fails as its sections do.
   const bool taken = backend_takes(file);
-  if (taken) give_up_section_header_table(file, tables);
+  if (taken) give_up_section_header_table(file, survey.tables);
   if (header.e_shstrndx != SHN_UNDEF && !_quv_elf_make_sections(file, survey)) return false;
   if (!taken) return wrong_format();
   file->start_address = header.e_entry;

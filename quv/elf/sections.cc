@@ -29,7 +29,8 @@ bool has_prefix(const char *name, std::string_view prefix) {
 /// What a section's name adds to its flags: a name of debugging information marks a section that
 /// is not allocated, and a once-only name one that is in no group. Every such name is '.' and a
 /// letter that tells the one prefix it can have, so most names are seen for none by that letter.
-flagword flags_of_name(const char *name, flagword flags, const elf_section_data &data) {
+[[gnu::always_inline]] inline flagword flags_of_name(const char *name, flagword flags,
+                                                     const elf_section_data &data) {
   if (name[0] != '.') return flags;
   bool debugging = false;
   switch (name[1]) {
@@ -76,7 +77,7 @@ constexpr auto basic_flags_table = [] {
   return table;
 }();
 
-flagword flags_of_header(const elf_internal_shdr &header) {
+[[gnu::always_inline]] inline flagword flags_of_header(const elf_internal_shdr &header) {
   const bool has_bits = header.sh_type != SHT_NOBITS;
   flagword flags = basic_flags_table[2 * (header.sh_flags & basic_header_flags) + has_bits];
   if (header.sh_type == SHT_GROUP) flags |= SEC_GROUP | SEC_EXCLUDE;
@@ -170,9 +171,9 @@ quv_section *make_section(quv *file, elf_internal_shdr &header, const char *name
 
 /// The section of a handle being read, with the back end's data, made as one block and filled in
 /// from the header at once. For such a section the new-section hook would only have made the data
-/// and chosen the relocation form.
-quv_section *make_read_section(quv *file, elf_internal_shdr &header, const char *name,
-                               unsigned index) {
+/// and chosen the relocation form. In line, like `finish_section`.
+[[gnu::always_inline]] inline quv_section *make_read_section(quv *file, elf_internal_shdr &header,
+                                                             const char *name, unsigned index) {
   static_assert(std::is_trivially_destructible_v<quv_section>);
   static_assert(sizeof(quv_section) % objalloc::alignment == 0);
   const elf_obj_tdata &elf = *elf_tdata(file);
@@ -194,6 +195,29 @@ quv_section *make_read_section(quv *file, elf_internal_shdr &header, const char 
   return section;
 }
 
+/// What a section takes from its header and name once it is made: its group, its flags, and from
+/// notes and segments what they tell of it. In line in both ways of making an input's section,
+/// which between them make every one.
+[[gnu::always_inline]] inline bool finish_section(quv *file, quv_section &section,
+                                                  const elf_internal_shdr &header, const char *name,
+                                                  unsigned index) {
+  if ((header.sh_flags & SHF_GROUP) && !elf_join_group(file, &section, index)) return false;
+  flagword flags = flags_of_name(name, flags_of_header(header), *elf_data(&section));
+  const auto adjust_flags = elf_backend(file).section_flags;
+  if (adjust_flags && !adjust_flags(flags, header)) return false;
+  section.flags = flags;
+
+  if (header.sh_type == SHT_NOTE) {
+    const auto notes = quv_malloc_and_get_section(file, &section);
+    if (!notes) return false;
+    elf_parse_notes(file, *notes, header.sh_offset);
+  }
+  // A relocatable input has no segments.
+  if ((flags & SEC_ALLOC) && !elf_tdata(file)->phdr.empty())
+    set_load_address(file, &section, header);
+  return true;
+}
+
 }  // namespace
 
 bool _quv_elf_make_section_from_shdr(quv *file, elf_internal_shdr &header, const char *name,
@@ -204,26 +228,21 @@ bool _quv_elf_make_section_from_shdr(quv *file, elf_internal_shdr &header, const
                              : make_section(file, header, name, index);
   if (section == nullptr) return false;
 
-  elf_section_data &data = *elf_data(section);
   // From now on the section's record holds the header of its index.
   if (elf_is_read_header(file, index, header))
-    elf_tdata(file)->elf_sect_ptr[index] = &data.this_hdr;
+    elf_tdata(file)->elf_sect_ptr[index] = &elf_data(section)->this_hdr;
+  return finish_section(file, *section, header, name, index);
+}
 
-  if ((header.sh_flags & SHF_GROUP) && !elf_join_group(file, section, index)) return false;
-  flagword flags = flags_of_name(name, flags_of_header(header), data);
-  const auto adjust_flags = elf_backend(file).section_flags;
-  if (adjust_flags && !adjust_flags(flags, header)) return false;
-  section->flags = flags;
-
-  if (header.sh_type == SHT_NOTE) {
-    const auto notes = quv_malloc_and_get_section(file, section);
-    if (!notes) return false;
-    elf_parse_notes(file, *notes, header.sh_offset);
+bool elf_make_section_from_read_header(quv *file, elf_internal_shdr &header, const char *name,
+                                       unsigned index) {
+  if (file->direction != read_direction || header.quv_section != nullptr) {
+    return _quv_elf_make_section_from_shdr(file, header, name, index);
   }
-  // A relocatable input has no segments.
-  if ((flags & SEC_ALLOC) && !elf_tdata(file)->phdr.empty())
-    set_load_address(file, section, header);
-  return true;
+  quv_section *section = make_read_section(file, header, name, index);
+  if (section == nullptr) return false;
+  elf_tdata(file)->elf_sect_ptr[index] = &elf_data(section)->this_hdr;
+  return finish_section(file, *section, header, name, index);
 }
 
 const char *quv_elf_string_from_elf_section(quv *file, unsigned index, uint64_t offset) {

@@ -2,6 +2,9 @@
 // reading string tables.
 #pragma once
 
+#include <array>
+
+#include "quv/core/io.h"
 #include "quv/elf/object.h"
 
 struct elf_link_hash_entry;
@@ -24,6 +27,26 @@ struct elf_header_survey {
   size_t relocation_headers = 0;
   size_t link_records = 0;
 
+  /// The tables that a link reads once as it loads a relocatable file, noted where
+  /// `notes_tables_read_once` is set: those that follow one another are one range, and those past
+  /// the last room go unnoted.
+  struct tables_read_once {
+    static constexpr size_t most = 32;
+    std::array<quv_byte_range, most> ranges;
+    size_t count = 0;
+
+    void note(const elf_internal_shdr &header) {
+      const auto offset = static_cast<ufile_ptr>(header.sh_offset);
+      if (count != 0 && ranges[count - 1].offset + ranges[count - 1].size == offset) {
+        ranges[count - 1].size += header.sh_size;
+      } else if (count < most) {
+        ranges[count++] = {offset, header.sh_size};
+      }
+    }
+  };
+  bool notes_tables_read_once = false;
+  tables_read_once tables;
+
   /// Takes in the header of `index`. Headers come in index order, from 1.
   void note(const elf_internal_shdr &header, unsigned index) {
     switch (header.sh_type) {
@@ -39,6 +62,7 @@ struct elf_header_survey {
       if (header.sh_info < entries(header)) {
         link_records += (entries(header) - header.sh_info) * sizeof(elf_link_hash_entry *);
       }
+      if (notes_tables_read_once) tables.note(header);
       break;
     case SHT_DYNSYM:
       if (first_dynamic_symbol_table == 0) first_dynamic_symbol_table = index;
@@ -50,6 +74,7 @@ struct elf_header_survey {
       // The header itself stays too, as that of its section's relocations.
       link_records += entries(header) * sizeof(elf_internal_rela);
       ++relocation_headers;
+      if (notes_tables_read_once) tables.note(header);
       break;
     default: ++sections;
     }

@@ -92,6 +92,29 @@ relocatable link carries both, whichever header is kept where.
   
   $ jov -m elf32btsmip -r -o two-r.o two.o && kodrim -r two-r.o | tail -n +4 | cmp - two.relocs
 
+An empty table counts for nothing: one that comes first gives way to the next, one that comes
+second adds no relocations to the first's.
+
+  $ cp two.o first-empty.o && python3 -m elf_patch header first-empty.o .rel.text size 0
+  $ cp two.o second-empty.o && python3 -m elf_patch header second-empty.o .rel.data size 0
+  $ for name in first-empty second-empty; do
+  >   kodrim -r $name.o | tail -n +4
+  >   jov -m elf32btsmip -r -o $name-r.o $name.o && kodrim -r $name-r.o | tail -n +4 | cmp - <(kodrim -r $name.o | tail -n +4)
+  > done
+  RELOCATION RECORDS FOR [.text]:
+  OFFSET   TYPE              VALUE 
+  00000000 R_MIPS_32         f
+  00000004 R_MIPS_32         g
+  00000008 R_MIPS_32         h
+  
+  
+  RELOCATION RECORDS FOR [.text]:
+  OFFSET   TYPE              VALUE 
+  00000000 R_MIPS_26         f
+  00000008 R_MIPS_26         g
+  
+  
+
 A file holds at most one symbol table, one dynamic symbol table and one extended-index table, and
 a section at most two relocation sections. A second table, or a third relocation section, would
 take the place of what was read against the first, so the file is refused as unreadable.
