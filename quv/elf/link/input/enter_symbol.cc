@@ -88,7 +88,9 @@ struct hooked_symbol {
 
 [[gnu::always_inline]] inline void locate(quv *input, elf_internal_sym &sym,
                                           hooked_symbol &symbol) {
-  quv_section *section = quv_section_from_elf_index(input, sym.st_shndx);
+  // Most symbols are references, which need no section of the input.
+  quv_section *section =
+      sym.st_shndx != SHN_UNDEF ? quv_section_from_elf_index(input, sym.st_shndx) : nullptr;
   if (section != nullptr && section->kept_section != nullptr) sym.st_shndx = SHN_UNDEF;
   if (sym.st_shndx == SHN_UNDEF) {
     section = &quv_und_section;
