@@ -561,8 +561,9 @@ namespace {
 }
 
 /// The general way for a plain symbol that is common or has failed to meet its entry plainly.
+/// `hooked` is taken as a copy, so that the plain way can keep it in registers.
 [[gnu::noinline]] bool enter_after_plain_meeting(const input_facts &facts, elf_internal_sym &sym,
-                                                 const hooked_symbol &hooked,
+                                                 const hooked_symbol hooked,
                                                  elf_link_hash_entry *&slot) {
   return symbol_entry(facts, sym, hooked, VER_NDX_LOCAL).run(slot);
 }
