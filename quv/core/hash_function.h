@@ -41,6 +41,11 @@ Word load(const char *bytes) {
 /// compared in line, the last of them overlapping the one before, cost less than a call.
 [[gnu::always_inline]] inline bool same_bytes(const char *a, const char *b, size_t size) {
   if (size >= 8) {
+    // Most names have 8 to 16 bytes: two words, without the loop's count.
+    if (size <= 16) {
+      return load<uint64_t>(a) == load<uint64_t>(b) &&
+             load<uint64_t>(a + size - 8) == load<uint64_t>(b + size - 8);
+    }
     for (size_t at = 0; at < size - 8; at += 8) {
       if (load<uint64_t>(a + at) != load<uint64_t>(b + at)) return false;
     }

@@ -88,7 +88,9 @@ struct hooked_symbol {
 
 [[gnu::always_inline]] inline void locate(quv *input, elf_internal_sym &sym,
                                           hooked_symbol &symbol) {
-  quv_section *section = quv_section_from_elf_index(input, sym.st_shndx);
+  // Most symbols are references, which need no section of the input.
+  quv_section *section =
+      sym.st_shndx != SHN_UNDEF ? quv_section_from_elf_index(input, sym.st_shndx) : nullptr;
   if (section != nullptr && section->kept_section != nullptr) sym.st_shndx = SHN_UNDEF;
   if (sym.st_shndx == SHN_UNDEF) {
     section = &quv_und_section;
@@ -127,13 +129,19 @@ bool interpret(const input_facts &facts, elf_internal_sym &sym, hooked_symbol &s
 /// `interpret` for a plain global of a plain input, undefined or in a section of the input, that
 /// the back end's hook does not ask to see; answers false, having changed nothing, for any other.
 /// Of the general steps only the binding and the place are left to such a symbol, which nearly
-/// every symbol of a plain input is.
+/// every symbol of a plain input is. `IsUndefined` must be whether the symbol's section index is
+/// `SHN_UNDEF`: a reference has nothing to locate.
+template <bool IsUndefined>
 [[gnu::always_inline]] inline bool interpret_plainly(const input_facts &facts,
                                                      elf_internal_sym &sym, hooked_symbol &symbol) {
-  if (!elf_is_plain_global(sym) || is_reserved_index(sym.st_shndx)) return false;
+  if (!elf_is_plain_global(sym) || (!IsUndefined && is_reserved_index(sym.st_shndx))) return false;
   if (facts.hook_filter.wants(sym, symbol.name)) return false;
-  if (sym.st_shndx != SHN_UNDEF) symbol.flags = QSF_GLOBAL;
-  locate(facts.input, sym, symbol);
+  if constexpr (IsUndefined) {
+    symbol.section = &quv_und_section;
+  } else {
+    symbol.flags = QSF_GLOBAL;
+    locate(facts.input, sym, symbol);
+  }
   return true;
 }
 
@@ -271,13 +279,15 @@ enum class plain_outcome { failed, entered, general };
 /// library or dynamic list has a part in it, and of the general way only these steps are left.
 /// Answers `general`, having changed nothing but the table, for any other meeting, and then notes
 /// in `hooked` (the symbol as `interpret_plainly` made it) the entry that it met.
-[[gnu::always_inline]] inline plain_outcome enter_plainly(const input_facts &facts,
-                                                          elf_internal_sym &sym,
-                                                          hooked_symbol &hooked,
-                                                          elf_link_hash_entry *&slot) {
+/// `IsReference` says whether the symbol is undefined, so that each kind of symbol has its own
+/// copy, made without the tests that only the other kind needs.
+template <bool IsReference>
+[[gnu::always_inline]] inline plain_outcome
+enter_plainly(const input_facts &facts, elf_internal_sym &sym, hooked_symbol &hooked,
+              elf_link_hash_entry *&slot) {
   quv_link_info &info = facts.info;
   const char *name = hooked.name;
-  quv_section *section = hooked.section;
+  quv_section *section = IsReference ? &quv_und_section : hooked.section;
   const quv_vma value = hooked.value;
   // Without a journal, as a plain input ensures, the link's lookup is the table's own.
   auto *found = elf_entry(static_cast<quv_link_hash_entry *>(info.hash->lookup_or_add(name)));
@@ -299,7 +309,7 @@ enum class plain_outcome { failed, entered, general };
     return plain_outcome::failed;
   }
   slot = entry = quv_link_follow(found);
-  const bool definition = !quv_is_und_section(section);
+  const bool definition = !IsReference;
   entry->unique_binding = false;
   update_size(info, entry, symbol, definition, old_definer);
   update_type(entry, symbol, definition, false);
@@ -313,6 +323,15 @@ enum class plain_outcome { failed, entered, general };
                  update_dynamic_state(info, facts.backend, entry, make_dynamic)
              ? plain_outcome::entered
              : plain_outcome::failed;
+}
+
+/// `enter_plainly` for a symbol that `interpret_plainly` has placed.
+[[gnu::always_inline]] inline plain_outcome enter_placed_plainly(const input_facts &facts,
+                                                                 elf_internal_sym &sym,
+                                                                 hooked_symbol &hooked,
+                                                                 elf_link_hash_entry *&slot) {
+  return quv_is_und_section(hooked.section) ? enter_plainly<true>(facts, sym, hooked, slot)
+                                            : enter_plainly<false>(facts, sym, hooked, slot);
 }
 
 class symbol_entry {
@@ -543,7 +562,11 @@ namespace {
                                     elf_link_hash_entry *&slot) {
   hooked_symbol hooked{name, sym.st_value};
   bool plain = false;
-  if (facts.plain && interpret_plainly(facts, sym, hooked)) {
+  const auto interpreted_plainly = [&] {
+    return sym.st_shndx == SHN_UNDEF ? interpret_plainly<true>(facts, sym, hooked)
+                                     : interpret_plainly<false>(facts, sym, hooked);
+  };
+  if (facts.plain && interpreted_plainly()) {
     plain = !quv_is_com_section(hooked.section);
   } else {
     if (!interpret(facts, sym, hooked)) return false;
@@ -552,17 +575,43 @@ namespace {
     plain = is_plain(facts, sym, hooked);
   }
   if (plain) {
-    const plain_outcome outcome = enter_plainly(facts, sym, hooked, slot);
+    const plain_outcome outcome = enter_placed_plainly(facts, sym, hooked, slot);
     if (outcome != plain_outcome::general) return outcome == plain_outcome::entered;
   }
   return symbol_entry(facts, sym, hooked, version).run(slot);
 }
 
 /// The general way for a plain symbol that is common or has failed to meet its entry plainly.
+/// `hooked` is taken as a copy, so that the plain way can keep it in registers.
 [[gnu::noinline]] bool enter_after_plain_meeting(const input_facts &facts, elf_internal_sym &sym,
-                                                 const hooked_symbol &hooked,
+                                                 const hooked_symbol hooked,
                                                  elf_link_hash_entry *&slot) {
   return symbol_entry(facts, sym, hooked, VER_NDX_LOCAL).run(slot);
+}
+
+/// One global of a plain input, whose section index is undefined if `IsUndefined`, so that
+/// references and definitions each have a copy of their own.
+template <bool IsUndefined>
+[[gnu::always_inline]] inline bool enter_plain_global(const input_facts &facts,
+                                                      elf_internal_sym &sym, const char *name,
+                                                      elf_link_hash_entry *&slot) {
+  hooked_symbol hooked{name, sym.st_value};
+  if (!interpret_plainly<IsUndefined>(facts, sym, hooked)) {
+    return enter_symbol(facts, sym, name, VER_NDX_LOCAL, slot);
+  }
+  // A section of the input that a small common has been given to is a common section, and what
+  // it holds is resolved as commons are.
+  if (!IsUndefined && quv_is_com_section(hooked.section)) {
+    return enter_after_plain_meeting(facts, sym, hooked, slot);
+  }
+  const plain_outcome outcome = IsUndefined ? enter_plainly<true>(facts, sym, hooked, slot)
+                                            : enter_placed_plainly(facts, sym, hooked, slot);
+  switch (outcome) {
+  case plain_outcome::failed: return false;
+  case plain_outcome::entered: return true;
+  case plain_outcome::general: break;
+  }
+  return enter_after_plain_meeting(facts, sym, hooked, slot);
 }
 
 /// The symbols of a plain input, in a loop of their own: what `enter_symbol` does for a plain
@@ -577,24 +626,10 @@ bool enter_plain_input(const input_facts &facts, elf_global_symbols &globals,
     const char *name = globals.name(sym);
     if (name == nullptr) return quv_fail(quv_error_bad_value);
     elf_link_hash_entry *&slot = slots[i];
-    hooked_symbol hooked{name, sym.st_value};
-    if (!interpret_plainly(facts, sym, hooked)) {
-      if (!enter_symbol(facts, sym, name, VER_NDX_LOCAL, slot)) return false;
-      continue;
-    }
-    // A section of the input that a small common has been given to is a common section, and
-    // what it holds is resolved as commons are.
-    if (quv_is_com_section(hooked.section)) {
-      if (!enter_after_plain_meeting(facts, sym, hooked, slot)) return false;
-      continue;
-    }
-    switch (enter_plainly(facts, sym, hooked, slot)) {
-    case plain_outcome::failed: return false;
-    case plain_outcome::entered: continue;
-    case plain_outcome::general:
-      if (!enter_after_plain_meeting(facts, sym, hooked, slot)) return false;
-      break;
-    }
+    const bool entered = sym.st_shndx == SHN_UNDEF
+                             ? enter_plain_global<true>(facts, sym, name, slot)
+                             : enter_plain_global<false>(facts, sym, name, slot);
+    if (!entered) return false;
   }
   return true;
 }
