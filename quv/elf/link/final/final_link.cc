@@ -93,13 +93,14 @@ bool write_order(elf_final_link_state &state, quv_section *section, quv_link_ord
   // The linker's own relocations and data may land on an input section's bytes.
   if (order.is_reloc()) return state.runs.send() && elf_reloc_link_order(state, section, order);
   quv *input = order.is_indirect() ? order.section->owner : nullptr;
+  // An input is linked whole when the first of its sections comes up; only such an input is
+  // marked, so the checks below have been passed for the rest of its sections.
+  if (input != nullptr && input->output_has_begun) return true;
   if (!elf_has_tdata(input) ||
       elf_header(input).e_ident[EI_CLASS] != elf_sizes(state.output).elfclass) {
     if (elf_has_tdata(input) && !check_other_class_piece(state, order.section)) return false;
     return state.runs.send() && _quv_default_link_order(state.output, state.info, section, order);
   }
-  // An input is linked whole when the first of its sections comes up.
-  if (input->output_has_begun) return true;
   if (!elf_link_input_object(state, input)) return false;
   input->output_has_begun = true;
   return true;

@@ -282,6 +282,11 @@ private:
     if (backend_.write_section && backend_.write_section(output, info_, section_, contents_)) {
       return true;
     }
+    // Only the bytes of a stored section, neither stabs nor frames, are gathered into a run.
+    if (in_run_) {
+      state_.runs.keep(section_->size);
+      return true;
+    }
     if (!is_stored()) return true;
     if (section_->sec_info_type == SEC_INFO_STABS) {
       return _quv_write_section_stabs(output, elf_hash_table(info_).stabs_state, section_,
@@ -289,10 +294,6 @@ private:
     }
     if (section_->sec_info_type == SEC_INFO_EH_FRAME) {
       return _quv_elf_write_section_eh_frame(output, info_, section_, contents_);
-    }
-    if (in_run_) {
-      state_.runs.keep(section_->size);
-      return true;
     }
     return quv_set_section_contents(output, section_->output_section,
                                     contents_.first(std::min(section_->size, contents_.size())),
