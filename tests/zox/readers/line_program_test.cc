@@ -95,6 +95,23 @@ TEST(line_program, runs_sequences) {
                      "inc/t.h:0@8000105c", "t.c:12@8000105c", "t.c:0@8000105c"}));
 }
 
+TEST(line_program, a_row_of_line_zero_ends_the_line_before_it_even_as_no_statement) {
+  program_bytes p;
+  p.set_address(0x1000);
+  p.u8(DW_LNS_advance_line).sleb(74).u8(DW_LNS_copy);
+  p.u8(DW_LNS_negate_stmt);
+  p.u8(13 + 14 * 1 + 4);  // address +4, line -1: no statement, so no entry
+  p.u8(DW_LNS_advance_line).sleb(-74);
+  p.u8(13 + 14 * 1 + 5);  // address +4 to line 0: the code has no line from here
+  p.u8(DW_LNS_advance_line).sleb(20);
+  p.u8(13 + 14 * 1 + 5);  // no statement, but the only line there is
+  p.u8(13 + 14 * 1 + 6);  // no statement after a line: it stays in line 20
+  p.u8(DW_LNS_negate_stmt).u8(13 + 14 * 1 + 5);
+  p.end_sequence();
+  EXPECT_EQ(run(line_unit(p)), (strings{"t.c:75@1000", "t.c:0@1008", "t.c:20@100c",
+                                        "t.c:21@1014", "t.c:0@1014"}));
+}
+
 TEST(line_program, honours_the_text_offset_and_defined_files) {
   program_bytes p;
   p.set_address(0);
