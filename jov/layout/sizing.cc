@@ -41,10 +41,11 @@ struct sized_run {
   unsigned power_after = 0;
 };
 
-/// The runs of the trial pass, in the order of the walk, for the pass that follows it. Between the
-/// two only the sizes of linker-made sections change, and no section is placed: a run with one of
-/// those is not taken over, and none is once a section has been placed since.
-struct trial_runs {
+/// The runs of one pass, in the order of the walk, for the pass that follows it. Between the trial
+/// and the first allocating pass only the sizes of linker-made sections change, and no section is
+/// placed: a run with one of those is not taken over, and none is once a section has been placed
+/// since. Between the allocating passes that move the data segment nothing changes at all.
+struct sized_runs {
   std::vector<sized_run> runs;
   size_t attached = 0;
   bool filled = false;
@@ -55,15 +56,19 @@ struct trial_runs {
   }
 };
 
-trial_runs trial;
+sized_runs trial;
 
 class sizing_pass {
 public:
-  enum class memory : uint8_t { none, record, replay };
-
-  sizing_pass(bool *relax_again, bool check_regions, memory runs = memory::none)
-      : relax_again_(relax_again), check_regions_(check_regions), runs_(runs) {
-    if (runs_ == memory::replay) replayed_ = trial.runs;
+  /// `earlier`: the runs of the pass before, to be taken over where the walk meets them as that
+  /// pass did; `record`: where this pass's runs go.
+  sizing_pass(bool *relax_again, bool check_regions, const sized_runs *earlier = nullptr,
+              sized_runs *record = nullptr)
+      : relax_again_(relax_again), check_regions_(check_regions), record_(record) {
+    if (earlier != nullptr) {
+      replaying_ = true;
+      replayed_ = earlier->runs;
+    }
   }
 
   void run() {
@@ -165,11 +170,14 @@ private:
     }
   }
 
-  /// A pattern's sections, sized as the trial sized them where the walk meets them as it did.
+  /// A pattern's sections, sized as the pass before sized them where the walk meets them as it did.
   void size_wild(lang_statement_list &list, const cursor &at) {
     quv_section *output = at.os.out_section;
-    if (runs_ == memory::replay && replay(list, output)) return;
-    if (runs_ != memory::record) return size_list(list, at.os, at.fill);
+    if (const sized_run *taken = replaying_ ? replay(list, output) : nullptr) {
+      if (record_ != nullptr) record_->runs.push_back(*taken);
+      return;
+    }
+    if (record_ == nullptr) return size_list(list, at.os, at.fill);
 
     sized_run run{&list, output->vma, dot_, output->size, output->alignment_power};
     plain_run_ = true;
@@ -178,25 +186,26 @@ private:
     run.dot_after = dot_;
     run.size_after = output->size;
     run.power_after = output->alignment_power;
-    trial.runs.push_back(run);
+    record_->runs.push_back(run);
   }
 
-  bool replay(const lang_statement_list &list, quv_section *output) {
-    // The walk meets the patterns in the trial's order, or the rest is not taken over.
+  /// The earlier run taken over, or null when the pattern is to be sized.
+  const sized_run *replay(const lang_statement_list &list, quv_section *output) {
+    // The walk meets the patterns in the earlier pass's order, or the rest is not taken over.
     if (replayed_.empty() || replayed_.front().list != &list) {
-      runs_ = memory::none;
-      return false;
+      replaying_ = false;
+      return nullptr;
     }
     const sized_run &run = replayed_.front();
     replayed_ = replayed_.subspan(1);
     // Alignments only grow from one pass to the next, and the run's own is within power_after.
     if (!run.kept || run.start != output->vma || run.dot_before != dot_ ||
         run.size_before != output->size || run.power_before > output->alignment_power)
-      return false;
+      return nullptr;
     dot_ = run.dot_after;
     output->size = run.size_after;
     output->alignment_power = std::max(output->alignment_power, run.power_after);
-    return true;
+    return &run;
   }
 
   void advance(quv_size_type size, const output_statement &os) {
@@ -410,8 +419,9 @@ private:
 
   bool *relax_again_;
   bool check_regions_;
-  memory runs_;
-  /// Of the trial's runs, those the walk has not yet passed.
+  sized_runs *record_;
+  bool replaying_ = false;
+  /// Of the earlier pass's runs, those the walk has not yet passed.
   std::span<const sized_run> replayed_;
   /// Whether the pattern being sized holds only sections that keep their sizes until the next pass.
   bool plain_run_ = false;
@@ -541,26 +551,30 @@ void lang_size_sections_tentatively() {
   expld.phase = link_phase::mark;
   expld.dataseg.phase = data_segment_phase::none;
   trial.clear();
-  sizing_pass(nullptr, false, sizing_pass::memory::record).run();
+  sizing_pass(nullptr, false, nullptr, &trial).run();
   trial.attached = attached_section_count();
   trial.filled = true;
   lang_reset_memory_regions();
 }
 
 void lang_size_sections(bool *relax_again, bool check_regions) {
-  const auto size_again = [=] {
+  // Each pass takes over what it can of the sizing of the pass before: the first of the trial's,
+  // a further one, which only moves the data segment, of the first's. Relaxation may change any
+  // size, and the general way sizes everything again, to show that this changes nothing.
+  const bool replays = relax_again == nullptr && !quv_link_takes_general_way();
+  sized_runs last;
+  const auto size_again = [&] {
     lang_reset_memory_regions();
-    sizing_pass(relax_again, check_regions).run();
+    sized_runs again;
+    sizing_pass(relax_again, check_regions, replays ? &last : nullptr, replays ? &again : nullptr)
+        .run();
+    last = std::move(again);
   };
   data_segment_state &segment = expld.dataseg;
   expld.phase = link_phase::allocating;
   segment.phase = data_segment_phase::none;
-  // The pass after the trial takes over what it can of the trial's sizing; the general way sizes
-  // everything again, to show that this changes nothing.
-  const bool replays = trial.filled && relax_again == nullptr &&
-                       trial.attached == attached_section_count() && !quv_link_takes_general_way();
-  sizing_pass(relax_again, check_regions,
-              replays ? sizing_pass::memory::replay : sizing_pass::memory::none)
+  const bool takes_trial = replays && trial.filled && trial.attached == attached_section_count();
+  sizing_pass(relax_again, check_regions, takes_trial ? &trial : nullptr, replays ? &last : nullptr)
       .run();
   trial.clear();
 

@@ -260,8 +260,8 @@ std::optional<unsigned> register_operand(std::string_view operand) {
 }
 
 bool is_branch_target(std::string_view label, std::string_view function) {
-  for (std::string_view straight :
-       {".Ltmp", "$tmp", ".Lfunc_end", "$func_end", ".Lentry_cut", ".Lframe_cut", ".Lepilogue_cut"})
+  for (std::string_view straight : {".Ltmp", "$tmp", ".Lfunc_end", "$func_end", ".Lentry_cut",
+                                    ".Lframe_cut", ".Lepilogue_cut", ".Lmoved"})
     if (label.starts_with(straight)) return false;
   return label != function;
 }
@@ -285,4 +285,18 @@ void reorder_mode::see(const assembly_line &line) {
     reorder_ = saved_.back();
     saved_.pop_back();
   }
+}
+
+std::map<std::string, size_t, std::less<>> label_lines(std::span<const std::string_view> lines) {
+  std::map<std::string, size_t, std::less<>> found;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const assembly_line line = read_assembly_line(lines[i]);
+    if (line.kind == line_kind::label) found.emplace(label_name(line.word), i);
+    if (line.kind != line_kind::directive || line.word != ".set") continue;
+    const std::vector<std::string_view> operands = split_operands(line.operands);
+    if (operands.size() != 2) continue;
+    if (auto named = found.find(label_name(operands[1])); named != found.end())
+      found.emplace(label_name(operands[0]), named->second);
+  }
+  return found;
 }

@@ -2,7 +2,9 @@
 
 #pragma once
 
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +64,24 @@ private:
 std::optional<std::string_view> section_switched_to(const assembly_line &line);
 
 std::string_view label_name(std::string_view text);
+
+/// Calls `visit(section, index, line)` for each line but those that switch sections, with the
+/// name of the section that the line stands in.
+template <class visitor>
+void for_each_line_in_sections(std::span<const std::string_view> lines, visitor &&visit) {
+  std::string_view section;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const assembly_line line = read_assembly_line(lines[i]);
+    if (std::optional<std::string_view> switched = section_switched_to(line)) {
+      section = *switched;
+      continue;
+    }
+    visit(section, i, line);
+  }
+}
+
+/// The line of each label that the text defines, by `L:` or as another's name, `.set L, M`.
+std::map<std::string, size_t, std::less<>> label_lines(std::span<const std::string_view> lines);
 
 /// The DWARF number of a register operand ("$5", "$f12", "$sp"), if it is one.
 std::optional<unsigned> register_operand(std::string_view operand);

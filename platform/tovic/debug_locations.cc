@@ -15,6 +15,7 @@
 #include "platform/tovic/intermediate_line.h"
 #include "platform/tovic/location_expression.h"
 #include "platform/tovic/location_pieces.h"
+#include "platform/tovic/location_rebindings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,10 +41,11 @@ public:
   /// which is what is rewritten.
   location_rewrite(std::string_view text, std::string_view code, bool big_endian,
                    unsigned slot_size, const reassigned_parameters *reassigned,
-                   const register_mask *clobbered)
+                   const register_mask *clobbered, const variable_bindings *bindings)
       : big_endian_(big_endian), slot_size_(slot_size), clobbered_(clobbered),
         shared_code_(makes_shared_code(lines_of(code))), lines_(lines_of(code)),
         text_lines_(lines_of(text)), arguments_(lines_, code_, slot_size, big_endian, reassigned) {
+    if (bindings) overwritten_ = bindings_overwritten(lines_, *bindings);
     if (clobbered_) {
       register_mask kept = ~*clobbered_;
       kept.reset(0);
@@ -173,6 +175,7 @@ private:
   /// An entry that holds others, and its code where its attributes give it.
   struct open_scope {
     std::optional<std::string_view> low, high;
+    std::optional<std::string_view> ranges;  ///< The label of its list of ranges.
   };
 
   /// A location of a variable or parameter, in the information or as a list.
@@ -185,6 +188,8 @@ private:
     std::optional<code_range> scope;           ///< Of the entry that holds it, where known.
     /// Of the nearest entry that holds it whose code is known, the subprogram at the outside.
     std::optional<code_range> outer;
+    /// The label of the list of ranges of the entry that holds it, where it has one.
+    std::optional<std::string_view> ranges;
     size_t header = 0;  ///< The line of its entry's abbreviation code.
   };
 
@@ -273,6 +278,9 @@ private:
                  entry->form_of(comment) == "DW_FORM_addr") {
         (comment == "DW_AT_low_pc" ? scopes.back().low : scopes.back().high) =
             label_name(line.operands);
+      } else if (comment == "DW_AT_ranges" && entry && entry->has_children && !scopes.empty() &&
+                 (line.word == ".4byte" || line.word == ".8byte")) {
+        scopes.back().ranges = label_name(line.operands);
       } else if (comment == "DW_AT_byte_size" && entry &&
                  entry->form_of("DW_AT_byte_size").value_or("").starts_with("DW_FORM_data")) {
         facts_.back()[entry_offset].byte_size = data_value(line);
@@ -295,9 +303,11 @@ private:
         // The entry itself holds none of the code its location is judged over.
         const size_t own = entry->has_children ? 1 : 0;
         std::optional<code_range> scope;
+        std::optional<std::string_view> ranges;
         if (scopes.size() > own) {
           const open_scope &holder = scopes[scopes.size() - 1 - own];
           if (holder.low && holder.high) scope = code_range{*holder.low, *holder.high};
+          ranges = holder.ranges;
         }
         std::optional<code_range> outer = scope;
         for (size_t up = scopes.size() - std::min(own, scopes.size()); !outer && up-- > 0;)
@@ -306,7 +316,7 @@ private:
         if (std::optional<std::string_view> width =
                 form ? block_length_directive(*form) : std::nullopt)
           locations.push_back({index, unit, entry_offset, std::nullopt, function, *width, scope,
-                               outer, header_line});
+                               outer, ranges, header_line});
         else if (line.word == ".4byte" && (form == "DW_FORM_sec_offset" || form == "DW_FORM_data4"))
           locations.push_back({index, unit, entry_offset, label_name(line.operands), function});
         else
@@ -337,6 +347,7 @@ private:
                        .size = size,
                        .scope = location.scope,
                        .outer = location.outer,
+                       .ranges = location.ranges,
                        .header = location.header});
         continue;
       }
@@ -471,7 +482,8 @@ private:
     std::optional<size_t> previous;            ///< The size line of the list's entry before.
     std::optional<code_range> scope;  ///< Of a location that is no list: the code it holds over.
     std::optional<code_range> outer;  ///< Code that holds that, where its own is not known.
-    size_t header = 0;                ///< Of such a location: the line of its entry's code.
+    std::optional<std::string_view> ranges;  ///< The label of the scope's list of ranges.
+    size_t header = 0;                       ///< Of such a location: the line of its entry's code.
   };
 
   std::optional<kept_expression> kept_part(const std::vector<expression_item> &items,
@@ -512,11 +524,24 @@ private:
     std::optional<kept_expression> kept = kept_part(*items, context);
     // A location in a register that a call within its code clobbers becomes a list whose one
     // entry ends at the call; one with no code before the call says nothing.
-    const std::optional<call_cut> cut =
+    const std::optional<call_cut> clobber =
         context.scope ? clobbered_within(*items, *context.scope) : std::nullopt;
+    // So does one in a register that an instruction there gives another value, which the
+    // compiler goes on naming for the variable (`location_rebindings.h`); where the code of its
+    // scope is not known, over the code that holds the scope.
+    const std::optional<code_range> over = context.scope ? context.scope : context.outer;
+    const std::optional<code_range> spanned =
+        context.scope ? context.scope
+                      : (context.ranges ? span_of_ranges(*context.ranges) : std::nullopt);
+    const std::optional<size_t> overwrite = spanned ? overwritten_within(*items, *spanned, false)
+                                            : over  ? overwritten_within(*items, *over, true)
+                                                    : std::nullopt;
+    const std::optional<call_cut> cut = overwrite && (!clobber || *overwrite < clobber->line)
+                                            ? call_cut{.line = *overwrite}
+                                            : clobber;
     if (cut && (kept ? kept->describes_anything : true) &&
-        instruction_between(code_.label_lines.at(context.scope->low), cut->line) &&
-        make_list(index, *items, kept, unit, entry_offset, context, context.scope->low,
+        instruction_between(code_.label_lines.at(over->low), cut->line) &&
+        make_list(index, *items, kept, unit, entry_offset, context, over->low,
                   concat(label_before(cut->line), cut->back_one_slot ? "-4" : "")))
       return;
     // A location in a register that the prologue sets up or an epilogue gives back within its
@@ -524,8 +549,7 @@ private:
     // the caller's value (`epilogue_locations.h`).  Where the code of its scope is not known (a
     // block of several ranges), the list runs over code that holds the scope: a reader looks in it
     // only there.
-    if (const std::optional<code_range> over = context.scope ? context.scope : context.outer;
-        !cut && over && (kept ? kept->describes_anything : true) && unset_within(*items, *over) &&
+    if (!cut && over && (kept ? kept->describes_anything : true) && unset_within(*items, *over) &&
         make_list(index, *items, kept, unit, entry_offset, context, over->low,
                   std::string(over->high)))
       return;
@@ -623,8 +647,12 @@ private:
     const bool slot_written_at_start =
         slot_written_at &&
         !instruction_between(code_.label_lines.at(*context.start), *slot_written_at);
+    // An entry that begins where the compiler binds the variable again to a register just given
+    // another value names that value throughout.
+    const bool overwritten_at_start =
+        after_addresses && begins_overwritten(index, *items, context.previous);
     if (((kept && !kept->describes_anything) || call_at_start || catching_up_throughout ||
-         clobbered_at_start || slot_written_at_start || overwritten ||
+         clobbered_at_start || slot_written_at_start || overwritten || overwritten_at_start ||
          ((!kept || kept->describes_anything) && context.trust.doubtful_past_calls &&
           keeps_old_value(*items, context))) &&
         after_addresses) {
@@ -636,6 +664,11 @@ private:
     if (call) cut = after_delay_slot(lines_, *call);
     if (clobbered_at) cut = std::min(cut.value_or(lines_.size()), *clobbered_at);
     if (slot_written_at) cut = std::min(cut.value_or(lines_.size()), *slot_written_at);
+    // A register that an instruction in the range gives another value, though the compiler goes
+    // on naming it for the variable, holds the variable up to that instruction only.
+    if (std::optional<size_t> overwrite =
+            after_addresses ? overwritten_in_range(index, *items) : std::nullopt)
+      cut = std::min(cut.value_or(lines_.size()), *overwrite);
     // A number whose pieces are computed apart is known from the first such write only past the
     // last, where the entry begins again.
     std::optional<size_t> resumed;
@@ -881,6 +914,151 @@ private:
     return cut;
   }
 
+  /// The general register that a location names alone, if it is one.
+  std::optional<unsigned> single_register(const std::vector<expression_item> &items) const {
+    if (overwritten_.instructions.empty()) return std::nullopt;
+    const std::optional<decoded_expression> decoded = operation_reader(items).read();
+    if (!decoded || decoded->beyond || decoded->operations.size() != 1) return std::nullopt;
+    const std::optional<unsigned> reg = register_named(items, decoded->operations);
+    if (!reg || *reg >= register_count) return std::nullopt;
+    return reg;
+  }
+
+  /// Where a location of one general register ends within the code from line `from` to line
+  /// `to`: before the instruction after the first there that gives the register another value
+  /// while the compiler goes on naming it for a variable (`bindings_overwritten`).
+  /// With `single_location` the location is one over a scope, which the compiler may give a
+  /// variable that it binds to the register only later: where any variable is bound to it for
+  /// the first time past the instruction, nothing ends.
+  std::optional<size_t> overwritten_between(const std::vector<expression_item> &items, size_t from,
+                                            size_t to, bool only_bound_again = false,
+                                            bool single_location = false) const {
+    const std::optional<unsigned> reg = single_register(items);
+    if (!reg) return std::nullopt;
+    for (auto at = overwritten_.instructions.upper_bound(from);
+         at != overwritten_.instructions.end() && at->first < to; ++at) {
+      if (at->second.reg != *reg || (only_bound_again && !at->second.only_bound_again)) continue;
+      if (single_location && bound_first_between(*reg, at->first, to)) return std::nullopt;
+      return next_instruction(lines_, at->first);
+    }
+    return std::nullopt;
+  }
+
+  /// Whether a list entry of one general register begins right after an instruction that gives
+  /// the register another value while the compiler goes on naming it for the variable: where
+  /// every variable bound to it there was bound to it before, or where the entry before in the
+  /// list (its size line `previous`) names the register up to there.
+  bool begins_overwritten(size_t index, const std::vector<expression_item> &items,
+                          std::optional<size_t> previous) const {
+    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
+    const std::optional<unsigned> reg = single_register(items);
+    if (!range || !reg) return false;
+    auto at = overwritten_.instructions.lower_bound(range->first);
+    if (at == overwritten_.instructions.begin()) return false;
+    --at;
+    const size_t after = next_instruction(lines_, at->first);
+    if (at->second.reg != *reg || after <= range->first) return false;
+    if (at->second.only_bound_again) return true;
+    const std::optional<std::pair<size_t, size_t>> before =
+        previous ? range_lines(*previous) : std::nullopt;
+    const std::optional<unsigned> length =
+        previous ? number_in(read_assembly_line(lines_[*previous]).operands) : std::nullopt;
+    const std::optional<std::vector<expression_item>> previous_items =
+        length ? expression_items(lines_, *previous, *length) : std::nullopt;
+    return before && previous_items && single_register(*previous_items) == reg &&
+           before->second > at->first && before->second <= after;
+  }
+
+  std::optional<size_t> overwritten_in_range(size_t index,
+                                             const std::vector<expression_item> &items) const {
+    const std::optional<std::string_view> start = entry_start(index);
+    const assembly_line end_line = read_assembly_line(lines_[index - 1]);
+    const std::string_view end =
+        label_name(end_line.operands.substr(0, end_line.operands.find('-')));
+    const std::optional<std::pair<size_t, size_t>> range =
+        start ? code_lines({*start, end}) : std::nullopt;
+    if (!range) return std::nullopt;
+    return overwritten_between(items, range->first, range->second);
+  }
+
+  /// As `overwritten_in_range`, over the code of a scope.  Where that is code that holds the
+  /// scope, whose own code may begin past the instruction, only an instruction after which every
+  /// variable bound to the register was bound to it before counts: a variable of the scope
+  /// may be first bound there, to the new value.
+  std::optional<size_t> overwritten_within(const std::vector<expression_item> &items,
+                                           code_range range, bool holds_the_scope) const {
+    const std::optional<std::pair<size_t, size_t>> lines = code_lines(range);
+    if (!lines) return std::nullopt;
+    return overwritten_between(items, lines->first, lines->second, holds_the_scope, true);
+  }
+
+  /// Whether a variable is bound to `reg` for the first time in its function between two lines.
+  bool bound_first_between(unsigned reg, size_t from, size_t to) const {
+    for (auto at = overwritten_.first_bindings.upper_bound(from);
+         at != overwritten_.first_bindings.end() && at->first < to; ++at)
+      if (at->second == reg) return true;
+    return false;
+  }
+
+  /// From the beginning of the first range of a list of ranges (at `label`) to the end of the
+  /// last, where every one lies in one function.
+  std::optional<code_range> span_of_ranges(std::string_view label) const {
+    if (range_lists_.empty())
+      for (size_t i = 0; i < lines_.size(); ++i)
+        if (const assembly_line line = read_assembly_line(lines_[i]); line.kind == line_kind::label)
+          range_lists_.emplace(label_name(line.text), i + 1);
+    auto at = range_lists_.find(label);
+    if (at == range_lists_.end()) return std::nullopt;
+    std::optional<code_range> span;
+    std::optional<size_t> function, low_line, high_line;
+    for (size_t i = at->second; i + 1 < lines_.size(); i += 2) {
+      const assembly_line start = read_assembly_line(lines_[i]);
+      const assembly_line end = read_assembly_line(lines_[i + 1]);
+      if ((start.word != ".4byte" && start.word != ".8byte") || start.word != end.word)
+        return std::nullopt;
+      if (number_in(start.operands) == 0u && number_in(end.operands) == 0u) break;
+      const std::string_view low = label_name(start.operands.substr(0, start.operands.find('-')));
+      const std::string_view high = label_name(end.operands.substr(0, end.operands.find('-')));
+      auto low_at = code_.label_lines.find(low), high_at = code_.label_lines.find(high);
+      auto low_in = code_.label_functions.find(low), high_in = code_.label_functions.find(high);
+      if (low_at == code_.label_lines.end() || high_at == code_.label_lines.end() ||
+          low_in == code_.label_functions.end() || high_in == code_.label_functions.end() ||
+          low_in->second != high_in->second || (function && *function != low_in->second))
+        return std::nullopt;
+      function = low_in->second;
+      if (!span) span = code_range{low, high};
+      if (!low_line || low_at->second < *low_line) {
+        low_line = low_at->second;
+        span->low = low;
+      }
+      if (!high_line || high_at->second > *high_line) {
+        high_line = high_at->second;
+        span->high = high;
+      }
+    }
+    return span;
+  }
+
+  /// The lines that the code from `range.low` to `range.high` lies between, where it lies in one
+  /// function.
+  std::optional<std::pair<size_t, size_t>> code_lines(code_range range) const {
+    auto from = code_.label_lines.find(range.low), to = code_.label_lines.find(range.high);
+    auto from_function = code_.label_functions.find(range.low),
+         to_function = code_.label_functions.find(range.high);
+    if (from == code_.label_lines.end() || from_function == code_.label_functions.end())
+      return std::nullopt;
+    // A function's code ends past its `.end`, where no label belongs to it: up to there.
+    size_t end = from->second;
+    if (to_function != code_.label_functions.end()) {
+      if (to == code_.label_lines.end() || to_function->second != from_function->second)
+        return std::nullopt;
+      end = to->second;
+    } else {
+      while (end < lines_.size() && read_assembly_line(lines_[end]).word != ".end") ++end;
+    }
+    return std::pair(from->second, end);
+  }
+
   /// The line of the first call in the code of a list entry's range.
   std::optional<size_t> first_call_in_range(size_t index) const {
     const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
@@ -1011,6 +1189,10 @@ private:
   std::string added_lists_;                                  ///< For the end of the text.
   /// By the line of each instruction where an epilogue has given back registers, those.
   std::map<size_t, register_mask> unset_;
+  /// Where the compiler goes on naming a register that an instruction gave another value.
+  overwritten_bindings overwritten_;
+  /// By label, the line after it, for reading lists of ranges; filled when first needed.
+  mutable std::map<std::string_view, size_t> range_lists_;
   unsigned lists_added_ = 0;
   std::map<size_t, const abbreviation *> line_entries_;
   argument_values arguments_;
@@ -1021,10 +1203,12 @@ private:
 debugger_locations with_debugger_locations(std::string_view text, bool big_endian,
                                            unsigned slot_size,
                                            const reassigned_parameters *reassigned,
-                                           const register_mask *clobbered_by_calls) {
+                                           const register_mask *clobbered_by_calls,
+                                           const variable_bindings *bindings) {
   const std::string code = frame_accesses_by_stack(text);
   debugger_locations located =
-      location_rewrite(text, code, big_endian, slot_size, reassigned, clobbered_by_calls).run(text);
+      location_rewrite(text, code, big_endian, slot_size, reassigned, clobbered_by_calls, bindings)
+          .run(text);
   if (located.error) return located;
   located.text = with_frame_pointer_locations(located.text, slot_size);
   if (clobbered_by_calls) {

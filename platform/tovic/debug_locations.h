@@ -76,6 +76,14 @@
 // block, in such a register, where that code runs across a call, becomes a list of one entry
 // that ends there: its entry takes a copy of its abbreviation whose location is a list's offset.
 //
+// The compiler may bind a variable again to a register right after an instruction that computed
+// another value there from the register's own, though its intermediate text gives the variable
+// one value: a location in the register ends after that instruction, and an entry that begins
+// there is dropped (`location_rebindings.h`).  A single location over a scope becomes a list
+// that ends there, where no other variable is bound to the register for the first time later in
+// the code that the scope spans (the compiler gives such a variable its location from the
+// scope's beginning).
+//
 // The compiler sometimes names, from a function's entry on, a register for a parameter that it
 // copies there only later; a register that the function has not touched on its way to an entry
 // of a list, and that carries no argument, holds nothing of the function's, and a piece in it is
@@ -100,6 +108,7 @@
 
 #include "platform/tovic/argument_values.h"
 #include "platform/tovic/call_clobbers.h"
+#include "platform/tovic/location_rebindings.h"
 
 struct debugger_locations {
   std::string text;
@@ -111,8 +120,12 @@ struct debugger_locations {
 /// Without `reassigned` every parameter is taken to keep its arguments' bits in their order,
 /// and to be given nothing else before the function's first instruction.  With
 /// `clobbered_by_calls` (`registers_calls_clobber`) an entry of a list in any of those registers
-/// ends before the delay slot of the first call that its range runs across.
+/// ends before the delay slot of the first call that its range runs across.  With `bindings`
+/// (`variables_given_values`, `intermediate_text.h`) a location in a general register ends after
+/// an instruction that gives the register another value where the compiler goes on naming it
+/// only for variables given one value (`location_rebindings.h`).
 debugger_locations with_debugger_locations(std::string_view text, bool big_endian,
                                            unsigned slot_size = 8,
                                            const reassigned_parameters *reassigned = nullptr,
-                                           const register_mask *clobbered_by_calls = nullptr);
+                                           const register_mask *clobbered_by_calls = nullptr,
+                                           const variable_bindings *bindings = nullptr);

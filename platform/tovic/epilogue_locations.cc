@@ -364,15 +364,10 @@ public:
 
   std::string run(std::string_view text) {
     if (labels_.empty()) return std::string(text);
-    std::string_view section;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-      const assembly_line line = read_assembly_line(lines_[i]);
-      if (std::optional<std::string_view> switched = section_switched_to(line)) {
-        section = *switched;
-        continue;
-      }
+    for_each_line_in_sections(lines_, [&](std::string_view section, size_t i,
+                                          const assembly_line &line) {
       if (section == ".debug_loc" && comment_of(line.text) == "Loc expr size") list_entry(i, line);
-    }
+    });
     if (edits_.empty()) return std::string(text);
     return with_edits(lines_, labels_before_, edits_);
   }

@@ -2,6 +2,7 @@
 
 #include "pallum/text.h"
 #include "platform/tovic/assembly_line.h"
+#include "platform/tovic/moved_locations.h"
 
 #include <algorithm>
 #include <bitset>
@@ -18,6 +19,8 @@ using register_set = std::bitset<hi_lo + 1>;
 
 /// The distance that a write of HI or LO must keep from the last read of them.
 constexpr int hazard_distance = 2;
+/// How many instructions the search for one to fill a distance looks past.
+constexpr size_t filler_reach = 32;
 
 enum class operand_form {
   computes,        ///< The first operand is written, the others read.
@@ -145,6 +148,7 @@ struct instruction_effects {
   register_set reads;
   register_set writes;
   bool accesses_memory = false;
+  bool stores = false;
 };
 
 std::optional<unsigned> base_register(std::string_view operand);
@@ -217,6 +221,7 @@ std::optional<instruction_effects> movable_effects(const assembly_line &line, bo
     if (known->form != operand_form::loads) add(effects.reads, *value);
     if (known->form != operand_form::stores) add(effects.writes, *value);
     effects.accesses_memory = true;
+    effects.stores = known->form == operand_form::stores;
     break;
   }
   case operand_form::reads_hi_lo:
@@ -349,6 +354,12 @@ struct source_place {
 
   bool operator==(const source_place &) const = default;
 
+  /// Whether the row is for no line of the source, as the compiler marks code of none.
+  bool names_no_line() const {
+    const std::vector<std::string_view> words = split(file_line_column, ' ');
+    return words.size() >= 2 && signed_number(words[1]) == 0;
+  }
+
   std::string line_of_no_statement() const {
     std::string text = concat("\t.loc\t", file_line_column);
     if (!discriminator.empty()) text += concat(" discriminator ", discriminator);
@@ -377,23 +388,22 @@ struct run_item {
   std::optional<source_place> place;  ///< A `.loc` line's.
 };
 
-/// Whether a write of HI or LO that reads `operands` may move past the instruction.
-bool may_cross(const instruction_effects &crossed, const register_set &operands) {
-  return !crossed.reads.test(hi_lo) && !crossed.writes.test(hi_lo) &&
-         ((crossed.reads | crossed.writes) & operands).none();
-}
-
 class hazard_keeper {
 public:
   hazard_keeper(std::span<const std::string_view> lines, hi_lo_hazards hazards)
       : lines_(lines), hazards_(hazards), referred_(find_referred_names(lines)) {
     if (hazards.slots_filled) slot_reads_ = find_slot_read_targets(lines);
+    if (std::ranges::any_of(lines, [](std::string_view text) {
+          return section_switched_to(read_assembly_line(text)) == ".debug_info";
+        }))
+      spans_.emplace();
   }
 
   std::string run() {
     result_.reserve(lines_.size() * 24);
     for (index_ = 0; index_ < lines_.size(); ++index_) take(read_assembly_line(lines_[index_]));
     close_run(0);
+    if (spans_ && !spans_->empty()) return with_debugging_kept_at_moves(result_, *spans_);
     return std::move(result_);
   }
 
@@ -483,99 +493,335 @@ private:
     return {};
   }
 
-  /// A write of HI or LO too close to the last read, moving down its run.
-  struct moving_write {
-    const run_item *write;
-    std::optional<source_place> own_place;
-    size_t insert_at;  ///< Where in the run's output it goes if it moves no further.
-    std::optional<source_place> place_there;
-    bool statements_there = true;  ///< Whether rows there start statements, as `.loc` left it.
-    bool moved = false;
-    bool first_of_run = false;
-  };
+  /// A place in the run's new order: an instruction, by its index among the run's instructions,
+  /// or a nop.
+  using order_entry = std::optional<size_t>;
 
-  /// Writes the run with each write of HI or LO that stands too close to the last read moved
-  /// down past the instructions after it that it may cross, as few as keep the distance, and
-  /// nops where they do not; `distance_at_end` is what the instruction after the run needs.
-  /// Nothing else changes places, so every label and `.loc` line keeps the instructions it
-  /// bounds, and a build with debugging information is scheduled as one without.
-  void close_run(int distance_at_end) {
-    std::vector<std::string> out;
-    std::optional<moving_write> moving;
-    bool any_instruction = false;
-    auto place = [&](moving_write &write) {
-      std::vector<std::string> lines;
-      for (; since_read_ < hazard_distance; ++since_read_) lines.emplace_back("\tnop");
-      const bool relined = write.moved && write.own_place && write.place_there &&
-                           write.own_place != write.place_there;
-      if (relined) lines.push_back(write.own_place->line_of_no_statement());
-      lines.emplace_back(write.write->text);
-      if (relined) lines.push_back(write.place_there->line_of_no_statement());
-      out.insert(out.begin() + static_cast<std::ptrdiff_t>(write.insert_at), lines.begin(),
-                 lines.end());
-      // The assembler keeps the last `is_stmt` for the `.loc` lines after it.
-      if (relined && write.statements_there) {
-        restore_statements_ = true;
-        for (size_t i = write.insert_at + lines.size(); i < out.size() && restore_statements_; ++i)
-          restore_statements_in(out[i]);
+  const instruction_effects &effects_of(size_t instruction) const {
+    return *run_[code_[instruction]].effects;
+  }
+
+  /// Whether an instruction may change places with others to fill the distance after a read:
+  /// it touches neither HI nor LO.
+  bool may_fill(size_t instruction) const {
+    const instruction_effects &effects = effects_of(instruction);
+    return !effects.reads.test(hi_lo) && !effects.writes.test(hi_lo);
+  }
+
+  /// Whether the instruction stores, or writes a register that frames, calls or the global
+  /// pointer depend on: then it keeps its place among the other lines, and only a write of HI or
+  /// LO may pass it.
+  bool stays(size_t instruction) const {
+    const instruction_effects &effects = effects_of(instruction);
+    return effects.stores || (effects.writes & frame_registers()).any();
+  }
+
+  /// Whether the instruction only writes HI or LO: moving it changes nothing that a location
+  /// of a variable may name.
+  bool writes_only_hi_lo(size_t instruction) const {
+    const instruction_effects &effects = effects_of(instruction);
+    return effects.writes == hi_lo_only() && !effects.accesses_memory;
+  }
+
+  static register_set frame_registers() {
+    register_set set;
+    for (unsigned n : {28u, 29u, 30u, 31u}) set.set(n);
+    return set;
+  }
+
+  /// Whether `moving` may change places with every instruction of `crossed`.
+  static bool independent(const instruction_effects &moving, const instruction_effects &crossed) {
+    if ((moving.writes & (crossed.reads | crossed.writes)).any()) return false;
+    if ((moving.reads & crossed.writes).any()) return false;
+    // Loads pass loads; nothing that reads memory passes a store.
+    return !(moving.accesses_memory && crossed.stores) &&
+           !(moving.stores && crossed.accesses_memory);
+  }
+
+  static void add_effects(instruction_effects &sum, const instruction_effects &more) {
+    sum.reads |= more.reads;
+    sum.writes |= more.writes;
+    sum.accesses_memory |= more.accesses_memory;
+    sum.stores |= more.stores;
+  }
+
+  /// Whether the instruction may come first in the run's new order: one that shares a register
+  /// with the instruction before the run may stand right after it only where the compiler put it.
+  bool may_come_first(size_t instruction) const {
+    const instruction_effects &effects = effects_of(instruction);
+    return instruction == 0 || ((effects.reads | effects.writes) & unready_).none();
+  }
+
+  /// The first instruction after `head` that may move up above it and the others not yet placed
+  /// before it, to fill the distance that `head` must keep.
+  std::optional<size_t> filler_after(size_t head, const std::vector<bool> &placed,
+                                     bool order_empty) const {
+    instruction_effects crossed = effects_of(head);
+    bool only_writes_crossed = true;  // a store stays where it is, unless the write moves past it
+    size_t looked = 0;
+    for (size_t next = head + 1; next < code_.size() && looked < filler_reach; ++next) {
+      if (placed[next]) continue;
+      ++looked;
+      if (may_fill(next) && independent(effects_of(next), crossed) &&
+          (!stays(next) || only_writes_crossed) && (!order_empty || may_come_first(next)))
+        return next;
+      add_effects(crossed, effects_of(next));
+      only_writes_crossed &= writes_only_hi_lo(next);
+    }
+    return std::nullopt;
+  }
+
+  /// The distance since the last read of HI or LO after each place of the order, from the one
+  /// before the run; none where a write comes too close.
+  std::optional<std::vector<int>> distances(std::span<const order_entry> order, int since) const {
+    std::vector<int> after;
+    after.reserve(order.size());
+    for (order_entry entry : order) {
+      if (!entry) {
+        since = std::min(since + 1, hazard_distance);
+      } else {
+        const instruction_effects &effects = effects_of(*entry);
+        if (effects.writes.test(hi_lo) && since < hazard_distance) return std::nullopt;
+        since = distance_after(effects, since);
       }
-      since_read_ = distance_after(*write.write->effects, since_read_);
+      after.push_back(since);
+    }
+    return after;
+  }
+
+  /// Moves an instruction placed before the last read of HI or LO down past it, and past any
+  /// write before it that keeps its distance all the same, to fill the distance after the read;
+  /// whether one could.
+  bool fill_from_before(std::vector<order_entry> &order, int since_at_start) const {
+    size_t read = order.size();
+    while (read > 0 && !(order[read - 1] && effects_of(*order[read - 1]).reads.test(hi_lo))) --read;
+    if (read-- == 0) return false;
+    const std::optional<std::vector<int>> since = distances(order, since_at_start);
+    if (!since) return false;
+    instruction_effects crossed = effects_of(*order[read]);
+    for (size_t at = read, looked = 0; at > 0 && looked < filler_reach; ++looked) {
+      const order_entry candidate = order[--at];
+      if (!candidate) continue;
+      if (may_fill(*candidate) && !stays(*candidate) &&
+          independent(effects_of(*candidate), crossed) && !(at == 0 && unready_.any())) {
+        // Right after the read, so that what moves down keeps its order.
+        std::vector<order_entry> tried(order.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                                       order.begin() + static_cast<std::ptrdiff_t>(read) + 1);
+        tried.push_back(candidate);
+        tried.insert(tried.end(), order.begin() + static_cast<std::ptrdiff_t>(read) + 1,
+                     order.end());
+        if (distances(tried, at == 0 ? since_at_start : (*since)[at - 1])) {
+          std::ranges::copy(tried, order.begin() + static_cast<std::ptrdiff_t>(at));
+          return true;
+        }
+      }
+      add_effects(crossed, effects_of(*candidate));
+    }
+    return false;
+  }
+
+  /// The run's instructions in the order that keeps every distance after a read of HI or LO,
+  /// with nops where nothing fills one.  The order depends on the instructions alone.  An
+  /// instruction stays where it is unless a write of HI or LO must wait: then the first later
+  /// instruction that may move up above it goes first, or else an earlier one moves down past the
+  /// read; `distance_at_end` is what the instruction after the run needs.
+  std::vector<order_entry> order_run(int distance_at_end) {
+    std::vector<bool> placed(code_.size());
+    std::vector<order_entry> order;
+    const int since_at_start = since_read_;
+    auto place = [&](size_t instruction) {
+      placed[instruction] = true;
+      order.push_back(instruction);
+      since_read_ = distance_after(effects_of(instruction), since_read_);
     };
-    for (const run_item &item : run_) {
-      if (!item.effects) {
-        out.emplace_back(item.text);
-        if (item.place) {
-          place_ = item.place;
-          if (contains(item.text, "is_stmt 0")) statements_ = false;
-          if (contains(item.text, "is_stmt 1")) statements_ = true;
-          restore_statements_in(out.back());
-        }
-        continue;
-      }
-      const instruction_effects &effects = *item.effects;
-      const bool first = !any_instruction;
-      any_instruction = true;
-      if (moving) {
-        const bool unready = moving->first_of_run && !moving->moved &&
-                             ((effects.reads | effects.writes) & unready_).any();
-        if (unready || !may_cross(effects, moving->write->effects->reads)) {
-          place(*moving);
-          moving.reset();
-        }
-      }
-      if (!moving && effects.writes.test(hi_lo) && since_read_ < hazard_distance) {
-        moving = moving_write{.write = &item,
-                              .own_place = place_,
-                              .insert_at = out.size(),
-                              .place_there = place_,
-                              .statements_there = statements_,
-                              .first_of_run = first};
-        continue;
-      }
-      out.emplace_back(item.text);
-      since_read_ = distance_after(effects, since_read_);
-      if (moving) {
-        moving->moved = true;
-        moving->insert_at = out.size();
-        moving->place_there = place_;
-        moving->statements_there = statements_;
-        if (since_read_ >= hazard_distance) {
-          place(*moving);
-          moving.reset();
-        }
+    for (size_t head = 0;;) {
+      while (head < code_.size() && placed[head]) ++head;
+      if (head == code_.size()) break;
+      if (!effects_of(head).writes.test(hi_lo) || since_read_ >= hazard_distance) {
+        place(head);
+      } else if (std::optional<size_t> filler = filler_after(head, placed, order.empty())) {
+        place(*filler);
+      } else if (fill_from_before(order, since_at_start)) {
+        since_read_ = std::min(since_read_ + 1, hazard_distance);
+      } else {
+        order.emplace_back();
+        since_read_ = std::min(since_read_ + 1, hazard_distance);
       }
     }
-    if (moving) place(*moving);
-    for (; since_read_ < distance_at_end; ++since_read_) {
-      out.emplace_back("\tnop");
-      any_instruction = true;
+    for (; since_read_ < distance_at_end; ++since_read_) order.emplace_back();
+    return order;
+  }
+
+  /// The instructions that keep their places among the run's other lines: the heaviest chain of
+  /// them that the new order keeps in their old order, a write of HI or LO weighing least, since
+  /// moving it changes no register's value at any label.
+  std::vector<bool> anchored_instructions(const std::vector<order_entry> &order) const {
+    struct chain_end {
+      uint64_t weight = 0;
+      std::optional<size_t> at;  ///< Its last place in the order.
+    };
+    // A tree of the heaviest chain ending below each instruction, by old index.
+    std::vector<chain_end> tree(code_.size() + 1);
+    std::vector<std::optional<size_t>> before(order.size());
+    chain_end best;
+    for (size_t at = 0; at < order.size(); ++at) {
+      if (!order[at]) continue;
+      const size_t instruction = *order[at];
+      chain_end below;
+      for (size_t i = instruction; i > 0; i -= i & -i)
+        if (tree[i].weight > below.weight) below = tree[i];
+      const uint64_t weight = writes_only_hi_lo(instruction) ? 1
+                              : stays(instruction)           ? 1 << 20
+                                                             : 1024;
+      const chain_end ending{.weight = below.weight + weight, .at = at};
+      before[at] = below.at;
+      for (size_t i = instruction + 1; i < tree.size(); i += i & -i)
+        if (ending.weight > tree[i].weight) tree[i] = ending;
+      if (ending.weight > best.weight) best = ending;
     }
-    for (const std::string &line : out) emit(line);
+    std::vector<bool> anchored(code_.size());
+    for (std::optional<size_t> at = best.at; at; at = before[*at]) anchored[*order[*at]] = true;
+    return anchored;
+  }
+
+  static register_set hi_lo_only() {
+    register_set set;
+    set.set(hi_lo);
+    return set;
+  }
+
+  /// Writes the run in the new order.  The lines that only the debugging information has keep
+  /// their places among the instructions that keep theirs; the moved instructions between two of
+  /// those go after the labels between them and before their `.loc` lines, each with its own
+  /// line in a row that starts no statement.  With debugging information, labels mark where a moved
+  /// instruction was and where it is, for the locations of the registers it writes and the scopes
+  /// it belongs to.
+  void close_run(int distance_at_end) {
+    code_.clear();
+    for (size_t i = 0; i < run_.size(); ++i)
+      if (run_[i].effects) code_.push_back(i);
+    const std::vector<order_entry> order = order_run(distance_at_end);
+    const std::vector<bool> anchored = anchored_instructions(order);
+    // The line in force before each line of the run, and the line that a stop there shows.
+    std::vector<std::optional<source_place>> place_before(run_.size() + 1);
+    std::vector<std::optional<source_place>> shown_before(run_.size() + 1);
+    const bool statements_at_start = statements_;
+    for (size_t i = 0; i < run_.size(); ++i) {
+      place_before[i] = place_;
+      shown_before[i] = statement_place_;
+      note_place(run_[i]);
+    }
+    place_before[run_.size()] = place_;
+    place_ = place_before[0];
+    statement_place_ = shown_before[0];
+    statements_ = statements_at_start;
+    std::vector<std::optional<size_t>> spans(run_.size());
+    if (spans_) {
+      for (size_t i = 0; i < code_.size(); ++i) {
+        if (anchored[i]) continue;
+        const register_set written = effects_of(i).writes & ~hi_lo_only();
+        moved_span &span = spans_->emplace_back();
+        for (size_t n = 0; n < hi_lo; ++n) span.registers[n] = written[n];
+        const std::string name = concat(".Lmoved", std::to_string(spans_->size()));
+        span.at = concat(name, "_at");
+        span.past = concat(name, "_past");
+        span.was = concat(name, "_was");
+        spans[code_[i]] = spans_->size() - 1;
+      }
+    }
+    size_t next_item = 0;
+    std::vector<order_entry> group;
+    auto write_group = [&](size_t stop) {
+      // What moves between two instructions goes after the labels, comments and frame rules that
+      // follow the first, which say what holds after it, and before the `.loc` lines there, which
+      // start the row of the second.
+      std::vector<size_t> lines_of_next;
+      for (; next_item < stop; ++next_item) {
+        const run_item &item = run_[next_item];
+        if (item.effects) {
+          if (spans[next_item]) emit(concat((*spans_)[*spans[next_item]].was, ":"));
+        } else if (item.place) {
+          lines_of_next.push_back(next_item);
+        } else {
+          emit(item.text);
+        }
+      }
+      // Nops after the last moved instruction pad the second's row, as where nothing moves.
+      const auto last_moved = std::ranges::find_if(
+          group.rbegin(), group.rend(), [](order_entry entry) { return entry.has_value(); });
+      const size_t moved_end = static_cast<size_t>(group.rend() - last_moved);
+      // A nop before a moved instruction stands in its row, as padding stands in the row of the
+      // instruction it pads.
+      size_t nops = 0;
+      for (size_t i = 0; i < moved_end; ++i) {
+        if (!group[i]) {
+          ++nops;
+          continue;
+        }
+        write_moved(*group[i], nops, place_before, shown_before, spans, !lines_of_next.empty());
+        nops = 0;
+      }
+      for (size_t i : lines_of_next) {
+        std::string line(run_[i].text);
+        note_place(run_[i]);
+        restore_statements_in(line);
+        emit(line);
+      }
+      for (size_t i = moved_end; i < group.size(); ++i) emit("\tnop");
+      group.clear();
+    };
+    bool any_instruction = false;
+    for (order_entry entry : order) {
+      any_instruction = true;
+      if (entry && anchored[*entry]) {
+        write_group(code_[*entry]);
+        emit(run_[code_[*entry]].text);
+        ++next_item;
+      } else {
+        group.push_back(entry);
+      }
+    }
+    // A moved instruction's old place may come after the last that stays.
+    write_group(run_.size());
     if (any_instruction) unready_.reset();
     run_.clear();
   }
 
-  /// Gives the first `.loc` line after a moved write's the `is_stmt` that its own would have had.
+  /// Follows the `.loc` lines: the line in force, whether its rows start statements, and the
+  /// last that started one.
+  void note_place(const run_item &item) {
+    if (!item.place) return;
+    place_ = item.place;
+    if (contains(item.text, "is_stmt 0")) statements_ = false;
+    if (contains(item.text, "is_stmt 1")) statements_ = true;
+    if (statements_) statement_place_ = item.place;
+  }
+
+  /// Writes an instruction at its new place, after the nops before it, with its own line in a row
+  /// that starts no statement, and then the line in force there in the same way, unless a `.loc`
+  /// line follows.  An instruction of no line takes the line that a stop at its old place showed.
+  void write_moved(size_t instruction, size_t nops,
+                   const std::vector<std::optional<source_place>> &place_before,
+                   const std::vector<std::optional<source_place>> &shown_before,
+                   const std::vector<std::optional<size_t>> &spans, bool line_follows) {
+    const size_t item = code_[instruction];
+    const std::optional<source_place> &own =
+        place_before[item] && place_before[item]->names_no_line() && shown_before[item]
+            ? shown_before[item]
+            : place_before[item];
+    const bool relined = own && own != place_;
+    if (spans[item]) emit(concat((*spans_)[*spans[item]].at, ":"));
+    if (relined) emit(own->line_of_no_statement());
+    for (; nops > 0; --nops) emit("\tnop");
+    emit(run_[item].text);
+    if (spans[item]) emit(concat((*spans_)[*spans[item]].past, ":"));
+    if (!relined) return;
+    if (!line_follows && place_) emit(place_->line_of_no_statement());
+    if (statements_) restore_statements_ = true;
+  }
+
+  /// Gives the first `.loc` line after a moved instruction's the `is_stmt` that its own would have
+  /// had.
   void restore_statements_in(std::string &line) {
     if (!restore_statements_ || read_assembly_line(line).word != ".loc") return;
     if (!contains(line, "is_stmt")) line += " is_stmt 1";
@@ -588,9 +834,13 @@ private:
   slot_read_targets slot_reads_;
   std::string result_;
   std::vector<run_item> run_;
+  std::vector<size_t> code_;  ///< The run's instructions, by their places in it.
+  /// Where moved instructions change registers, where the text has location lists.
+  std::optional<std::vector<moved_span>> spans_;
   register_set unready_;  ///< Named by the last instruction, where no run has followed it.
-  std::optional<source_place> place_;  ///< The last `.loc` line's.
-  bool statements_ = true;             ///< Whether the last `is_stmt` said rows start statements.
+  std::optional<source_place> place_;            ///< The last `.loc` line's.
+  std::optional<source_place> statement_place_;  ///< The last that started a statement.
+  bool statements_ = true;  ///< Whether the last `is_stmt` said rows start statements.
   bool restore_statements_ = false;
   std::string_view function_;
   size_t index_ = 0;

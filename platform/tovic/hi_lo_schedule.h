@@ -2,22 +2,25 @@
 //
 // Up to MIPS III a read of HI or LO (`mfhi`, `mflo`) must stand at least two instructions before
 // the next instruction that writes either, and the compiler leaves that to the assembler, which
-// keeps it only in reorder mode.  Where the code puts a write closer, the write moves down its
-// straight run, past as few of the instructions after it as take up the distance, and only what
-// they cannot fill is padded with nops.
+// keeps it only in reorder mode.  Where the code puts a write closer, other work of its straight
+// run fills the distance: the first later instruction that may move up above the write goes
+// first, or else an earlier one moves down past the read, and only what nothing fills is padded
+// with nops.  An instruction moves only past instructions that share none of its registers, loads
+// pass no store, and a store or a write of $gp, $sp, $fp or $ra moves only where a write of HI
+// or LO alone passes it.
 //
-// Only the write moves.  It writes no general or floating-point register, so moving it changes no
-// variable's location at any address, and it may cross labels and `.loc` lines; every other
-// instruction keeps its place among them, since a label may bound a location that the
-// instructions around it set up or overwrite.  A write does not cross an instruction that reads or
-// writes its operands or touches HI or LO, nor a frame directive or location that names HI or LO.
-// What exists only for the debugging information (`.loc` and `.file` lines, frame directives,
-// comments, labels that neither code nor data outside the debugging sections refers to) neither
-// ends a run nor counts as an instruction, so the code is the same at every level of debugging
-// information; labels that code or data refers to, other directives, branches and their delay
-// slots, floating-point code that is not plainly read here, the compiler's own nops and inline
-// assembly end it.  A moved write keeps its own line in a row that starts no statement, and the
-// line in force comes back after it the same way.
+// The new order depends on the instructions alone.  What exists only for the debugging
+// information (`.loc` and `.file` lines, frame directives, comments, labels that neither code nor
+// data outside the debugging sections refers to) neither ends a run nor counts as an
+// instruction, so the code is the same at every level of debugging information; labels that
+// code or data refers to, other directives, branches and their delay slots, floating-point code
+// that is not plainly read here, the compiler's own nops, inline assembly, and frame directives
+// or locations that name HI or LO end it.  Of the instructions of a run, the heaviest chain that
+// the new order keeps in order stays among those lines; a write of HI or LO weighs least, since
+// it writes no register that a location names.  Each moved instruction keeps its own line in a
+// row that starts no statement, and the line in force comes back after it the same way; where the
+// text has debugging information, labels mark its old and new places for the locations and
+// scopes to follow it (`moved_locations.h`).
 
 #pragma once
 

@@ -409,3 +409,75 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
     }
   return result;
 }
+
+namespace {
+
+/// The quoted text of a field of a metadata node's line (`name: "x"`), or its reference
+/// (`scope: !12`); empty where it has none.
+std::string_view node_field(std::string_view line, std::string_view field) {
+  const std::string key = concat(" ", field, ": ");
+  size_t at = line.find(key);
+  if (at == std::string_view::npos) at = line.find(concat("(", field, ": "));
+  if (at == std::string_view::npos) return {};
+  std::string_view rest = line.substr(at + key.size());
+  if (consume(rest, '"')) return rest.substr(0, rest.find('"'));
+  return rest.substr(0, rest.find_first_of(",)"));
+}
+
+/// The variable that a call of `llvm.dbg.value`, `llvm.dbg.declare` or `llvm.dbg.addr` gives a
+/// value, as its number ("!22"); empty for another line.
+std::string_view bound_variable(std::string_view line) {
+  const size_t call = line.find("call void @llvm.dbg.");
+  if (call == std::string_view::npos) return {};
+  std::string_view rest = line.substr(call);
+  const size_t open = rest.find('(');
+  if (open == std::string_view::npos) return {};
+  const std::string_view inside = bracketed(rest, open);
+  if (!inside.ends_with(')')) return {};
+  const std::vector<std::string_view> operands =
+      split_at_commas(inside.substr(1, inside.size() - 2));
+  if (operands.size() < 2 || !operands[1].starts_with("metadata !")) return {};
+  std::string_view variable = operands[1].substr(9);
+  return variable.substr(0, variable.find_first_of(" )"));
+}
+
+}  // namespace
+
+variable_bindings variables_given_values(std::string_view module_text) {
+  struct node {
+    std::string_view kind, name, scope;
+  };
+  std::map<std::string_view, node> nodes;
+  std::map<std::string_view, unsigned> counts;
+  for (std::string_view rest = module_text; !rest.empty();) {
+    const std::string_view line = next_line(rest);
+    if (line.starts_with("!")) {
+      const size_t is = line.find(" = ");
+      if (is == std::string_view::npos) continue;
+      std::string_view body = line.substr(is + 3);
+      consume(body, "distinct ");
+      if (!consume(body, '!')) continue;
+      nodes[line.substr(0, is)] = {body.substr(0, body.find('(')), node_field(body, "name"),
+                                   node_field(body, "scope")};
+    } else if (std::string_view variable = bound_variable(line); !variable.empty()) {
+      ++counts[variable];
+    }
+  }
+  variable_bindings bindings;
+  for (auto [number, count] : counts) {
+    auto variable = nodes.find(number);
+    if (variable == nodes.end() || variable->second.kind != "DILocalVariable") continue;
+    // Blocks nest no deeper than the source does; a chain that does not end is not followed.
+    std::string_view scope = variable->second.scope;
+    for (int depth = 0; depth < 256; ++depth) {
+      auto found = nodes.find(scope);
+      if (found == nodes.end()) break;
+      if (found->second.kind == "DISubprogram") {
+        bindings[concat(found->second.name, ":", variable->second.name)] += count;
+        break;
+      }
+      scope = found->second.scope;
+    }
+  }
+  return bindings;
+}

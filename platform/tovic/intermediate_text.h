@@ -24,6 +24,7 @@
 #pragma once
 
 #include "platform/tovic/debug_locations.h"
+#include "platform/tovic/location_rebindings.h"
 
 #include <optional>
 #include <string>
@@ -55,3 +56,9 @@ std::optional<std::string> without_refused_use_orders(std::string_view module_te
 /// 32)`), which the code generator may keep in the argument registers themselves and describe
 /// as it describes the parameter's value at the entry.
 reassigned_parameters parameters_given_other_values(std::string_view module_text);
+
+/// How many times the module gives each variable a value (`llvm.dbg.value`, and its address by
+/// `llvm.dbg.declare` or `llvm.dbg.addr`), by the names that the assembly text's comments give
+/// it.  Variables of one name in one function (in blocks of their own, or inlined in several
+/// places) are counted together.
+variable_bindings variables_given_values(std::string_view module_text);

@@ -184,21 +184,6 @@ std::map<size_t, moved_move> moves_before_empty_slots(std::span<const std::strin
   return found;
 }
 
-/// The line of each label that the text defines, by `L:` or as another's name, `.set L, M`.
-std::map<std::string, size_t, std::less<>> label_lines(std::span<const std::string_view> lines) {
-  std::map<std::string, size_t, std::less<>> found;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const assembly_line line = read_assembly_line(lines[i]);
-    if (line.kind == line_kind::label) found.emplace(label_name(line.word), i);
-    if (line.kind != line_kind::directive || line.word != ".set") continue;
-    const std::vector<std::string_view> operands = split_operands(line.operands);
-    if (operands.size() != 2) continue;
-    if (auto named = found.find(label_name(operands[1])); named != found.end())
-      found.emplace(label_name(operands[0]), named->second);
-  }
-  return found;
-}
-
 /// The registers that an expression names, or nothing where it cannot be read.
 std::optional<std::set<unsigned>> expression_registers(const std::vector<expression_item> &items,
                                                        const decoded_expression &expression) {
@@ -273,24 +258,26 @@ public:
       }
     }
     if (replaced_.empty()) return std::nullopt;
-    std::map<size_t, std::string_view> twins, slot_marks;
+    // Several labels may stand before one branch.
+    std::map<size_t, std::vector<std::string_view>> twins, slot_marks;
     for (const auto &[name, label] : labels_) {
-      if (label.used) twins[label.slot] = label.twin;
-      if (label.slot_marked) slot_marks[label.slot] = label.at_slot;
+      if (label.used) twins[label.slot].push_back(label.twin);
+      if (label.slot_marked) slot_marks[label.slot].push_back(label.at_slot);
     }
     std::string result;
     for (size_t i = 0; i < lines_.size(); ++i) {
       if (i + 1 == lines_.size() && lines_[i].empty()) break;
       if (auto before = inserted_.find(i); before != inserted_.end()) result += before->second;
-      if (auto mark = slot_marks.find(i); mark != slot_marks.end())
-        result += concat(mark->second, ":\n");
+      if (auto marks = slot_marks.find(i); marks != slot_marks.end())
+        for (std::string_view mark : marks->second) result += concat(mark, ":\n");
       if (auto line = replaced_.find(i); line != replaced_.end()) {
         result += line->second;
       } else {
         result += lines_[i];
       }
       result += '\n';
-      if (auto twin = twins.find(i); twin != twins.end()) result += concat(twin->second, ":\n");
+      if (auto found = twins.find(i); found != twins.end())
+        for (std::string_view twin : found->second) result += concat(twin, ":\n");
       if (auto move = moves_.find(i); move != moves_.end() && !move->second.after_move.empty())
         result += concat(move->second.after_move, ":\n");
     }

@@ -235,6 +235,8 @@ bool judges_parameters(const compile_request &request) {
 struct compiled_text {
   std::string text;
   std::optional<reassigned_parameters> reassigned;
+  /// How often the code generator's input gives each variable a value.
+  std::optional<variable_bindings> bindings;
 };
 
 /// How the code generator's run went, and what it said (nothing where that cannot be read).
@@ -269,6 +271,7 @@ compiled_text compiler_proper_text(const compile_request &request,
                                    const std::optional<std::string> &includes) {
   const std::string assembly = temporary_file(0, ".s");
   std::optional<reassigned_parameters> reassigned;
+  std::optional<variable_bindings> bindings;
   if (needs_frozen_conversions(request) || describes_optimised_values(request)) {
     // The code generator's messages (a call of a function marked with a warning, inline
     // assembly it cannot place) can name a place in the source only when the source is what it
@@ -300,8 +303,10 @@ compiled_text compiler_proper_text(const compile_request &request,
                     "code generator; convert a value known only at run time instead")));
     }
     const std::string code_messages = temporary_file(3, ".err");
+    std::string prepared = prepared_for_code_generation(*module, freezes);
+    if (judges_parameters(request)) bindings = variables_given_values(prepared);
     const auto [generated, said] =
-        generated_code(prepared_for_code_generation(*module, freezes), intermediate, code_messages,
+        generated_code(std::move(prepared), intermediate, code_messages,
                        compiler_proper_command(request, compiler, includes, assembly,
                                                compiler_step::from_intermediate, intermediate),
                        request.print_version);
@@ -331,7 +336,7 @@ compiled_text compiler_proper_text(const compile_request &request,
   const int error_number = errno;
   remove_temporary_files();
   if (!text) fail_to_read(assembly, error_number);
-  return {std::move(*text), std::move(reassigned)};
+  return {std::move(*text), std::move(reassigned), std::move(bindings)};
 }
 
 /// "." names the dump after the input, as the driver's own -fdump-final-insns does.
@@ -414,10 +419,15 @@ int tovic_main(int argc, char **argv, source_language language) {
   std::vector<std::string> texts;
   // Of all the units: a function's symbol is the same in the one text they are joined into.
   std::optional<reassigned_parameters> reassigned;
+  std::optional<variable_bindings> bindings;
   for (const std::string &input : inputs) {
     compiled_text compiled =
         compiler_proper_text(unit_request(request, input), *compiler, includes);
     texts.push_back(std::move(compiled.text));
+    if (compiled.bindings) {
+      if (!bindings) bindings.emplace();
+      for (const auto &[variable, count] : *compiled.bindings) (*bindings)[variable] += count;
+    }
     if (!compiled.reassigned) continue;
     if (!reassigned) reassigned.emplace();
     for (auto &[function, changes] : *compiled.reassigned) {
@@ -460,7 +470,7 @@ int tovic_main(int argc, char **argv, source_language language) {
     const register_mask clobbered = registers_calls_clobber(request.abi);
     debugger_locations located = with_debugger_locations(
         rewritten.text, request.big_endian, request.abi == target_abi::o32 ? 4 : 8,
-        reassigned ? &*reassigned : nullptr, &clobbered);
+        reassigned ? &*reassigned : nullptr, &clobbered, bindings ? &*bindings : nullptr);
     if (located.error)
       fail(concat(*request.input, _(": the compiler's debugging information cannot be read at "),
                   *located.error));

@@ -191,18 +191,28 @@ std::unique_ptr<quv> _quv_new_quv_contained_in(quv *archive) {
 void quv_set_filename(quv *file, std::string_view name) {
   file->filename_storage.assign(name);
   file->filename = file->filename_storage.c_str();
+  file->filename_owner.reset();
 }
 
 quv *quv_fopen(std::string_view filename, const char *target, std::string_view mode, int fd) {
   unique_fd given(fd);
   const quv_direction direction = direction_of_mode(mode);
-  std::unique_ptr<quv> file = new_handle(filename, target, direction);
+  // A link opens thousands of inputs, whose names are often long: the stream's copy of such a
+  // name serves the handle too, kept alive with the handle even once the stream is closed. A
+  // name that fits in a string's own room costs less to copy than to share.
+  const bool shares_name = filename.size() > std::string().capacity();
+  std::unique_ptr<quv> file = new_handle(shares_name ? "" : filename, target, direction);
   if (!file) return nullptr;
-  const std::string &path = file->filename_storage;
-  std::shared_ptr<quv_iovec> stream =
-      given ? quv_adopt_file_stream(path, std::move(given), direction)
-            : quv_open_file_stream(path, open_flags_of_mode(mode), direction);
-  return with_stream(std::move(file), std::move(stream));
+  std::string path(filename);
+  quv_file_stream opened =
+      given ? quv_adopt_file_stream(std::move(path), std::move(given), direction)
+            : quv_open_file_stream(std::move(path), open_flags_of_mode(mode), direction);
+  if (!opened.stream) return nullptr;
+  if (shares_name) {
+    file->filename = opened.name;
+    file->filename_owner = std::shared_ptr<const char>(opened.stream, opened.name);
+  }
+  return with_stream(std::move(file), std::move(opened.stream));
 }
 
 quv *quv_openr(std::string_view filename, const char *target) {
@@ -241,10 +251,10 @@ quv *quv_openw(std::string_view filename, const char *target) {
   std::unique_ptr<quv> file = new_handle(filename, target, write_direction);
   if (!file) return nullptr;
 
-  const std::string path(filename);
+  std::string path(filename);
   if (std::unique_ptr<unfinished_file> beside = make_replacement(path)) {
     std::shared_ptr<quv_iovec> stream =
-        quv_open_file_stream(beside->path(), O_RDWR | O_TRUNC, write_direction);
+        quv_open_file_stream(std::string(beside->path()), O_RDWR | O_TRUNC, write_direction).stream;
     file->unfinished = std::move(beside);
     return with_stream(std::move(file), std::move(stream));
   }
@@ -253,8 +263,9 @@ quv *quv_openw(std::string_view filename, const char *target) {
   note_file_rewritten(path);
   struct stat status;
   if (stat(path.c_str(), &status) == 0 && status.st_size != 0) unlink_if_ordinary(path);
-  return with_stream(std::move(file),
-                     quv_open_file_stream(path, O_RDWR | O_CREAT | O_TRUNC, write_direction));
+  return with_stream(
+      std::move(file),
+      quv_open_file_stream(std::move(path), O_RDWR | O_CREAT | O_TRUNC, write_direction).stream);
 }
 
 quv *quv_create(std::string_view filename, const quv *model) {

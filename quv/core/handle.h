@@ -143,8 +143,11 @@ struct quv {
   quv_format format = quv_unknown;
   quv_direction direction = no_direction;
   flagword flags = 0;
-  const char *filename = "";  ///< Points into `filename_storage`; see `quv_set_filename`.
+  /// Points into `filename_storage`, or, for a file opened by name, into the name that its stream
+  /// keeps, which `filename_owner` keeps alive as long as the handle; see `quv_set_filename`.
+  const char *filename = "";
   std::string filename_storage;
+  std::shared_ptr<const char> filename_owner;
   const quv_target *xvec = nullptr;
   std::shared_ptr<quv_iovec> iovec;             ///< The bytes; members share their archive's.
   std::unique_ptr<unfinished_file> unfinished;  ///< What an output is written to until it closes.

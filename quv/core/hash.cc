@@ -72,7 +72,10 @@ quv_hash_entry *quv_hash_table::insert(std::string_view string, unsigned long ha
   return entry;
 }
 
-quv_hash_entry *quv_hash_table::insert_chained(std::string_view string, unsigned long hash) {
+// In line in `add_indexed`, by which a link adds each of its names: the call and the registers it
+// saved cost a third as much as the step's own work.
+[[gnu::always_inline]] inline quv_hash_entry *
+quv_hash_table::insert_chained(std::string_view string, unsigned long hash) {
   quv_hash_entry *entry = new_entry();
   entry->string = string.data();
   entry->length = string.size();
@@ -97,8 +100,9 @@ void quv_hash_table::replace(quv_hash_entry *entry, quv_hash_entry *replacement)
 namespace {
 
 constexpr size_t first_index_slots = 1024;
-/// Each time the index is made again it takes a quarter of its room, so that the entries of a
-/// large table are put in it again a third of a time each on average, not once.
+/// The index grows fourfold once it is half full, so that its entries then fill an eighth of it,
+/// and the entries of a large table are put in it again a third of a time each on average, not
+/// once.
 constexpr size_t index_growth = 4;
 
 }  // namespace

@@ -8,13 +8,19 @@
 #include "quv/core/handle.h"
 #include "quv/core/io.h"
 
-/// Opens a file by name, with the flags of `open`, into the cache of descriptors; null on failure.
-std::shared_ptr<quv_iovec> quv_open_file_stream(const std::string &path, int flags,
-                                                quv_direction direction);
+/// A stream of a named file, and the name as the stream keeps it: unchanged, and where it is,
+/// for as long as the stream lives, so that a handle can use it rather than a copy of its own.
+struct quv_file_stream {
+  std::shared_ptr<quv_iovec> stream;  ///< Null on failure.
+  const char *name = nullptr;
+};
+
+/// Opens a file by name, with the flags of `open`, into the cache of descriptors. The name is
+/// taken over by the stream.
+quv_file_stream quv_open_file_stream(std::string &&path, int flags, quv_direction direction);
 
 /// Takes over a descriptor, which the cache never closes of its own accord.
-std::shared_ptr<quv_iovec> quv_adopt_file_stream(const std::string &path, unique_fd fd,
-                                                 quv_direction direction);
+quv_file_stream quv_adopt_file_stream(std::string &&path, unique_fd fd, quv_direction direction);
 
 /// Takes over a stdio stream, for reading.
 std::shared_ptr<quv_iovec> quv_adopt_stdio_stream(unique_stream stream);

@@ -115,9 +115,9 @@ struct elf_added_symbol {
   quv_vma &value;
 };
 
-/// The symbols that an `add_symbol_hook` can act on: every one, or only those with a reserved
-/// section index, a name that starts with `leading` (when not NUL) or any of the `other` bits of
-/// `st_other`. The rest are entered without the call.
+/// The symbols that a symbol hook can act on: every one, or only those with a reserved section
+/// index, a name that starts with `leading` (when not NUL) or any of the `other` bits of
+/// `st_other`. The rest are entered or written without the call.
 struct elf_symbol_hook_filter {
   bool every = true;
   char leading = '\0';
@@ -246,6 +246,7 @@ struct elf_backend_data {
   elf_symbol_output (*link_output_symbol_hook)(quv_link_info &, const char *name,
                                                elf_internal_sym &, quv_section *input_section,
                                                elf_link_hash_entry *) = nullptr;
+  elf_symbol_hook_filter link_output_symbol_hook_filter = {};
   bool (*create_dynamic_sections)(quv *dynamic_owner, quv_link_info &) = nullptr;
   bool (*omit_section_dynsym)(quv *output, quv_link_info &,
                               quv_section *) = _quv_elf_link_omit_section_dynsym;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -25,6 +26,21 @@ bool is_symbol_table(const elf_internal_shdr &header) {
   return header.sh_type == SHT_SYMTAB || header.sh_type == SHT_DYNSYM;
 }
 
+/// Chains the users of each string table, the first time a table's use is not plain from the
+/// symbol tables read before it: most files never need the chains.
+void chain_string_table_users(const quv *file, elf_header_scan &scan) {
+  if (std::exchange(scan.users_chained, true)) return;
+  const auto &headers = elf_tdata(file)->elf_sect_ptr;
+  // Taken from the last header back, so that each chain of users comes out in index order.
+  for (unsigned index = headers.size(); index-- > 1;) {
+    const elf_internal_shdr &header = *headers[index];
+    if (headers[header.sh_link]->sh_type == SHT_STRTAB) {
+      elf_header_scan::header_state &table = scan.headers[header.sh_link];
+      scan.headers[index].next_user = std::exchange(table.first_user, index);
+    }
+  }
+}
+
 /// One header being handled.
 class header_reader {
 public:
@@ -34,6 +50,8 @@ public:
   bool read();
   /// For a header of SHT_REL or SHT_RELA.
   bool read_relocations() const;
+  /// Makes a relocation header that serves no section of its own into a section.
+  bool make_relocation_section() const;
 
 private:
   elf_internal_shdr &header() const { return at(index_); }
@@ -109,7 +127,7 @@ bool header_reader::read() {
 bool header_reader::read_dynamic() const {
   if (at(header().sh_link).sh_type != SHT_STRTAB) {
     // Some producers get the link wrong; the dynamic symbols use the same strings.
-    if (const unsigned table = elf_.header_scan->first_dynamic_symbol_table) {
+    if (const unsigned table = elf_.header_scan->survey.first_dynamic_symbol_table) {
       header().sh_link = at(table).sh_link;
     }
   }
@@ -126,7 +144,7 @@ bool header_reader::read_symbol_table() const {
   if ((header().sh_flags & SHF_ALLOC) && (file_->flags & DYNAMIC) && !make_section()) return false;
 
   if (is_linked_from(elf_.symtab_shndx_section)) return true;
-  if (elf_.header_scan->extended_index_table_count == 0) return true;
+  if (elf_.header_scan->survey.extended_index_table_count == 0) return true;
   const unsigned count = elf_numsections(file_);
   for (unsigned step = 1; step < count; ++step) {
     const unsigned other = (index_ + step) % count;
@@ -154,7 +172,8 @@ bool header_reader::read_string_table() const {
   const auto is_claimed = [&] {
     return is_linked_from(elf_.symtab_section) || is_linked_from(elf_.dynsymtab_section);
   };
-  if (elf_.symtab_section == 0 || elf_.dynsymtab_section == 0) {
+  if ((elf_.symtab_section == 0 || elf_.dynsymtab_section == 0) && !is_claimed()) {
+    chain_string_table_users(file_, *elf_.header_scan);
     const auto &headers = elf_.header_scan->headers;
     for (unsigned user = headers[index_].first_user; user != 0; user = headers[user].next_user) {
       if (is_claimed()) break;
@@ -170,6 +189,11 @@ bool header_reader::read_string_table() const {
   return make_section();
 }
 
+bool header_reader::make_relocation_section() const {
+  ++elf_.header_scan->relocation_sections;
+  return make_section();
+}
+
 bool header_reader::read_relocations() const {
   const elf_size_info &sizes = elf_sizes(file_);
   elf_internal_shdr &relocs = header();
@@ -181,13 +205,13 @@ bool header_reader::read_relocations() const {
   if (relocs.sh_link >= elf_numsections(file_)) {
     _quv_error_handler(_("%B: invalid link %lu for reloc section %s (index %u)"), file_,
                        static_cast<unsigned long>(relocs.sh_link), name_, index_);
-    return make_section();
+    return make_relocation_section();
   }
 
-  const elf_header_scan &scan = *elf_.header_scan;
+  const elf_header_survey &survey = elf_.header_scan->survey;
   if (!elf_is_linked(file_) && !is_symbol_table(at(relocs.sh_link)) &&
-      scan.symbol_table_count == 1) {
-    relocs.sh_link = scan.first_symbol_table;
+      survey.symbol_table_count == 1) {
+    relocs.sh_link = survey.first_symbol_table;
   }
   if (is_symbol_table(at(relocs.sh_link)) && !quv_section_from_shdr(file_, relocs.sh_link)) {
     return false;
@@ -196,7 +220,7 @@ bool header_reader::read_relocations() const {
   // Only relocations of one section against the main symbol table can be attached to that section.
   if (elf_.symtab_section == 0 || relocs.sh_link != elf_.symtab_section || relocs.sh_info == 0 ||
       elf_is_reloc_header(at(relocs.sh_info))) {
-    return make_section();
+    return make_relocation_section();
   }
   if (!quv_section_from_shdr(file_, relocs.sh_info)) return false;
   quv_section *target = quv_section_from_elf_index(file_, relocs.sh_info);
@@ -260,83 +284,13 @@ bool header_reader::read_other() const {
   return false;
 }
 
-/// What an input keeps in the handle's pool to the end: its sections with their data, and what a
-/// link adds, the relocations and local symbols it keeps and the links of the global symbols. The
-/// headers tell their sizes, so the pool can set aside one block for them at once instead of whole
-/// chunks. What a link keeps beyond a chunk's worth is taken in blocks of its own sizes anyway, so
-/// that part of the guess goes no further.
-class pool_room_guess {
-public:
-  void count(const elf_internal_shdr &header) {
-    switch (header.sh_type) {
-    case SHT_NULL:
-    case SHT_SHLIB:
-    case SHT_SYMTAB_SHNDX: break;
-    case SHT_SYMTAB:
-      // Its string table is no section either.
-      symbol_strings_ = header.sh_link;
-      // A link keeps the local symbols, which come first, and a link for each global one.
-      link_records_ +=
-          std::min<quv_size_type>(header.sh_info, entries(header)) * sizeof(elf_internal_sym);
-      if (header.sh_info < entries(header)) {
-        link_records_ += (entries(header) - header.sh_info) * sizeof(elf_link_hash_entry *);
-      }
-      break;
-    case SHT_REL:
-    case SHT_RELA:
-      // The header itself stays too, as that of its section's relocations.
-      link_records_ += entries(header) * sizeof(elf_internal_rela);
-      ++kept_headers_;
-      break;
-    default: ++sections_;
-    }
-  }
-
-  size_t bytes(const elf_obj_tdata &elf, std::span<const elf_internal_shdr> headers) const {
-    size_t sections = sections_;
-    const unsigned names = elf.elf_header.e_shstrndx;
-    const auto is_string_table = [&](unsigned index) {
-      return index < headers.size() && headers[index].sh_type == SHT_STRTAB;
-    };
-    // Counted among the sections above, with the table of the section names.
-    if (is_string_table(names)) --sections;
-    if (symbol_strings_ != names && is_string_table(symbol_strings_)) --sections;
-    // Room too for the null header, which stays in the pool (see `give_back_header_table`), and
-    // for those of relocations, which their sections keep. The few small records that a link
-    // hangs on each input have no size the headers tell: they run over into a small chunk.
-    return sections * elf.section_pool_size + (kept_headers_ + 1) * sizeof(elf_internal_shdr) +
-           std::min(link_records_, objalloc::small_chunk_space);
-  }
-
-private:
-  static quv_size_type entries(const elf_internal_shdr &header) {
-    constexpr quv_size_type most_entries = 4096;
-    return std::min(elf_entry_count(header), most_entries);
-  }
-
-  size_t sections_ = 0;
-  size_t link_records_ = 0;
-  size_t kept_headers_ = 0;
-  unsigned symbol_strings_ = 0;
-};
-
-/// Chains the users of each string table and counts the symbol tables.
-void begin_scan(const quv *file, elf_header_scan &scan) {
-  const auto &headers = elf_tdata(file)->elf_sect_ptr;
-  scan.headers[SHN_UNDEF].begun = true;
-  // Taken from the last header back, so that each chain of users comes out in index order.
-  for (unsigned index = headers.size(); index-- > 1;) {
-    const elf_internal_shdr &header = *headers[index];
-    if (header.sh_type == SHT_SYMTAB_SHNDX) ++scan.extended_index_table_count;
-    if (header.sh_flags & SHF_LINK_ORDER) ++scan.link_order_headers;
-    if (is_symbol_table(header)) {
-      ++scan.symbol_table_count;
-      scan.first_symbol_table = index;
-      if (header.sh_type == SHT_DYNSYM) scan.first_dynamic_symbol_table = index;
-    }
-    if (headers[header.sh_link]->sh_type == SHT_STRTAB) {
-      elf_header_scan::header_state &table = scan.headers[header.sh_link];
-      scan.headers[index].next_user = std::exchange(table.first_user, index);
+/// Relocations made sections of their own are debugging information when their section is.
+void mark_debugging_relocations(quv *file) {
+  for (quv_section *section : quv_sections(file)) {
+    const elf_internal_shdr &header = elf_data(section)->this_hdr;
+    if (!elf_is_reloc_header(header) || header.sh_info == 0) continue;
+    if (const quv_section *target = quv_section_from_elf_index(file, header.sh_info)) {
+      section->flags |= target->flags & SEC_DEBUGGING;
     }
   }
 }
@@ -364,6 +318,28 @@ bool resolve_link_order(quv *file, quv_section *section) {
   if (const char *name = elf_string_from_read_table(file, names, header.sh_name)) return name;
   return quv_elf_string_from_elf_section(file, names, header.sh_name);
 }
+
+/// The names of an input's sections, as the loop over its headers asks them: once the table of
+/// names is read, each name in it is found there at once. (The same table read again, as happens
+/// where it is also a section, holds the same bytes.)
+class section_names {
+public:
+  const char *of(quv *file, const elf_internal_shdr &header) {
+    if (header.sh_name != 0 && header.sh_name < read_.size()) return read_.data() + header.sh_name;
+    const char *name = header_name(file, header);
+    if (name != nullptr && read_.empty()) read_ = table_as_read(file);
+    return name;
+  }
+
+private:
+  static std::string_view table_as_read(const quv *file) {
+    const elf_internal_shdr &table = *elf_tdata(file)->elf_sect_ptr[elf_header(file).e_shstrndx];
+    if (table.contents == nullptr) return {};
+    return {reinterpret_cast<const char *>(table.contents), static_cast<size_t>(table.sh_size)};
+  }
+
+  std::string_view read_;
+};
 
 // The blocks of headers are freed without their headers being destroyed.
 static_assert(std::is_trivially_copyable_v<elf_internal_shdr>);
@@ -438,7 +414,7 @@ bool elf_read_section_header(quv *file, unsigned index) {
   return !guard.exceeded() && name != nullptr && header_reader(file, index, name).read();
 }
 
-elf_header_scan::elf_header_scan(size_t count) {
+elf_header_scan::elf_header_scan(size_t count, const elf_header_survey &survey) : survey(survey) {
   static_assert(std::is_trivially_destructible_v<header_state>);
   if (count <= few_headers) {
     // A state starts all zero, and as an aggregate comes to life in bytes set so.
@@ -452,11 +428,31 @@ elf_header_scan::elf_header_scan(size_t count) {
   }
 }
 
-size_t elf_pool_room_for_sections(const quv *file, std::span<const elf_internal_shdr> headers) {
-  pool_room_guess room;
-  // From the last back, so that of several symbol tables the first tells where the names are.
-  for (size_t index = headers.size(); index-- > 1;) room.count(headers[index]);
-  return room.bytes(*elf_tdata(file), headers);
+size_t elf_pool_room_for_sections(const quv *file, std::span<const elf_internal_shdr> headers,
+                                  const elf_header_survey &survey) {
+  // What the pool keeps to the end: the sections with their data, and what a link adds, the
+  // relocations and local symbols it keeps and the links of the global symbols. What a link
+  // keeps beyond a chunk's worth is taken in blocks of its own sizes anyway, so that part of the
+  // guess goes no further.
+  const elf_obj_tdata &elf = *elf_tdata(file);
+  size_t sections = survey.sections;
+  const unsigned names = elf.elf_header.e_shstrndx;
+  const auto is_string_table = [&](unsigned index) {
+    return index < headers.size() && headers[index].sh_type == SHT_STRTAB;
+  };
+  // Counted among the sections, with the table of the section names; nor are the strings of the
+  // first symbol table a section.
+  if (is_string_table(names)) --sections;
+  const unsigned symbol_strings = survey.first_ordinary_symbol_table != 0
+                                      ? headers[survey.first_ordinary_symbol_table].sh_link
+                                      : 0;
+  if (symbol_strings != names && is_string_table(symbol_strings)) --sections;
+  // Room too for the null header, which stays in the pool (see `give_back_header_table`), and
+  // for those of relocations, which their sections keep. The few small records that a link
+  // hangs on each input have no size the headers tell: they run over into a small chunk.
+  return sections * elf.section_pool_size +
+         (survey.relocation_headers + 1) * sizeof(elf_internal_shdr) +
+         std::min(survey.link_records, objalloc::small_chunk_space);
 }
 
 std::unique_ptr<elf_internal_shdr, elf_free_block> elf_take_header_block(size_t count) {
@@ -475,12 +471,13 @@ std::unique_ptr<elf_internal_shdr, elf_free_block> elf_take_header_block(size_t 
   return block;
 }
 
-bool _quv_elf_make_sections(quv *file) {
-  elf_header_scan scan(elf_numsections(file));
-  begin_scan(file, scan);
+bool _quv_elf_make_sections(quv *file, const elf_header_survey &survey) {
+  elf_header_scan scan(elf_numsections(file), survey);
+  scan.headers[SHN_UNDEF].begun = true;
   const scoped_restore attached(elf_tdata(file)->header_scan, &scan);
   quv_set_error(quv_error_wrong_format);  // What a failure means unless it says otherwise.
   const auto &headers = elf_tdata(file)->elf_sect_ptr;
+  section_names names;
   for (unsigned index = 1; index < headers.size(); ++index) {
     if (std::exchange(scan.headers[index].begun, true)) continue;
     // Most headers are of sections with or without bits, which need nothing of the others: they
@@ -488,14 +485,14 @@ bool _quv_elf_make_sections(quv *file) {
     // such a section may read first, as a group's member, is never deep.)
     elf_internal_shdr &header = *headers[index];
     if (header.sh_type == SHT_PROGBITS || header.sh_type == SHT_NOBITS) {
-      const char *name = header_name(file, header);
+      const char *name = names.of(file, header);
       if (name == nullptr || !_quv_elf_make_section_from_shdr(file, header, name, index)) {
         return false;
       }
     } else if (elf_is_reloc_header(header)) {
       // As the reader of a header would take them, but for the choice of what to read.
       const depth_guard guard(scan.depth, deepest_dependency);
-      const char *name = header_name(file, header);
+      const char *name = names.of(file, header);
       if (name == nullptr || !header_reader(file, index, name).read_relocations()) return false;
     } else if (!elf_read_section_header(file, index)) {
       return false;
@@ -504,9 +501,11 @@ bool _quv_elf_make_sections(quv *file) {
   give_back_header_table(file);
 
   bool ok = true;
-  if (scan.link_order_headers != 0) {
+  if (survey.link_order_headers != 0) {
     for (quv_section *section : quv_sections(file)) ok &= resolve_link_order(file, section);
   }
   ok &= elf_finish_groups(file);
-  return ok || quv_fail(quv_error_wrong_format);
+  if (!ok) return quv_fail(quv_error_wrong_format);
+  if (scan.relocation_sections != 0) mark_debugging_relocations(file);
+  return true;
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "quv/elf/object.h"
+#include "quv/elf/sections.h"
 
 struct elf_internal_group {
   unsigned index = 0;  ///< Of the group's own header.
@@ -30,27 +31,26 @@ struct elf_header_scan {
     bool begun = false;
     /// For a string table, the first header that links to it; then, for each such header, the
     /// next one that links to the same table. 0 ends the chain, which runs in index order.
+    /// Made only when first needed (see `users_chained`).
     unsigned first_user = 0;
     unsigned next_user = 0;
   };
 
   /// A scan of `count` headers. Most inputs have a few dozen, whose states need no allocation.
-  explicit elf_header_scan(size_t count);
+  elf_header_scan(size_t count, const elf_header_survey &survey);
   elf_header_scan(const elf_header_scan &) = delete;
   elf_header_scan &operator=(const elf_header_scan &) = delete;
 
   std::span<header_state> headers;
+  const elf_header_survey &survey;
   int depth = 0;
-  unsigned symbol_table_count = 0;  ///< Ordinary and dynamic.
-  unsigned first_symbol_table = 0;
-  unsigned first_dynamic_symbol_table = 0;
-  /// Headers of SHT_SYMTAB_SHNDX: a symbol table looks for its own among them.
-  unsigned extended_index_table_count = 0;
-  /// Headers with SHF_LINK_ORDER, whose links are resolved once every section exists.
-  unsigned link_order_headers = 0;
+  /// Relocation headers made sections of their own, which serve no section.
+  unsigned relocation_sections = 0;
   /// Relocation sections that serve a section after another one, as its `rel_hdr2`.
   unsigned second_reloc_tables = 0;
 
+  /// The chains of `first_user` and `next_user` are made.
+  bool users_chained = false;
   bool groups_read = false;
   std::vector<elf_internal_group> groups;  ///< In index order.
   std::unordered_map<unsigned, elf_group_membership> memberships;

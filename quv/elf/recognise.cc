@@ -56,8 +56,17 @@ bool read_file_header(quv *file, quv_format format) {
   // Every vector's size record is one of the two classes' or a copy of one.
   std::array<quv_byte, std::max(_quv_elf32_size_info.sizeof_ehdr, _quv_elf64_size_info.sizeof_ehdr)>
       buffer;
-  const mutable_byte_span record = std::span(buffer).first(elf_sizes(file).sizeof_ehdr);
-  if (!quv_read(file, record)) return quv_get_error() != quv_error_system_call && wrong_format();
+  const size_t size = elf_sizes(file).sizeof_ehdr;
+  // Where the stream holds the file, the header is taken where it lies, as every probe of a
+  // format search would otherwise copy it.
+  byte_span record;
+  if (const std::optional<byte_span> held = quv_held_bytes(file, quv_tell(file), size)) {
+    record = *held;
+  } else if (quv_read(file, std::span(buffer).first(size))) {
+    record = std::span(buffer).first(size);
+  } else {
+    return quv_get_error() != quv_error_system_call && wrong_format();
+  }
 
   const elf_internal_ehdr header = elf_sizes(file).swap_ehdr_in(file, record);
   if (!elf_ident_matches(file, header)) return wrong_format();
@@ -150,7 +159,7 @@ struct tables_read_once {
   }
 };
 
-bool read_section_headers(quv *file, tables_read_once &tables) {
+bool read_section_headers(quv *file, tables_read_once &tables, elf_header_survey &survey) {
   elf_internal_ehdr &file_header = elf_header(file);
   if (file_header.e_shoff == 0) return file_header.e_shstrndx == 0 || wrong_format();
   const auto table = read_all_section_headers(file);
@@ -169,11 +178,13 @@ bool read_section_headers(quv *file, tables_read_once &tables) {
     elf_class<uint32_t>::swap_shdrs_in(file, table->bytes(), headers);
   }
   const bool relocatable = file_header.e_type == ET_REL;
-  for (const elf_internal_shdr &header : headers.subspan(std::min<size_t>(count, 1))) {
+  for (unsigned index = 1; index < count; ++index) {
+    const elf_internal_shdr &header = headers[index];
     if (!links_are_in_range(header, count)) return wrong_format();
     // Only a file with segments starts out paged.
     if ((file->flags & D_PAGED) && !can_be_paged(file, header)) file->flags &= ~D_PAGED;
     if (relocatable) tables.note(header);
+    survey.note(header, index);
   }
 
   if (file_header.e_shstrndx >= count) {
@@ -185,7 +196,7 @@ bool read_section_headers(quv *file, tables_read_once &tables) {
   // those, which are made only where the sections have names.
   const size_t slots_size = count * sizeof(elf_internal_shdr *);
   file->memory.reserve(file_header.e_shstrndx != SHN_UNDEF
-                           ? slots_size + elf_pool_room_for_sections(file, headers)
+                           ? slots_size + elf_pool_room_for_sections(file, headers, survey)
                            : slots_size);
   slots.place(quv_new_array<elf_internal_shdr *>(file, count));
   for (size_t index = 0; index < count; ++index) slots[index] = &headers[index];
@@ -221,16 +232,6 @@ bool is_object_header(const quv *file) {
   return header.e_shnum == 0 || header.e_shentsize == elf_sizes(file).sizeof_shdr;
 }
 
-void mark_debugging_relocations(quv *file) {
-  for (quv_section *section : quv_sections(file)) {
-    const elf_internal_shdr &header = elf_data(section)->this_hdr;
-    if (!elf_is_reloc_header(header) || header.sh_info == 0) continue;
-    if (const quv_section *target = quv_section_from_elf_index(file, header.sh_info)) {
-      section->flags |= target->flags & SEC_DEBUGGING;
-    }
-  }
-}
-
 bool read_object(quv *file) {
   if (!read_file_header(file, quv_object)) return false;
   if (!is_object_header(file) || !accepts_osabi(file)) return wrong_format();
@@ -241,7 +242,8 @@ bool read_object(quv *file) {
   if (header.e_phnum != 0) file->flags |= D_PAGED;
 
   tables_read_once tables;
-  if (!set_architecture(file) || !read_section_headers(file, tables) ||
+  elf_header_survey survey;
+  if (!set_architecture(file) || !read_section_headers(file, tables, survey) ||
       !read_program_headers(file)) {
     return false;
   }
@@ -250,10 +252,9 @@ bool read_object(quv *file) {
   // both ways still fails as its sections do.
   const bool taken = backend_takes(file);
   if (taken) give_up_section_header_table(file, tables);
-  if (header.e_shstrndx != SHN_UNDEF && !_quv_elf_make_sections(file)) return false;
+  if (header.e_shstrndx != SHN_UNDEF && !_quv_elf_make_sections(file, survey)) return false;
   if (!taken) return wrong_format();
   file->start_address = header.e_entry;
-  mark_debugging_relocations(file);
   return true;
 }
 

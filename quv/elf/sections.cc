@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr std::string_view linkonce_prefix = ".gnu.linkonce";
+
 /// Whether the name begins with `prefix`, seen without measuring the name first: most names differ
 /// from a prefix in their first characters.
 bool has_prefix(const char *name, std::string_view prefix) {
@@ -24,10 +26,28 @@ bool has_prefix(const char *name, std::string_view prefix) {
   return true;
 }
 
-bool is_debugging_name(const char *name) {
-  constexpr std::string_view prefixes[] = {".debug", ".gnu.linkonce.wi.", ".line", ".stab",
-                                           ".zdebug"};
-  return std::ranges::any_of(prefixes, [&](auto prefix) { return has_prefix(name, prefix); });
+/// What a section's name adds to its flags: a name of debugging information marks a section that
+/// is not allocated, and a once-only name one that is in no group. Every such name is '.' and a
+/// letter that tells the one prefix it can have, so most names are seen for none by that letter.
+flagword flags_of_name(const char *name, flagword flags, const elf_section_data &data) {
+  if (name[0] != '.') return flags;
+  bool debugging = false;
+  switch (name[1]) {
+  case 'd': debugging = has_prefix(name + 2, "ebug"); break;
+  case 'l': debugging = has_prefix(name + 2, "ine"); break;
+  case 's': debugging = has_prefix(name + 2, "tab"); break;
+  case 'z': debugging = has_prefix(name + 2, "debug"); break;
+  case 'g':
+    if (!has_prefix(name + 2, "nu.linkonce")) break;
+    debugging = has_prefix(name + linkonce_prefix.size(), ".wi.");
+    if (elf_rare_data(data).next_in_group == nullptr) {
+      flags |= SEC_LINK_ONCE | SEC_LINK_DUPLICATES_DISCARD;
+    }
+    break;
+  default: break;
+  }
+  if (debugging && !(flags & SEC_ALLOC)) flags |= SEC_DEBUGGING;
+  return flags;
 }
 
 /// What a section's bits, and its header's allocation, writing and execution flags, make of its
@@ -56,7 +76,7 @@ constexpr auto basic_flags_table = [] {
   return table;
 }();
 
-flagword flags_of_header(const elf_internal_shdr &header, const char *name) {
+flagword flags_of_header(const elf_internal_shdr &header) {
   const bool has_bits = header.sh_type != SHT_NOBITS;
   flagword flags = basic_flags_table[2 * (header.sh_flags & basic_header_flags) + has_bits];
   if (header.sh_type == SHT_GROUP) flags |= SEC_GROUP | SEC_EXCLUDE;
@@ -66,7 +86,6 @@ flagword flags_of_header(const elf_internal_shdr &header, const char *name) {
     }
     if (header.sh_flags & SHF_TLS) flags |= SEC_THREAD_LOCAL;
   }
-  if (!(flags & SEC_ALLOC) && is_debugging_name(name)) flags |= SEC_DEBUGGING;
   return flags;
 }
 
@@ -191,10 +210,7 @@ bool _quv_elf_make_section_from_shdr(quv *file, elf_internal_shdr &header, const
     elf_tdata(file)->elf_sect_ptr[index] = &data.this_hdr;
 
   if ((header.sh_flags & SHF_GROUP) && !elf_join_group(file, section, index)) return false;
-  flagword flags = flags_of_header(header, name);
-  if (has_prefix(name, ".gnu.linkonce") && elf_rare_data(data).next_in_group == nullptr) {
-    flags |= SEC_LINK_ONCE | SEC_LINK_DUPLICATES_DISCARD;
-  }
+  flagword flags = flags_of_name(name, flags_of_header(header), data);
   const auto adjust_flags = elf_backend(file).section_flags;
   if (adjust_flags && !adjust_flags(flags, header)) return false;
   section->flags = flags;

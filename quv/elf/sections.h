@@ -4,14 +4,79 @@
 
 #include "quv/elf/object.h"
 
+struct elf_link_hash_entry;
+
+/// What an input's section headers tell the making of its sections, learnt in the one pass that
+/// checks each header as it is read, so that no later step need go over them all again.
+struct elf_header_survey {
+  /// Symbol tables, ordinary and dynamic, and the first of each kind (0: none).
+  unsigned symbol_table_count = 0;
+  unsigned first_symbol_table = 0;
+  unsigned first_dynamic_symbol_table = 0;
+  unsigned first_ordinary_symbol_table = 0;
+  /// Headers of SHT_SYMTAB_SHNDX: a symbol table looks for its own among them.
+  unsigned extended_index_table_count = 0;
+  /// Headers with SHF_LINK_ORDER, whose links are resolved once every section exists.
+  unsigned link_order_headers = 0;
+  /// For `elf_pool_room_for_sections`: the headers that may become sections, those of
+  /// relocations, and the bytes of what a link keeps of the tables.
+  size_t sections = 0;
+  size_t relocation_headers = 0;
+  size_t link_records = 0;
+
+  /// Takes in the header of `index`. Headers come in index order, from 1.
+  void note(const elf_internal_shdr &header, unsigned index) {
+    switch (header.sh_type) {
+    case SHT_NULL:
+    case SHT_SHLIB: break;
+    case SHT_SYMTAB_SHNDX: ++extended_index_table_count; break;
+    case SHT_SYMTAB:
+      if (first_ordinary_symbol_table == 0) first_ordinary_symbol_table = index;
+      note_symbol_table(index);
+      // A link keeps the local symbols, which come first, and a link for each global one.
+      link_records +=
+          std::min<quv_size_type>(header.sh_info, entries(header)) * sizeof(elf_internal_sym);
+      if (header.sh_info < entries(header)) {
+        link_records += (entries(header) - header.sh_info) * sizeof(elf_link_hash_entry *);
+      }
+      break;
+    case SHT_DYNSYM:
+      if (first_dynamic_symbol_table == 0) first_dynamic_symbol_table = index;
+      note_symbol_table(index);
+      ++sections;
+      break;
+    case SHT_REL:
+    case SHT_RELA:
+      // The header itself stays too, as that of its section's relocations.
+      link_records += entries(header) * sizeof(elf_internal_rela);
+      ++relocation_headers;
+      break;
+    default: ++sections;
+    }
+    if (header.sh_flags & SHF_LINK_ORDER) ++link_order_headers;
+  }
+
+private:
+  void note_symbol_table(unsigned index) {
+    ++symbol_table_count;
+    if (first_symbol_table == 0) first_symbol_table = index;
+  }
+  /// The entries of a table, as far as the guess of the room goes.
+  static quv_size_type entries(const elf_internal_shdr &header) {
+    constexpr quv_size_type most_entries = 4096;
+    return std::min(elf_entry_count(header), most_entries);
+  }
+};
+
 /// Makes the sections and records the tables of every header of an input, in index order except
 /// where one header needs another first. Then resolves link-order links and group membership.
-bool _quv_elf_make_sections(quv *file);
+bool _quv_elf_make_sections(quv *file, const elf_header_survey &survey);
 
 /// What an input's pool is about to hold once the sections of `headers`, all of the file's as
 /// read, are made: their records, and what a link keeps of the tables. It takes one block of
 /// that size at once, instead of whole chunks of which the last goes mostly unused.
-size_t elf_pool_room_for_sections(const quv *file, std::span<const elf_internal_shdr> headers);
+size_t elf_pool_room_for_sections(const quv *file, std::span<const elf_internal_shdr> headers,
+                                  const elf_header_survey &survey);
 
 /// A block for `count` section headers as they are read from a file. Files read one after another
 /// have about as many, so the block that the last one gave back, once its headers had moved into

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,13 @@ struct section_kind {
 
   bool matches(std::string_view other) const {
     return is_prefix ? other.starts_with(name) : other == name;
+  }
+
+  /// The same for a name that has not been measured. (Each kind's name is a literal, and so is
+  /// followed by a NUL.)
+  bool matches(const char *other) const {
+    return is_prefix ? std::strncmp(other, name.data(), name.size()) == 0
+                     : std::strcmp(other, name.data()) == 0;
   }
 };
 
@@ -81,16 +89,46 @@ const section_kind *kind_of_name(std::string_view name) {
   return kind != std::end(section_kinds) ? kind : nullptr;
 }
 
+/// The kinds of each type, which lie together in the table: `first` to `end`, none for a type
+/// that has no name of its own. Every input has a .reginfo, whose type is looked up here rather
+/// than through the whole table.
+struct kind_range {
+  uint8_t first = 0;
+  uint8_t end = 0;
+};
+constexpr uint32_t last_named_type = SHT_MIPS_EVENTS;
+
+constexpr auto kinds_of_type = [] {
+  std::array<kind_range, last_named_type - SHT_LOPROC + 1> ranges{};
+  for (uint8_t index = 0; index < std::size(section_kinds); ++index) {
+    kind_range &range = ranges[section_kinds[index].type - SHT_LOPROC];
+    if (range.first == range.end) range.first = index;
+    range.end = index + 1;
+  }
+  return ranges;
+}();
+
+constexpr bool kinds_lie_together() {
+  for (const section_kind &kind : section_kinds) {
+    if (kind.type < SHT_LOPROC || kind.type > last_named_type) return false;
+    const kind_range range = kinds_of_type[kind.type - SHT_LOPROC];
+    for (unsigned index = range.first; index < range.end; ++index) {
+      if (section_kinds[index].type != kind.type) return false;
+    }
+  }
+  return true;
+}
+static_assert(kinds_lie_together());
+
 /// Whether a section of this type has the wrong name: a type of MIPS's own needs a name that goes
 /// with it. Only the few kinds of the type are tried, since no name matches two kinds.
-bool lacks_its_name(uint32_t type, std::string_view name) {
-  bool is_named_type = false;
-  for (const section_kind &kind : section_kinds) {
-    if (kind.type != type) continue;
-    if (kind.matches(name)) return false;
-    is_named_type = true;
+bool lacks_its_name(uint32_t type, const char *name) {
+  if (type < SHT_LOPROC || type > last_named_type) return false;
+  const kind_range range = kinds_of_type[type - SHT_LOPROC];
+  for (unsigned index = range.first; index < range.end; ++index) {
+    if (section_kinds[index].matches(name)) return false;
   }
-  return is_named_type;
+  return range.first != range.end;
 }
 
 bool is_one_of(std::string_view name, std::initializer_list<std::string_view> names) {
@@ -409,7 +447,7 @@ bool _quv_mips_elf_section_processing(quv *file, elf_internal_shdr &header) {
   const std::string_view name = header.quv_section->name;
   // A section of a type of MIPS's own placed under another name (by a script, say) would be
   // refused when read back, and its links could not be found from its name.
-  if (lacks_its_name(header.sh_type, name)) {
+  if (lacks_its_name(header.sh_type, header.quv_section->name)) {
     _quv_error_handler(_("%B: don't know how to handle processor specific section `%s' [0x%8x]"),
                        file, header.quv_section->name, header.sh_type);
     return quv_fail(quv_error_bad_value);

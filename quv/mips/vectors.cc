@@ -57,6 +57,9 @@ constexpr elf_backend_data mips_backend() {
       .add_symbol_hook = _quv_mips_elf_add_symbol_hook,
       .add_symbol_hook_filter = {.every = false, .leading = '_', .other = STO_MIPS16},
       .link_output_symbol_hook = _quv_mips_elf_link_output_symbol_hook,
+      // It moves commons in `.scommon`, whose index is reserved, and clears MIPS16 addresses'
+      // low bit.
+      .link_output_symbol_hook_filter = {.every = false, .other = STO_MIPS16},
       .create_dynamic_sections = _quv_mips_elf_create_dynamic_sections,
       .check_relocs = _quv_mips_elf_check_relocs,
       .adjust_dynamic_symbol = _quv_mips_elf_adjust_dynamic_symbol,
@@ -114,6 +117,7 @@ constexpr elf_backend_data vxworks_backend() {
   backend.add_symbol_hook = elf_vxworks_add_symbol_hook;
   backend.add_symbol_hook_filter = {};
   backend.link_output_symbol_hook = elf_vxworks_link_output_symbol_hook;
+  backend.link_output_symbol_hook_filter = {};
   backend.finish_dynamic_symbol = _quv_mips_vxworks_finish_dynamic_symbol;
   backend.final_write_processing = mips_vxworks_final_write_processing;
   backend.additional_program_headers = nullptr;

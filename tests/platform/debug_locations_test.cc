@@ -862,3 +862,62 @@ TEST(debug_locations, a_single_location_clobbered_by_a_call_becomes_a_list_that_
 }
 
 }  // namespace
+
+namespace {
+
+TEST(debug_locations, a_register_bound_again_after_it_is_overwritten_holds_the_old_value_only) {
+  const std::string v0 = "\t.byte\t82\n";
+  const std::string first = "\tsll\t$2, $4, 1\n.Ltmp2:\n\t#DEBUG_VALUE: f:w0 <- $v0\n";
+  auto again = [](const std::string &instruction, const std::string &bound) {
+    return instruction + ".Ltmp3:\n" + bound + "\t.loc\t1 5 3\n\tsll\t$3, $3, 1\n";
+  };
+  const std::string w0 = "\t#DEBUG_VALUE: f:w0 <- $v0\n";
+  const std::string xor_in_place = "\txor\t$2, $3, $2\n";
+  const variable_bindings once = {{"f:w0", 1}, {"f:v2", 1}, {"f:x", 2}};
+  const struct {
+    std::string code;
+    const char *from;
+    const char *after;
+  } rows[] = {
+      {first + again(xor_in_place, w0), ".Ltmp1", "\tsll\t$3, $3, 1"},
+      {first + again("\tlw\t$2, 4($2)\n", w0), ".Ltmp1", "\tsll\t$3, $3, 1"},
+      // A variable first bound there alongside changes nothing; one given several values may
+      // be given the new one.
+      {first + again(xor_in_place, w0 + "\t#DEBUG_VALUE: f:v2 <- $v0\n"), ".Ltmp1",
+       "\tsll\t$3, $3, 1"},
+      {first + "\t#DEBUG_VALUE: f:x <- $v0\n" +
+           again(xor_in_place, w0 + "\t#DEBUG_VALUE: f:x <- $v0\n"),
+       ".Ltmp1", "(unchanged)"},
+      // What keeps the value, or does not read the register, or is bound where a branch may
+      // come in, ends nothing.
+      {first + again("\tsll\t$2, $2, 0\n", w0), ".Ltmp1", "(unchanged)"},
+      {first + again("\tandi\t$2, $2, 255\n", w0), ".Ltmp1", "(unchanged)"},
+      {first + again("\taddu\t$2, $2, $zero\n", w0), ".Ltmp1", "(unchanged)"},
+      {first + again("\tsll\t$2, $2, 24\n\tsra\t$2, $2, 24\n", w0), ".Ltmp1", "(unchanged)"},
+      {first + again("\tmult\t$2, $2\n", w0), ".Ltmp1", "(unchanged)"},
+      {first + again("\tmovn\t$2, $3, $5\n", w0), ".Ltmp1", "(unchanged)"},
+      {first + again("\txor\t$2, $3, $4\n", w0), ".Ltmp1", "(unchanged)"},
+      {first + xor_in_place + "$BB0_3:\n" + w0 + "\tsll\t$3, $3, 1\n", ".Ltmp1", "(unchanged)"},
+      // Nor is a variable bound to another register: only one in the register written.
+      {first + again(xor_in_place, "\t#DEBUG_VALUE: f:w0 <- $v1\n"), ".Ltmp1", "(unchanged)"},
+      // An entry that begins there names the new value throughout, unless a variable is first
+      // bound there, whose entry it may be.
+      {first + again(xor_in_place, w0), ".Ltmp3", "(dropped)"},
+      {first + again(xor_in_place, w0 + "\t#DEBUG_VALUE: f:v2 <- $v0\n"), ".Ltmp3", "(unchanged)"},
+  };
+  for (const auto &row : rows) {
+    const std::string text = unit_with_call(row.code, v0, 1, row.from);
+    const debugger_locations result =
+        with_debugger_locations(text, true, 4, nullptr, nullptr, &once);
+    ASSERT_FALSE(result.error) << *result.error << "\n" << text;
+    EXPECT_EQ(line_after_entry_end(result.text), row.after) << row.code;
+  }
+  // Without what the intermediate text says, or where it gives the variable several values,
+  // nothing ends.
+  const std::string text = unit_with_call(first + again(xor_in_place, w0), v0, 1);
+  EXPECT_EQ(located(text, true, 4), text);
+  const variable_bindings twice = {{"f:w0", 2}};
+  EXPECT_EQ(with_debugger_locations(text, true, 4, nullptr, nullptr, &twice).text, text);
+}
+
+}  // namespace

@@ -349,3 +349,33 @@ TEST(intermediate_text, finds_where_parameters_traded_after_a_call_arrive) {
     EXPECT_EQ(own.contains(2) ? own.at(2) : std::vector<unsigned>{}, row.z) << row.name;
   }
 }
+
+TEST(intermediate_text, counts_the_values_given_each_variable_by_its_function) {
+  const std::string module =
+      "define i32 @f(i32 %a) !dbg !10 {\n"
+      "  call void @llvm.dbg.value(metadata i32 %a, metadata !12, metadata !DIExpression()), !dbg "
+      "!20\n"
+      "  %x = mul i32 %a, 3\n"
+      "  call void @llvm.dbg.value(metadata i32 %x, metadata !13, metadata !DIExpression()), !dbg "
+      "!20\n"
+      "  call void @llvm.dbg.value(metadata !DIArgList(i32 %a, i32 %x), metadata !14, metadata "
+      "!DIExpression(DW_OP_LLVM_arg, 0, DW_OP_LLVM_arg, 1, DW_OP_plus, DW_OP_stack_value)), !dbg "
+      "!20\n"
+      "  call void @llvm.dbg.value(metadata i32 %x, metadata !14, metadata !DIExpression()), !dbg "
+      "!20\n"
+      "  call void @llvm.dbg.declare(metadata i32* %p, metadata !16, metadata !DIExpression()), "
+      "!dbg !20\n"
+      "  ret i32 %x\n"
+      "}\n"
+      "declare void @llvm.dbg.value(metadata, metadata, metadata)\n"
+      "!10 = distinct !DISubprogram(name: \"f\", linkageName: \"_Z1fi\", scope: !1, file: !1)\n"
+      "!11 = distinct !DILexicalBlock(scope: !10, file: !1, line: 3)\n"
+      "!12 = !DILocalVariable(name: \"a\", arg: 1, scope: !10, file: !1, line: 2, type: !5)\n"
+      "!13 = !DILocalVariable(name: \"x\", scope: !11, file: !1, line: 3, type: !5)\n"
+      "!14 = !DILocalVariable(name: \"y\", scope: !11, file: !1, line: 4, type: !5)\n"
+      "!15 = !DILocalVariable(name: \"unused\", scope: !10, file: !1, line: 5, type: !5)\n"
+      "!16 = !DILocalVariable(name: \"x\", scope: !10, file: !1, line: 6, type: !5)\n";
+  // The two variables named x in f, one in a block, are counted together.
+  const variable_bindings expected = {{"f:a", 1}, {"f:x", 2}, {"f:y", 2}};
+  EXPECT_EQ(variables_given_values(module), expected);
+}

@@ -27,13 +27,8 @@ long long or a soft-float double over two 32-bit registers, a long double over t
   >     2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
   >   echo
   > }
-  $ for abi in 32 n32 64; do
-  >   for order in -EB -EL; do
-  >     for level in -O0 -O1 -O2 -Os; do
-  >       for float in "" -msoft-float; do show -mabi=$abi $order $level $float; done
-  >     done
-  >   done
-  > done | sort | uniq -c | sed 's/^ *//'
+  $ . $SUPPORT/variants.sh
+  $ every_variant show | sort | uniq -c | sed 's/^ *//'
   16 $1 = 0x100000002 $2 = 0x1122334455667788 $3 = 1.5 $4 = 2.75 $5 = 0.14285714285714285 $6 = 0.66666666666666663 $7 = -0.33333333333333331
   20 $1 = 0x100000002 $2 = 0x1122334455667788 $3 = 1.5 $4 = 2.75 $5 = 0.14285714285714285714285714285714285 $6 = 0.66666666666666666666666666666666663 $7 = -0.33333333333333333333333333333333332
   12 $1 = 0x100000002 $2 = 0x1122334455667788 $3 = 1.5 $4 = 2.75 $5 = 0.14285714285714285714285714285714285 $6 = <value optimized out> $7 = -0.33333333333333333333333333333333332
@@ -655,12 +650,15 @@ the first's entry is dropped, the second's stands.
   > }
   > int main(void) { return (int)f(7, -549.875, -746.25, 9) & 1; }
   > SRC
-  $ for order in -EB -EL; do
-  >   for level in -O1 -O2 -Os; do
-  >     yrc -g -mabi=32 $order $level -mhard-float -T sim.lds behind.c -o behind
-  >     traded_values behind
-  >   done
-  > done | sort | uniq -c | sed 's/^ *//'
+  $ traded_hard() {
+  >   for order in -EB -EL; do
+  >     for level in -O1 -O2 -Os; do
+  >       yrc -g -mabi=32 $order $level -mhard-float -T sim.lds $1.c -o $1
+  >       traded_values $1
+  >     done
+  >   done | sort | uniq -c | sed 's/^ *//'
+  > }
+  $ traded_hard behind
   6 $1 = <value optimized out> $2 = -746.25 $3 = <value optimized out> $4 = -549.875
 
 So too where both doubles arrive in general registers because the function takes further
@@ -672,12 +670,7 @@ the code has fetched the second into.
   >   -e 's/f(7, -549.875/f(-549.875/' behind.c > further.c
   $ grep -c '\.\.\.) {' further.c
   1
-  $ for order in -EB -EL; do
-  >   for level in -O1 -O2 -Os; do
-  >     yrc -g -mabi=32 $order $level -mhard-float -T sim.lds further.c -o further
-  >     traded_values further
-  >   done
-  > done | sort | uniq -c | sed 's/^ *//'
+  $ traded_hard further
   6 $1 = <value optimized out> $2 = -746.25 $3 = <value optimized out> $4 = -549.875
 
 Two floats traded after a call under n64 without a floating-point unit, the second arriving on

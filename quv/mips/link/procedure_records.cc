@@ -33,6 +33,25 @@ std::vector<size_t> dropped_records(size_t record_count, elf_reloc_cookie &cooki
   return dropped;
 }
 
+/// Writes a shrunk ".pdr" without the records that were dropped from it; false for any other
+/// section, and for one that lost no records. Only a shrunk ".pdr" has marks.
+[[gnu::noinline]] bool write_kept_records(quv *output, quv_section *section,
+                                          mutable_byte_span contents) {
+  if (section->name != section_name || !is_mips_elf(section->owner)) return false;
+  const byte_span dropped = mips_private_bytes(section);
+  if (dropped.empty()) return false;
+
+  size_t size = 0;
+  for (size_t i = 0; i < dropped.size(); ++i) {
+    if (dropped[i]) continue;
+    std::memmove(&contents[size], &contents[i * MIPS_PDR_SIZE], MIPS_PDR_SIZE);
+    size += MIPS_PDR_SIZE;
+  }
+  // If this fails the link writes the packed records itself, and reports why it cannot.
+  return quv_set_section_contents(output, section->output_section, contents.first(size),
+                                  section->output_offset);
+}
+
 }  // namespace
 
 bool _quv_mips_elf_ignore_discarded_relocs(const quv_section *section) {
@@ -64,22 +83,9 @@ bool _quv_mips_elf_discard_info(quv *input, quv_section *section, elf_reloc_cook
 bool _quv_mips_elf_write_section(quv *output, quv_link_info &, quv_section *section,
                                  mutable_byte_span contents) {
   // Asked of every input section written, so the name is told apart by its second character
-  // before it is measured. Only a shrunk ".pdr" has marks.
+  // before anything else, and the rest is kept out of line: its registers would otherwise be
+  // saved and restored on every call.
   const char *name = section->name;
-  if (name[0] != '.' || name[1] != section_name[1] || name != section_name ||
-      !is_mips_elf(section->owner)) {
-    return false;
-  }
-  const byte_span dropped = mips_private_bytes(section);
-  if (dropped.empty()) return false;
-
-  size_t size = 0;
-  for (size_t i = 0; i < dropped.size(); ++i) {
-    if (dropped[i]) continue;
-    std::memmove(&contents[size], &contents[i * MIPS_PDR_SIZE], MIPS_PDR_SIZE);
-    size += MIPS_PDR_SIZE;
-  }
-  // If this fails the link writes the packed records itself, and reports why it cannot.
-  return quv_set_section_contents(output, section->output_section, contents.first(size),
-                                  section->output_offset);
+  if (name[0] != '.' || name[1] != section_name[1]) return false;
+  return write_kept_records(output, section, contents);
 }

@@ -156,6 +156,7 @@ private:
   template <byte_order Order, bool Is64>
   size_t relocate_plain_table(size_t position, size_t end);
   plain_target find_plain_target(size_t index) const;
+  static void note_plain_target(mips_elf_link_hash_entry &symbol);
   static bool is_plain_target(const mips_elf_link_hash_entry &symbol);
   bool relocate();
   bool find_symbol();
@@ -357,8 +358,9 @@ bool section_relocator::is_plain_howto(plain_howto &row, unsigned type, bool is_
 }
 
 /// The symbol of a relocation against `index` if one of the plain types can be plain; no symbol if
-/// not. Kept out of line: most relocations find their symbol at hand already.
-[[gnu::noinline]] plain_target section_relocator::find_plain_target(size_t index) const {
+/// not. In line: a run against one symbol is short (the halves of an address), so most runs start
+/// with a lookup, and a call would cost the walk as much again in saved registers.
+inline plain_target section_relocator::find_plain_target(size_t index) const {
   if (index == STN_UNDEF ||
       (index < input_.local_sections.size() && input_.local_sections[index] != nullptr)) {
     return {};
@@ -366,12 +368,15 @@ bool section_relocator::is_plain_howto(plain_howto &row, unsigned type, bool is_
   mips_elf_link_hash_entry *symbol = mips_entry(symbols_(index));
   if (symbol == nullptr) return {};
   // Most symbols are the targets of several relocations, in several sections.
-  if (!symbol->is_plain_target_known) {
-    symbol->is_plain_target_known = true;
-    symbol->is_plain_target = is_plain_target(*symbol);
-  }
+  if (!symbol->is_plain_target_known) note_plain_target(*symbol);
   if (!symbol->is_plain_target) return {};
   return {symbol, symbol->address()};
+}
+
+/// Settles once whether the symbol can be a plain target; out of line, since it is asked once.
+[[gnu::noinline]] void section_relocator::note_plain_target(mips_elf_link_hash_entry &symbol) {
+  symbol.is_plain_target_known = true;
+  symbol.is_plain_target = is_plain_target(symbol);
 }
 
 /// Whether relocations of the plain types against the symbol can be plain: it is defined in a

@@ -43,6 +43,30 @@ TEST_F(files, many_handles_share_ten_descriptors_and_keep_their_places) {
   EXPECT_EQ(read_whole_file("out"), "begun ended");
 }
 
+TEST_F(files, a_handle_keeps_its_name_however_its_file_was_opened) {
+  // A long name is the stream's, shared with the handle; a short one is the handle's own.
+  for (const std::string &name : {std::string("short.o"), std::string(200, 'n') + ".o"}) {
+    SCOPED_TRACE(name.size());
+    put_file(name, "contents");
+    quv *first = quv_openr(name, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->filename, name.c_str());
+    EXPECT_EQ(read_text(first, 8), "contents");
+    ASSERT_TRUE(quv_close(first));
+    // From what the first handle's file left behind when it closed.
+    quv_ptr again(quv_openr(name, nullptr));
+    ASSERT_NE(again, nullptr);
+    EXPECT_STREQ(again->filename, name.c_str());
+    EXPECT_EQ(read_text(again.get(), 8), "contents");
+    quv_ptr adopted(quv_fdopenr(name, nullptr, open(name.c_str(), O_RDONLY)));
+    ASSERT_NE(adopted, nullptr);
+    EXPECT_STREQ(adopted->filename, name.c_str());
+    quv_set_filename(adopted.get(), "renamed");
+    EXPECT_STREQ(adopted->filename, "renamed");
+    EXPECT_STREQ(again->filename, name.c_str());
+  }
+}
+
 TEST_F(files, small_inputs_that_give_up_their_descriptors_are_not_opened_again) {
   // Removed from the folder, a small file can be read again only from what its handle kept; one
   // that is larger than a read window keeps nothing and must be opened again.

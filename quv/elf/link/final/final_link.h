@@ -43,6 +43,8 @@ private:
   quv_link_info &info_;
   const elf_size_info &sizes_;
   decltype(elf_backend_data::link_output_symbol_hook) hook_;
+  /// The symbols the hook can change; it is not called for the rest.
+  elf_symbol_hook_filter hook_filter_;
   zeroed_buffer<quv_byte> records_;
   zeroed_buffer<quv_byte> extended_indexes_;
   quv_strtab_hash names_;

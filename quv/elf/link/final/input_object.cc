@@ -181,10 +181,16 @@ private:
     // Past the locals, the symbols are those of the link symbols' table.
     if (locals_.symbols.size() != data.symtab_hdr.sh_info) return false;
     const size_t limit = locals_.symbols.size() + data.sym_hashes.size();
+    // The unready locals lie in one range, which is empty (first past last) when there are none.
     const size_t first_unready = locals_.first_unready_local;
     const size_t last_unready = locals_.last_unready_local;
+    const bool has_unready_local = first_unready <= last_unready;
+    // Ready is below the limit and outside the range; as one unsigned comparison, outside the
+    // range is its offset from the range's start being past the range's width.
+    const size_t range_start = has_unready_local ? first_unready : limit;
+    const size_t range_width = has_unready_local ? last_unready - first_unready : 0;
     const auto is_ready = [&](size_t index) {
-      return index < limit && (index < first_unready || index > last_unready);
+      return index < limit && index - range_start > range_width;
     };
     const size_t step = backend_.size_info->int_rels_per_ext_rel;
     if (backend_.size_info->arch_size == 32) {

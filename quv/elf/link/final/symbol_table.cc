@@ -57,7 +57,8 @@ bool write_local(elf_final_link_state &state, elf_input_locals &locals, size_t i
 
 elf_output_symbols::elf_output_symbols(quv *output, quv_link_info &info)
     : output_(output), info_(info), sizes_(elf_sizes(output)),
-      hook_(elf_backend(output).link_output_symbol_hook) {
+      hook_(elf_backend(output).link_output_symbol_hook),
+      hook_filter_(elf_backend(output).link_output_symbol_hook_filter) {
   // Most link symbols reach the table; so do some of each input's local symbols.
   names_.reserve(info.hash->count);
   names_.add_hashed("", quv_hash_string(""));
@@ -76,7 +77,7 @@ inline void elf_output_symbols::append_record(const elf_internal_sym &sym) {
 
 elf_symbol_output elf_output_symbols::add(const char *name, elf_internal_sym &sym,
                                           quv_section *input_section, elf_link_hash_entry *entry) {
-  if (hook_ != nullptr) {
+  if (hook_ != nullptr && hook_filter_.wants(sym, name != nullptr ? name : "")) {
     const elf_symbol_output outcome = hook_(info_, name, sym, input_section, entry);
     if (outcome != elf_symbol_output::written) return outcome;
   }
@@ -101,7 +102,7 @@ elf_symbol_output elf_output_symbols::add_link_symbol(elf_internal_sym &sym,
                                                       quv_section *input_section,
                                                       elf_link_hash_entry *entry) {
   if (!only_link_names_) return add(entry->string, sym, input_section, entry);
-  if (hook_ != nullptr) {
+  if (hook_ != nullptr && hook_filter_.wants(sym, entry->string)) {
     const elf_symbol_output outcome = hook_(info_, entry->string, sym, input_section, entry);
     if (outcome != elf_symbol_output::written) return outcome;
   }

@@ -53,6 +53,13 @@ struct input_facts {
   /// A regular object in an executable that wraps, traces and lists no names: its symbols have no
   /// versions, and what they are cannot make them dynamic, only what their entries met before.
   bool plain;
+  /// The back end's filter, or where it has no hook one that wants no plain global (it would
+  /// still want a symbol of a reserved section index, but `interpret_plainly` turns those away
+  /// before asking): asked of every symbol, it is kept here rather than reached through the back
+  /// end each time.
+  elf_symbol_hook_filter hook_filter = backend.add_symbol_hook != nullptr
+                                           ? backend.add_symbol_hook_filter
+                                           : elf_symbol_hook_filter{.every = false};
 };
 
 bool takes_symbols_plainly(const quv_link_info &info, const quv *input, bool needed,
@@ -124,10 +131,7 @@ bool interpret(const input_facts &facts, elf_internal_sym &sym, hooked_symbol &s
 [[gnu::always_inline]] inline bool interpret_plainly(const input_facts &facts,
                                                      elf_internal_sym &sym, hooked_symbol &symbol) {
   if (!elf_is_plain_global(sym) || is_reserved_index(sym.st_shndx)) return false;
-  if (facts.backend.add_symbol_hook != nullptr &&
-      facts.backend.add_symbol_hook_filter.wants(sym, symbol.name)) {
-    return false;
-  }
+  if (facts.hook_filter.wants(sym, symbol.name)) return false;
   if (sym.st_shndx != SHN_UNDEF) symbol.flags = QSF_GLOBAL;
   locate(facts.input, sym, symbol);
   return true;
