@@ -275,6 +275,11 @@ struct pc_range {
 };
 /// Whether `pc` has a symbol table; the range of its line.
 bool find_pc_line_pc_range(CORE_ADDR pc, CORE_ADDR *start, CORE_ADDR *end);
+/// The run of code around `pc` that the compiler gave no line (a line-table entry of line 0)
+/// inside a function that debugging information describes, clipped to that function. Such code
+/// lies between the lines of the function rather than after them, so a step treats it as it
+/// treats the middle of a line. None when `pc` has a line or lies in no described function.
+std::optional<pc_range> find_pc_no_line_range(CORE_ADDR pc);
 
 /// The index of the entry for `line`, else of the smallest later line; -1 when none.
 int find_line_common(const linetable *table, int line, bool *exact);
