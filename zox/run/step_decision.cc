@@ -274,9 +274,10 @@ void process_stepping(event_context &ecs) {
     return;
   }
   // Code that the compiler gave no line, between the lines of a described function, is passed
-  // over as the middle of a line is; only code outside every line ends a step.
+  // over as the middle of a line is; only code outside every line ends a step. Going backwards,
+  // a step ends where it first meets such code.
   const std::optional<pc_range> no_line =
-      sal.line == 0 ? find_pc_no_line_range(stop_pc) : std::nullopt;
+      sal.line == 0 && !reverse() ? find_pc_no_line_range(stop_pc) : std::nullopt;
   if (sal.line == 0 && !no_line) {
     infrun_log("infrun: no line number info\n");
     finish_step(ecs);
@@ -326,7 +327,8 @@ void process_stepping(event_context &ecs) {
     keep_going(ecs);
     return;
   }
-  if (stop_pc == sal.pc && (tp->current_line != sal.line || tp->current_symtab != sal.symtab)) {
+  if (stop_pc == sal.pc && sal.is_stmt &&
+      (tp->current_line != sal.line || tp->current_symtab != sal.symtab)) {
     infrun_log("infrun: stepped to a different line\n");
     finish_step(ecs);
     return;

@@ -271,6 +271,7 @@ symtab_and_line find_pc_sect_line(CORE_ADDR pc, obj_section *section, bool notcu
   val.line = found.best->line;
   val.pc = found.best->pc;
   val.end = found.end;
+  val.is_stmt = found.best->is_stmt;
   val.section = section;
   return val;
 }

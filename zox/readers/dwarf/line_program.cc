@@ -54,21 +54,22 @@ struct line_machine {
     include_file();
     // Rows that are no statement belong to the line of the statement before them, except
     // where there is none: a row of line 0 ends that line, statement or not, since the code
-    // from there on belongs to no line; and the first row with a line after it gives one again.
+    // from there on belongs to no line; and the first row with a line after it gives one again,
+    // marked when it is no statement, so that a step does not take it for the start of a line.
     const int row_line = static_cast<int>(line);
     if (!sink || (!is_stmt && row_line != 0 && !without_line)) return;
     if (current != previous) {
-      if (previous >= 0) sink->record_line(previous, 0, address);
+      if (previous >= 0) sink->record_line(previous, 0, address, true);
       previous = current;
     }
-    sink->record_line(current, row_line, address);
+    sink->record_line(current, row_line, address, is_stmt);
     without_line = row_line == 0;
   }
 
   void end_sequence() {
     if (!file_in_range()) return complain_missing_file();
     include_file();
-    if (sink) sink->record_line(current, 0, address);
+    if (sink) sink->record_line(current, 0, address, true);
   }
 
   void advance(uint64_t operation_advance) {
