@@ -143,3 +143,42 @@ A function without any line information is still stepped out of whole.
   which has no line number information.
   main () at main.c:6
   6\t    return got == 42 ? 0 : 1; (esc)
+
+Where a line is taken on again after code of no line, in the middle of its statement, a step has
+not reached a new line there: `next` from the test goes on through the return to `main`, though
+the code there is shown at line 6.
+
+  $ cat > leaf.c <<'END'
+  > static int leaf(int a)
+  > {
+  >   if (a > 8)
+  >     return a * 3 + 8;
+  >   return a - 8;
+  > }
+  > int (*volatile through)(int) = leaf;
+  > volatile int got;
+  > 
+  > int main(void)
+  > {
+  >   got = through(9);
+  >   return got == 35 ? 0 : 1;
+  > }
+  > END
+  $ for options in '-mabi=32' '-mabi=n32 -EL'; do
+  >   yrc -g -O1 $options -T sim.lds leaf.c -o leaf
+  >   zox -nx -batch -ex 'break leaf' -ex 'target sim' -ex load -ex run -ex next leaf 2>&1 |
+  >     sed -n '/^Breakpoint 1,/,$p'
+  > done
+  Breakpoint 1, leaf (a=9) at leaf.c:3
+  3\t  if (a > 8) (esc)
+  main () at leaf.c:13
+  13\t  return got == 35 ? 0 : 1; (esc)
+  Breakpoint 1, leaf (a=9) at leaf.c:3
+  3\t  if (a > 8) (esc)
+  main () at leaf.c:13
+  13\t  return got == 35 ? 0 : 1; (esc)
+  $ yrc -g -O1 -mabi=32 -T sim.lds leaf.c -o leaf
+  $ zox -nx -batch -ex 'info line *0x80010118' -ex 'info line *0x80010120' leaf
+  No line number information available for address 0x80010118 <leaf+24>
+  Line 6 of "leaf.c" starts at address 0x80010120 <leaf+32>
+     and ends at 0x80010128 <main>.
