@@ -36,7 +36,7 @@ public:
     names_.push_back(name);
     return static_cast<int>(names_.size() - 1);
   }
-  void record_line(int subfile, int line, CORE_ADDR address) override {
+  void record_line(int subfile, int line, CORE_ADDR address, bool) override {
     std::printf("  %s:%d 0x%llx\n", names_[subfile].c_str(), line,
                 static_cast<unsigned long long>(address));
   }

@@ -170,7 +170,11 @@ void step_once(bool skip_subroutines, bool single_inst, int count, int thread) {
     tp->step_range_end = end;
     if (end == 0) {
       partial_function function;
-      if (step_stop_if_no_debug) {
+      if (std::optional<pc_range> no_line = find_pc_no_line_range(pc)) {
+        // Between the lines of a function: the step runs on to the next line.
+        tp->step_range_start = no_line->start;
+        tp->step_range_end = no_line->end;
+      } else if (step_stop_if_no_debug) {
         tp->step_range_start = tp->step_range_end = 1;
       } else {
         if (!find_pc_partial_function(pc, &function)) {
@@ -244,6 +248,9 @@ void until_next_command(std::string_view args, bool) {
   CORE_ADDR line_start = 0, line_end = 0;
   find_pc_line_pc_range(pc, &line_start, &line_end);
   tp->step_range_start = start;
+  if (line_end == 0) {
+    if (std::optional<pc_range> no_line = find_pc_no_line_range(pc)) line_end = no_line->end;
+  }
   tp->step_range_end = line_end ? line_end : pc;
   tp->step_over_calls = 1;
   tp->step_multi = false;

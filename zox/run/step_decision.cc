@@ -31,6 +31,18 @@ void step_resume_at(zoxarch *arch, CORE_ADDR address, bool with_overlay_section)
   insert_step_resume_breakpoint_at_sal(arch, sal, null_frame_id);
 }
 
+/// Steps on through code of no line. Within the function that the step began in (inlined
+/// functions left included) the step still belongs to the line and frame it began in: code of no
+/// line inside one line does not end the step where that line resumes, and a step out of an
+/// inlined function is announced as one. After a return into the code it belongs to no line of
+/// the caller's frame.
+void step_over_code_of_no_line(frame_info *frame, const pc_range &range) {
+  thread_info *tp = inferior_thread();
+  tp->step_range_start = range.start;
+  tp->step_range_end = range.end;
+  if (!frame_id_eq(get_stack_frame_id(frame), tp->step_stack_frame_id)) set_step_info(frame, {});
+}
+
 /// Another thread is in the middle of a step (all-stop mode): go back to it. Answers whether
 /// that decided.
 bool switch_back_to_stepped_thread(event_context &ecs) {
@@ -261,7 +273,12 @@ void process_stepping(event_context &ecs) {
     finish_step(ecs);
     return;
   }
-  if (sal.line == 0) {
+  // Code that the compiler gave no line, between the lines of a described function, is passed
+  // over as the middle of a line is; only code outside every line ends a step. Going backwards,
+  // a step ends where it first meets such code.
+  const std::optional<pc_range> no_line =
+      sal.line == 0 && !reverse() ? find_pc_no_line_range(stop_pc) : std::nullopt;
+  if (sal.line == 0 && !no_line) {
     infrun_log("infrun: no line number info\n");
     finish_step(ecs);
     return;
@@ -303,7 +320,15 @@ void process_stepping(event_context &ecs) {
     finish_step(ecs);
     return;
   }
-  if (stop_pc == sal.pc && (tp->current_line != sal.line || tp->current_symtab != sal.symtab)) {
+  if (no_line) {
+    infrun_log("infrun: stepping over code of no line [%s-%s]\n", paddress(arch, no_line->start),
+               paddress(arch, no_line->end));
+    step_over_code_of_no_line(frame, *no_line);
+    keep_going(ecs);
+    return;
+  }
+  if (stop_pc == sal.pc && sal.is_stmt &&
+      (tp->current_line != sal.line || tp->current_symtab != sal.symtab)) {
     infrun_log("infrun: stepped to a different line\n");
     finish_step(ecs);
     return;

@@ -238,7 +238,7 @@ const char *pop_subfile() {
   return popped.c_str();
 }
 
-void record_line(subfile *file, int line, CORE_ADDR pc) {
+void record_line(subfile *file, int line, CORE_ADDR pc, bool is_stmt) {
   if (line == 0xffff) return;
   if (file->line_vector.empty()) {
     file->line_vector.reserve(1000);
@@ -248,7 +248,7 @@ void record_line(subfile *file, int line, CORE_ADDR pc) {
     while (!file->line_vector.empty() && file->line_vector.back().pc == pc)
       file->line_vector.pop_back();
   }
-  file->line_vector.push_back({line, pc});
+  file->line_vector.push_back({.line = line, .is_stmt = is_stmt, .pc = pc});
 }
 
 namespace {

@@ -74,8 +74,8 @@ void patch_subfile_names(subfile *file, std::string_view name);
 /// The name pushed or popped.
 const char *push_subfile();
 const char *pop_subfile();
-/// Line 0 ends a sequence of addresses; line 65535 is never stored.
-void record_line(subfile *file, int line, CORE_ADDR pc);
+/// Line 0 ends a sequence of addresses, or begins code of no line; line 65535 is never stored.
+void record_line(subfile *file, int line, CORE_ADDR pc, bool is_stmt = true);
 /// Gives back the room that the subfiles' line tables grew into beyond their entries, for a
 /// reader that has recorded every line before it reads the symbols.
 void settle_line_tables();

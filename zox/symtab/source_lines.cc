@@ -192,24 +192,18 @@ symtab *find_pc_sect_symtab(CORE_ADDR pc, obj_section *section) {
 
 symtab *find_pc_symtab(CORE_ADDR pc) { return find_pc_sect_symtab(pc, find_pc_mapped_section(pc)); }
 
-symtab_and_line find_pc_sect_line(CORE_ADDR pc, obj_section *section, bool notcurrent) {
-  symtab_and_line val;
-  val.pspace = current_program_space;
-  CORE_ADDR address = notcurrent ? pc - 1 : pc;
+namespace {
 
-  if (minimal_symbol *m = lookup_minimal_symbol_by_pc(address);
-      m && m->type == mst_solib_trampoline) {
-    minimal_symbol *target = lookup_minimal_symbol_text(m->ginfo.name, nullptr);
-    if (target && target->ginfo.value.address != m->ginfo.value.address)
-      return find_pc_line(target->ginfo.value.address, false);
-  }
+/// The line-table entry that holds an address, over every table of its unit, and where the code
+/// it starts ends.
+struct line_entry_at {
+  const linetable_entry *best = nullptr;
+  symtab *best_symtab = nullptr;
+  /// The next entry above `best`, else the next table's start, else the unit's end.
+  CORE_ADDR end = 0;
+};
 
-  symtab *s = find_pc_sect_symtab(address, section);
-  if (!s) {
-    val.pc = pc;
-    return val;
-  }
-
+line_entry_at find_line_entry(symtab *s, CORE_ADDR address) {
   const linetable_entry *best = nullptr, *alt = nullptr;
   symtab *best_symtab = nullptr;
   CORE_ADDR best_end = 0;
@@ -238,21 +232,67 @@ symtab_and_line find_pc_sect_line(CORE_ADDR pc, obj_section *section, bool notcu
       best_end = item->pc;
   });
 
-  if (!best_symtab || best->line == 0) {
+  line_entry_at found{.best = best, .best_symtab = best_symtab};
+  if (!best) return found;
+  if (best_end && (!alt || best_end < alt->pc))
+    found.end = best_end;
+  else if (alt)
+    found.end = alt->pc;
+  else
+    found.end = s->blockvector->global_block()->end;
+  return found;
+}
+
+}  // namespace
+
+symtab_and_line find_pc_sect_line(CORE_ADDR pc, obj_section *section, bool notcurrent) {
+  symtab_and_line val;
+  val.pspace = current_program_space;
+  CORE_ADDR address = notcurrent ? pc - 1 : pc;
+
+  if (minimal_symbol *m = lookup_minimal_symbol_by_pc(address);
+      m && m->type == mst_solib_trampoline) {
+    minimal_symbol *target = lookup_minimal_symbol_text(m->ginfo.name, nullptr);
+    if (target && target->ginfo.value.address != m->ginfo.value.address)
+      return find_pc_line(target->ginfo.value.address, false);
+  }
+
+  symtab *s = find_pc_sect_symtab(address, section);
+  if (!s) {
+    val.pc = pc;
+    return val;
+  }
+  const line_entry_at found = find_line_entry(s, address);
+  if (!found.best_symtab || found.best->line == 0) {
     val.pc = address;
     return val;
   }
-  val.symtab = best_symtab;
-  val.line = best->line;
-  val.pc = best->pc;
-  if (best_end && (!alt || best_end < alt->pc))
-    val.end = best_end;
-  else if (alt)
-    val.end = alt->pc;
-  else
-    val.end = s->blockvector->global_block()->end;
+  val.symtab = found.best_symtab;
+  val.line = found.best->line;
+  val.pc = found.best->pc;
+  val.end = found.end;
+  val.is_stmt = found.best->is_stmt;
   val.section = section;
   return val;
+}
+
+std::optional<pc_range> find_pc_no_line_range(CORE_ADDR pc) {
+  obj_section *section = find_pc_overlay(pc);
+  if (pc_in_unmapped_range(pc, section)) pc = overlay_mapped_address(pc, section);
+  symtab *s = find_pc_sect_symtab(pc, section);
+  if (!s) return std::nullopt;
+  const line_entry_at found = find_line_entry(s, pc);
+  if (!found.best_symtab || found.best->line != 0) return std::nullopt;
+  // Only code that a described function holds: after the end of a sequence may come code that
+  // no debugging information covers at all.
+  const block *b = block_for_pc_sect(pc, section);
+  const symbol *function = b ? block_linkage_function(b) : nullptr;
+  if (!function) return std::nullopt;
+  const block *body = function->ginfo.value.block;
+  pc_range range{.start = std::max(found.best->pc, body->start),
+                 .end = std::min(found.end, body->end)};
+  if (!(range.start <= pc && pc < range.end)) return std::nullopt;
+  return range;
 }
 
 symtab_and_line find_pc_line(CORE_ADDR pc, bool notcurrent) {

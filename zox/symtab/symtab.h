@@ -160,9 +160,12 @@ void symbol_set_names(general_symbol_info &g, std::string_view linkage_name, boo
 void symbol_init_language_specific(general_symbol_info &g, enum language lang);
 
 /// A line table: entries in the order recorded, sorted by address for reordered object files.
-/// A line of 0 marks the end of a sequence of addresses.
+/// A line of 0 marks the end of a sequence of addresses, or code that belongs to no line.
 struct linetable_entry {
   int line;
+  /// False where a line is taken on again after code of no line, in the middle of its
+  /// statement: the code has that line, but a step that arrives there has not begun a line.
+  bool is_stmt = true;
   CORE_ADDR pc;
 };
 struct linetable {
@@ -205,9 +208,10 @@ struct symtab_and_line {
   program_space *pspace = nullptr;
   struct symtab *symtab = nullptr;
   obj_section *section = nullptr;
-  int line = 0;       ///< 0: no line.
-  CORE_ADDR pc = 0;   ///< The first instruction.
-  CORE_ADDR end = 0;  ///< Just past the line's code; 0 when not determined.
+  int line = 0;         ///< 0: no line.
+  CORE_ADDR pc = 0;     ///< The first instruction.
+  CORE_ADDR end = 0;    ///< Just past the line's code; 0 when not determined.
+  bool is_stmt = true;  ///< `pc` begins a statement of the line (see `linetable_entry`).
   bool explicit_pc = false;
   bool explicit_line = false;
 };
@@ -275,6 +279,11 @@ struct pc_range {
 };
 /// Whether `pc` has a symbol table; the range of its line.
 bool find_pc_line_pc_range(CORE_ADDR pc, CORE_ADDR *start, CORE_ADDR *end);
+/// The run of code around `pc` that the compiler gave no line (a line-table entry of line 0)
+/// inside a function that debugging information describes, clipped to that function. Such code
+/// lies between the lines of the function rather than after them, so a step treats it as it
+/// treats the middle of a line. None when `pc` has a line or lies in no described function.
+std::optional<pc_range> find_pc_no_line_range(CORE_ADDR pc);
 
 /// The index of the entry for `line`, else of the smallest later line; -1 when none.
 int find_line_common(const linetable *table, int line, bool *exact);

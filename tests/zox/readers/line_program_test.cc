@@ -58,10 +58,10 @@ public:
     names.push_back(name);
     return static_cast<int>(names.size() - 1);
   }
-  void record_line(int subfile, int line, CORE_ADDR address) override {
+  void record_line(int subfile, int line, CORE_ADDR address, bool is_stmt) override {
     char text[64];
-    snprintf(text, sizeof text, "%s:%d@%llx", names[subfile].c_str(), line,
-             static_cast<unsigned long long>(address));
+    snprintf(text, sizeof text, "%s:%d@%llx%s", names[subfile].c_str(), line,
+             static_cast<unsigned long long>(address), is_stmt || line == 0 ? "" : " within");
     entries.push_back(text);
   }
 };
@@ -93,6 +93,23 @@ TEST(line_program, runs_sequences) {
   EXPECT_EQ(run(line_unit(p)),
             (strings{"t.c:1@80001000", "t.c:3@80001008", "t.c:0@8000104c", "inc/t.h:12@8000104c",
                      "inc/t.h:0@8000105c", "t.c:12@8000105c", "t.c:0@8000105c"}));
+}
+
+TEST(line_program, a_row_of_line_zero_ends_the_line_before_it_even_as_no_statement) {
+  program_bytes p;
+  p.set_address(0x1000);
+  p.u8(DW_LNS_advance_line).sleb(74).u8(DW_LNS_copy);
+  p.u8(DW_LNS_negate_stmt);
+  p.u8(13 + 14 * 1 + 4);  // address +4, line -1: no statement, so no entry
+  p.u8(DW_LNS_advance_line).sleb(-74);
+  p.u8(13 + 14 * 1 + 5);  // address +4 to line 0: the code has no line from here
+  p.u8(DW_LNS_advance_line).sleb(20);
+  p.u8(13 + 14 * 1 + 5);  // no statement, but the only line there is
+  p.u8(13 + 14 * 1 + 6);  // no statement after a line: it stays in line 20
+  p.u8(DW_LNS_negate_stmt).u8(13 + 14 * 1 + 5);
+  p.end_sequence();
+  EXPECT_EQ(run(line_unit(p)), (strings{"t.c:75@1000", "t.c:0@1008", "t.c:20@100c within",
+                                        "t.c:21@1014", "t.c:0@1014"}));
 }
 
 TEST(line_program, honours_the_text_offset_and_defined_files) {

@@ -646,9 +646,10 @@ public:
     subfiles_.push_back(current_subfile);
     return static_cast<int>(subfiles_.size() - 1);
   }
-  void record_line(int subfile_index, int line, CORE_ADDR address) override {
+  void record_line(int subfile_index, int line, CORE_ADDR address, bool is_stmt) override {
     if (subfile_index < 0) return;
-    ::record_line(subfiles_[subfile_index], line, zoxarch_addr_bits_remove(arch_, address));
+    ::record_line(subfiles_[subfile_index], line, zoxarch_addr_bits_remove(arch_, address),
+                  is_stmt);
   }
 
 private:

@@ -25,6 +25,7 @@ struct line_machine {
   int current = -1;            ///< The sink's subfile of `file`.
   int previous = -1;           ///< The subfile that last had a row.
   bool file_included = false;  ///< `header.included` is already set for `file`.
+  bool without_line = false;   ///< The last entry recorded was a row of line 0.
 
   void include_file() {
     if (file_included) return;
@@ -44,24 +45,31 @@ struct line_machine {
     file_included = false;
     line = 1;
     is_stmt = header.fields.default_is_stmt;
+    without_line = false;
     if (!header.fields.files.empty()) start_file();
   }
 
   void emit_row() {
     if (!file_in_range()) return complain_missing_file();
     include_file();
-    if (!sink || !is_stmt) return;
+    // Rows that are no statement belong to the line of the statement before them, except
+    // where there is none: a row of line 0 ends that line, statement or not, since the code
+    // from there on belongs to no line; and the first row with a line after it gives one again,
+    // marked when it is no statement, so that a step does not take it for the start of a line.
+    const int row_line = static_cast<int>(line);
+    if (!sink || (!is_stmt && row_line != 0 && !without_line)) return;
     if (current != previous) {
-      if (previous >= 0) sink->record_line(previous, 0, address);
+      if (previous >= 0) sink->record_line(previous, 0, address, true);
       previous = current;
     }
-    sink->record_line(current, static_cast<int>(line), address);
+    sink->record_line(current, row_line, address, is_stmt);
+    without_line = row_line == 0;
   }
 
   void end_sequence() {
     if (!file_in_range()) return complain_missing_file();
     include_file();
-    if (sink) sink->record_line(current, 0, address);
+    if (sink) sink->record_line(current, 0, address, true);
   }
 
   void advance(uint64_t operation_advance) {
@@ -107,7 +115,7 @@ struct line_machine {
       }
       uint8_t op = in.u8();
       if (op >= fields.opcode_base) {
-        unsigned adjusted = op - fields.opcode_base;
+        const int adjusted = op - fields.opcode_base;
         advance(adjusted / fields.line_range);
         line += fields.line_base + adjusted % fields.line_range;
         emit_row();

@@ -42,8 +42,9 @@ public:
   virtual ~line_table_sink() = default;
   /// Makes the subfile of the file entry (from 0) current, and returns its number.
   virtual int start_subfile(const dwarf2_line_header &header, size_t file_index) = 0;
-  /// Line 0 ends a run of the subfile at that address.
-  virtual void record_line(int subfile, int line, CORE_ADDR address) = 0;
+  /// Line 0 ends a run of the subfile at that address. `is_stmt` is false for a row that takes
+  /// a line on again after code of no line without beginning a statement.
+  virtual void record_line(int subfile, int line, CORE_ADDR address, bool is_stmt) = 0;
 };
 
 struct line_program_unit {

@@ -1,0 +1,184 @@
+Code that the compiler gives no line, between the lines of a function, is stepped over as the
+middle of a line is: a step that reaches it goes on to the next line, and one that begins in it
+(after stepping by instructions, or returning there) ends at the next line too, rather than
+leaving the function as though it had no lines at all. Where code of no line is met, as after
+`finish` from an inlined call, it is shown in no line. Two ABIs and byte orders.
+
+  $ cat > nl.c <<'END'
+  > volatile int sink;
+  > 
+  > static inline __attribute__((always_inline)) int ratio(int p0, int p1)
+  > {
+  >     int w0 = p0 / p0;
+  >     int w1 = w0 / p1;
+  >     return w0 ^ w1;
+  > }
+  > 
+  > __attribute__((noinline)) int chain(int a, int b)
+  > {
+  >     int v0 = a + b;
+  >     int v1 = ratio(v0, a);
+  >     sink = v1;
+  >     return v0 * 3 + v1;
+  > }
+  > 
+  > int main(void)
+  > {
+  >     return chain(3, 4) == 21 ? 0 : 1;
+  > }
+  > END
+  $ yrc -g -O2 -T sim.lds nl.c -o nl-n32
+  $ yrc -g -O2 -mabi=32 -EL -T sim.lds nl.c -o nl-o32
+  $ session() {
+  >   zox -nx -batch -ex 'break chain' -ex 'target sim' -ex load -ex run "$@" 2>&1 |
+  >     sed -n '/^Breakpoint 1,/,$p' | sed 1,2d
+  > }
+
+`next` passes over the inlined call and the jump of no line after it, to line 14; `step` enters
+the inlined call and leaves it for line 14 of its caller, which it names.
+
+  $ for abi in n32 o32; do session -ex next -ex next -ex next nl-$abi; done
+  14\t    sink = v1; (esc)
+  12\t    int v0 = a + b; (esc)
+  15\t    return v0 * 3 + v1; (esc)
+  14\t    sink = v1; (esc)
+  12\t    int v0 = a + b; (esc)
+  15\t    return v0 * 3 + v1; (esc)
+  $ for abi in n32 o32; do session -ex step -ex step -ex step -ex bt nl-$abi; done
+  ratio (p1=3, p0=<value optimized out>) at nl.c:6
+  6\t    int w1 = w0 / p1; (esc)
+  7\t    return w0 ^ w1; (esc)
+  chain (a=3, b=4) at nl.c:14
+  14\t    sink = v1; (esc)
+  #0  chain (a=3, b=4) at nl.c:14
+  #1  0x8001014c in main () at nl.c:20
+  ratio (p1=3, p0=<value optimized out>) at nl.c:6
+  6\t    int w1 = w0 / p1; (esc)
+  7\t    return w0 ^ w1; (esc)
+  chain (a=3, b=4) at nl.c:14
+  14\t    sink = v1; (esc)
+  #0  chain (a=3, b=4) at nl.c:14
+  #1  0x8001014c in main () at nl.c:20
+
+Stepping by instructions to the jump shows it in no line and in `chain` alone; each of `next`,
+`step` and `until` that begins there ends at line 14, in the function it began in.
+
+  $ for abi in n32 o32; do session -ex 'stepi 4' -ex 'info line *$pc' -ex bt -ex next nl-$abi; done
+  0x80010110 in chain (a=3, b=4)
+  No line number information available for address 0x80010110 <chain+16>
+  #0  0x80010110 in chain (a=3, b=4)
+  #1  0x8001014c in main () at nl.c:20
+  14\t    sink = v1; (esc)
+  0x80010110 in chain (a=3, b=4)
+  No line number information available for address 0x80010110 <chain+16>
+  #0  0x80010110 in chain (a=3, b=4)
+  #1  0x8001014c in main () at nl.c:20
+  14\t    sink = v1; (esc)
+  $ for abi in n32 o32; do
+  >   for command in step until 'next 2'; do
+  >     session -ex 'stepi 4' -ex "$command" -ex bt nl-$abi | sed 1d
+  >   done
+  > done
+  14\t    sink = v1; (esc)
+  #0  chain (a=3, b=4) at nl.c:14
+  #1  0x8001014c in main () at nl.c:20
+  14\t    sink = v1; (esc)
+  #0  chain (a=3, b=4) at nl.c:14
+  #1  0x8001014c in main () at nl.c:20
+  12\t    int v0 = a + b; (esc)
+  #0  chain (a=3, b=4) at nl.c:12
+  #1  0x8001014c in main () at nl.c:20
+  14\t    sink = v1; (esc)
+  #0  chain (a=3, b=4) at nl.c:14
+  #1  0x8001014c in main () at nl.c:20
+  14\t    sink = v1; (esc)
+  #0  chain (a=3, b=4) at nl.c:14
+  #1  0x8001014c in main () at nl.c:20
+  12\t    int v0 = a + b; (esc)
+  #0  chain (a=3, b=4) at nl.c:12
+  #1  0x8001014c in main () at nl.c:20
+
+`finish` out of the inlined call stops as soon as its caller runs code of its own: the jump, in
+no line. `next` goes on from there to line 14, and `finish` from there back to `main`.
+
+  $ for abi in n32 o32; do session -ex step -ex finish -ex bt -ex next -ex finish nl-$abi; done
+  ratio (p1=3, p0=<value optimized out>) at nl.c:6
+  6\t    int w1 = w0 / p1; (esc)
+  0x80010110 in chain (a=3, b=4)
+  #0  0x80010110 in chain (a=3, b=4)
+  #1  0x8001014c in main () at nl.c:20
+  14\t    sink = v1; (esc)
+  0x8001014c in main () at nl.c:20
+  20\t    return chain(3, 4) == 21 ? 0 : 1; (esc)
+  Value returned is $1 = 22
+  ratio (p1=3, p0=<value optimized out>) at nl.c:6
+  6\t    int w1 = w0 / p1; (esc)
+  0x80010110 in chain (a=3, b=4)
+  #0  0x80010110 in chain (a=3, b=4)
+  #1  0x8001014c in main () at nl.c:20
+  14\t    sink = v1; (esc)
+  0x8001014c in main () at nl.c:20
+  20\t    return chain(3, 4) == 21 ? 0 : 1; (esc)
+  Value returned is $1 = 22
+
+A function without any line information is still stepped out of whole.
+
+  $ cat > twice.c <<'END'
+  > int twice(int x) { return x * 2; }
+  > END
+  $ cat > main.c <<'END'
+  > int twice(int x);
+  > volatile int got;
+  > int main(void)
+  > {
+  >     got = twice(21);
+  >     return got == 42 ? 0 : 1;
+  > }
+  > END
+  $ yrc -O2 -c twice.c && yrc -g -O2 -T sim.lds main.c twice.o -o twice
+  $ zox -nx -batch -ex 'break twice' -ex 'target sim' -ex load -ex run -ex next twice 2>&1 |
+  >   sed -n '/^Breakpoint 1,/,$p'
+  Breakpoint 1, 0x80010140 in twice ()
+  Single stepping until exit from function twice, 
+  which has no line number information.
+  main () at main.c:6
+  6\t    return got == 42 ? 0 : 1; (esc)
+
+Where a line is taken on again after code of no line, in the middle of its statement, a step has
+not reached a new line there: `next` from the test goes on through the return to `main`, though
+the code there is shown at line 6.
+
+  $ cat > leaf.c <<'END'
+  > static int leaf(int a)
+  > {
+  >   if (a > 8)
+  >     return a * 3 + 8;
+  >   return a - 8;
+  > }
+  > int (*volatile through)(int) = leaf;
+  > volatile int got;
+  > 
+  > int main(void)
+  > {
+  >   got = through(9);
+  >   return got == 35 ? 0 : 1;
+  > }
+  > END
+  $ for options in '-mabi=32' '-mabi=n32 -EL'; do
+  >   yrc -g -O1 $options -T sim.lds leaf.c -o leaf
+  >   zox -nx -batch -ex 'break leaf' -ex 'target sim' -ex load -ex run -ex next leaf 2>&1 |
+  >     sed -n '/^Breakpoint 1,/,$p'
+  > done
+  Breakpoint 1, leaf (a=9) at leaf.c:3
+  3\t  if (a > 8) (esc)
+  main () at leaf.c:13
+  13\t  return got == 35 ? 0 : 1; (esc)
+  Breakpoint 1, leaf (a=9) at leaf.c:3
+  3\t  if (a > 8) (esc)
+  main () at leaf.c:13
+  13\t  return got == 35 ? 0 : 1; (esc)
+  $ yrc -g -O1 -mabi=32 -T sim.lds leaf.c -o leaf
+  $ zox -nx -batch -ex 'info line *0x80010118' -ex 'info line *0x80010120' leaf
+  No line number information available for address 0x80010118 <leaf+24>
+  Line 6 of "leaf.c" starts at address 0x80010120 <leaf+32>
+     and ends at 0x80010128 <main>.
