@@ -49,11 +49,43 @@ scratch_block map_block() {
   return {.address = static_cast<quv_byte *>(mapping)};
 }
 
-/// A whole small file as a thread read it.
+/// Mappings not in use, in room made for as many as can be at once, so that keeping one never
+/// allocates: a thread never does, and the program may be short of memory when it gives one back.
+class block_stack {
+public:
+  void make_room(size_t capacity) {
+    addresses_ = std::make_unique_for_overwrite<quv_byte *[]>(capacity);
+    capacity_ = capacity;
+  }
+  bool empty() const { return size_ == 0; }
+  scratch_block pop() { return {.address = addresses_[--size_]}; }
+  /// Past the room made, a mapping (one of an earlier reading) goes back to the system.
+  void keep(scratch_block block) {
+    if (size_ < capacity_) {
+      addresses_[size_++] = block.address;
+    } else {
+      block.unmap();
+    }
+  }
+  /// Whether there was any to unmap.
+  bool unmap_all() {
+    const bool had_any = size_ > 0;
+    while (size_ > 0) pop().unmap();
+    return had_any;
+  }
+
+private:
+  std::unique_ptr<quv_byte *[]> addresses_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
+/// A whole small file as a thread read it; none is held while `block` is none, and then the rest
+/// is not looked at (a slot leaves it unset: there is one for every file named).
 struct file_read {
   scratch_block block;
   size_t size = 0;
-  struct stat status = {};
+  struct stat status;
   uint64_t rewrites = 0;
 };
 
@@ -64,7 +96,7 @@ struct slot {
 
   std::string_view path;  ///< The program's, ending in a NUL.
   slot_state state = slot_state::waiting;
-  std::optional<file_read> file;  ///< Once read, unless it could not be read whole.
+  file_read file;  ///< Once read, unless it could not be read whole.
 };
 
 struct read_ahead_pool {
@@ -87,31 +119,19 @@ struct read_ahead_pool {
   size_t threads_reading = 0;
   size_t threads_running = 0;  ///< Those that have not stopped, for want of work or of memory.
   std::vector<std::thread> threads;
+  size_t files_held = 0;  ///< Slots whose file is read and not taken.
   /// Mappings not in use, for the threads or the program to read into. A mapping is made only
   /// when none is here, for the one file read into it, so this has room from the start for all
-  /// that can be at once; any beyond that, which came from an earlier reading, are unmapped.
-  std::vector<scratch_block> free_blocks;
+  /// that can be at once.
+  block_stack free_blocks;
   /// Those the program has given back since it last held the lock, which are its own until then
-  /// and join `free_blocks` then; room is made for as many.
-  std::vector<scratch_block> given_back;
+  /// and join `free_blocks` then.
+  block_stack given_back;
 };
 
-/// Has `given_back` join `free_blocks`. Under the lock. The program mostly gives back one block
-/// between two files it takes.
+/// Has `given_back` join `free_blocks`. Under the lock.
 [[gnu::always_inline]] inline void pass_on_given_back(read_ahead_pool &pool) {
-  if (pool.given_back.size() == 1 && pool.free_blocks.size() < pool.free_blocks.capacity()) {
-    pool.free_blocks.push_back(pool.given_back.front());
-    pool.given_back.clear();
-    return;
-  }
-  for (scratch_block &block : pool.given_back) {
-    if (pool.free_blocks.size() < pool.free_blocks.capacity()) {
-      pool.free_blocks.push_back(block);
-    } else {
-      block.unmap();
-    }
-  }
-  pool.given_back.clear();
+  while (!pool.given_back.empty()) pool.free_blocks.keep(pool.given_back.pop());
 }
 
 read_ahead_pool *active_pool = nullptr;
@@ -179,11 +199,7 @@ void read_files(read_ahead_pool &pool) {
     if (next.state != slot_state::waiting) continue;
     next.state = slot_state::reading;
     ++pool.threads_reading;
-    scratch_block in_hand;
-    if (!pool.free_blocks.empty()) {
-      in_hand = pool.free_blocks.back();
-      pool.free_blocks.pop_back();
-    }
+    scratch_block in_hand = pool.free_blocks.empty() ? scratch_block{} : pool.free_blocks.pop();
     lock.unlock();
     // The program looks at the slot's file only once it is read, under the lock.
     file_read file{.rewrites = pool.rewrites};
@@ -194,17 +210,11 @@ void read_files(read_ahead_pool &pool) {
       file.block = in_hand;
       next.file = file;
       next.state = slot_state::read;
+      ++pool.files_held;
     } else {
       // A file that is no small regular file is refused before anything is mapped for it, and
-      // only a mapping goes back to the list. The list may have been filled by mappings of an
-      // earlier reading, and a thread never allocates.
-      if (in_hand.address != nullptr) {
-        if (pool.free_blocks.size() < pool.free_blocks.capacity()) {
-          pool.free_blocks.push_back(in_hand);
-        } else {
-          in_hand.unmap();
-        }
-      }
+      // only a mapping goes back to the list.
+      if (in_hand.address != nullptr) pool.free_blocks.keep(in_hand);
       // With no room for its bytes, the file is the program's to read, as if never named here.
       next.state = result == thread_read::no_room ? slot_state::waiting : slot_state::read;
     }
@@ -241,16 +251,14 @@ std::optional<size_t> slot_named(read_ahead_pool &pool, const std::string &path)
 /// reading.
 bool unmap_scratch(read_ahead_pool &pool) {
   pass_on_given_back(pool);
-  bool unmapped = !pool.free_blocks.empty();
-  for (scratch_block &block : pool.free_blocks) block.unmap();
-  pool.free_blocks.clear();
-  for (slot &unused : pool.slots) {
-    if (unused.file) {
-      unused.file->block.unmap();
-      unused.file.reset();
+  const bool unmapped = pool.free_blocks.unmap_all() || pool.files_held > 0;
+  for (size_t index = 0; pool.files_held > 0 && index < pool.slots.size(); ++index) {
+    slot &unused = pool.slots[index];
+    if (unused.file.block.address != nullptr) {
+      unused.file.block.unmap();
+      --pool.files_held;
       // The program reads it when it asks for it, unless it has already.
       if (unused.state == slot_state::read) unused.state = slot_state::waiting;
-      unmapped = true;
     }
   }
   return unmapped;
@@ -286,18 +294,10 @@ bool give_back_read_ahead() {
 /// A mapping not in use, or a new one, for the program to read a file into: none, where there
 /// is no room for one even once memory is given back.
 scratch_block block_for_program(read_ahead_pool &pool) {
-  if (!pool.given_back.empty()) {
-    const scratch_block block = pool.given_back.back();
-    pool.given_back.pop_back();
-    return block;
-  }
+  if (!pool.given_back.empty()) return pool.given_back.pop();
   {
     const std::lock_guard lock(pool.mutex);
-    if (!pool.free_blocks.empty()) {
-      const scratch_block block = pool.free_blocks.back();
-      pool.free_blocks.pop_back();
-      return block;
-    }
+    if (!pool.free_blocks.empty()) return pool.free_blocks.pop();
   }
   for (;;) {
     if (const scratch_block block = map_block(); block.address != nullptr) return block;
@@ -305,29 +305,28 @@ scratch_block block_for_program(read_ahead_pool &pool) {
   }
 }
 
-quv_file_read_ahead whole_file(read_ahead_pool &pool, scratch_block block, size_t size,
-                               const struct stat &status, uint64_t rewrites) {
-  return quv_file_read_ahead{.bytes = quv_read_ahead_bytes(block.address),
-                             .size = size,
-                             .capacity = block_length,
-                             .status = status,
-                             .rewrites = rewrites,
-                             .use = pool.use};
+/// The program's own, made in place, so that the status is copied once.
+std::optional<quv_file_read_ahead> whole_file(const read_ahead_pool &pool, const file_read &read) {
+  return std::optional<quv_file_read_ahead>(std::in_place, quv_read_ahead_bytes(read.block.address),
+                                            read.size, block_length, read.status, read.rewrites,
+                                            pool.use);
 }
 
 /// The program reads a file no thread has, as a thread would have, into a mapping made as one
 /// would have been. Where there is no room for one, the file is opened as usual when it is
 /// asked for, and its bytes read into the heap, which meets the want of memory.
 std::optional<quv_file_read_ahead> read_here(read_ahead_pool &pool, const char *path) {
-  struct stat status;
-  const unique_fd fd = open_small_file(path, status);
+  file_read read{.rewrites = file_rewrites()};
+  const unique_fd fd = open_small_file(path, read.status);
   if (!fd) return std::nullopt;
-  const auto size = static_cast<size_t>(status.st_size);
-  scratch_block block = block_for_program(pool);
-  if (block.address == nullptr) return std::nullopt;
-  quv_file_read_ahead file = whole_file(pool, block, size, status, file_rewrites());
-  if (!read_whole(fd.get(), file.bytes.get(), size)) return std::nullopt;
-  return file;
+  read.size = static_cast<size_t>(read.status.st_size);
+  read.block = block_for_program(pool);
+  if (read.block.address == nullptr) return std::nullopt;
+  if (!read_whole(fd.get(), read.block.address, read.size)) {
+    pool.given_back.keep(read.block);
+    return std::nullopt;
+  }
+  return whole_file(pool, read);
 }
 
 }  // namespace
@@ -343,8 +342,8 @@ quv_read_ahead::quv_read_ahead(std::vector<std::string_view> paths, size_t threa
   pool->slots.reserve(paths.size());
   for (const std::string_view path : paths) pool->slots.emplace_back(path);
   const size_t count = std::min(threads, pool->slots.size());
-  pool->free_blocks.reserve(pool->slots.size() + count);
-  pool->given_back.reserve(pool->slots.size() + count);
+  pool->free_blocks.make_room(pool->slots.size() + count);
+  pool->given_back.make_room(pool->slots.size() + count);
   start_threads(*pool, count);
   active_pool = pool;
   running_ = true;
@@ -407,22 +406,21 @@ std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path) 
           pool->next + most_files_ahead / 4 <= pool->passed + most_files_ahead)
         pool->made_room.notify_all();
     }
-    if (state == slot_state::taken || (state == slot_state::read && !wanted.file))
-      return std::nullopt;
-    if (wanted.file) {
-      const file_read file = *std::exchange(wanted.file, std::nullopt);
-      return whole_file(*pool, file.block, file.size, file.status, file.rewrites);
+    if (wanted.file.block.address != nullptr) {
+      --pool->files_held;
+      std::optional<quv_file_read_ahead> taken = whole_file(*pool, wanted.file);
+      wanted.file.block = {};
+      return taken;
     }
+    if (state != slot_state::waiting) return std::nullopt;
   }
   return read_here(*pool, wanted.path.data());
 }
 
 void quv_read_ahead_release::operator()(quv_byte *mapping) const {
   scratch_block block{.address = mapping};
-  read_ahead_pool *pool = active_pool;
-  // Past the room made for them, the mappings of an earlier reading are not kept.
-  if (pool != nullptr && pool->given_back.size() < pool->given_back.capacity()) {
-    pool->given_back.push_back(block);
+  if (read_ahead_pool *pool = active_pool; pool != nullptr) {
+    pool->given_back.keep(block);
   } else {
     block.unmap();
   }
