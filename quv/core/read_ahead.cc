@@ -81,7 +81,7 @@ private:
 };
 
 /// A whole small file as a thread read it; none is held while `block` is none, and then the rest
-/// is not looked at (a slot leaves it unset: there is one for every file named).
+/// is not looked at. A slot leaves the status unset, as there is one for every file named.
 struct file_read {
   scratch_block block;
   size_t size = 0;
