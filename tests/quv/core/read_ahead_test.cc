@@ -190,4 +190,34 @@ TEST_F(read_ahead, a_file_no_thread_read_is_read_after_names_that_are_no_files) 
   }
 }
 
+TEST_F(read_ahead, mappings_of_an_earlier_reading_are_given_back_past_a_later_ones_room) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) {
+    names.push_back("early" + std::to_string(i));
+    put_file(names.back(), std::string(200 + i, 'a' + i % 26));
+  }
+  std::vector<quv_file_read_ahead> kept;
+  {
+    const quv_read_ahead ahead(names, 3, quv_read_ahead_use::laid_out_parts);
+    for (const std::string &name : names) {
+      std::optional<quv_file_read_ahead> file = quv_take_read_ahead(name);
+      ASSERT_TRUE(file) << name;
+      kept.push_back(std::move(*file));
+    }
+  }
+  put_file("late", "late bytes");
+  const std::vector<std::string> late{"late"};
+  const quv_read_ahead ahead(late, 1, quv_read_ahead_use::laid_out_parts);
+  const long before = address_space_kb();
+  kept.clear();
+  // The later reading has room for two mappings: the rest go back to the system at once.
+  if (before > 0) {
+    EXPECT_LT(address_space_kb(), before - 250 * 32) << before;
+  }
+  std::optional<quv_file_read_ahead> file = quv_take_read_ahead("late");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(file->bytes.get()), file->size),
+            "late bytes");
+}
+
 }  // namespace
