@@ -43,9 +43,11 @@ constexpr size_t kept_bytes_limit = 64 << 20;
 
 class cached_file;
 
-/// A window's bytes come from the allocator, or from the room kept for the parts of files.
+/// A window's bytes come from the allocator, from the room kept for the parts of files, or from
+/// a mapping a file was read ahead into.
 struct window_release {
   bool in_kept_room = false;
+  bool read_ahead = false;
   void operator()(quv_byte *bytes) const;
 };
 using window_bytes = std::unique_ptr<quv_byte[], window_release>;
@@ -307,8 +309,9 @@ private:
   /// that held the whole file becomes the loan, or goes.
   void keep_all_but(const file_gaps &found, bool lends);
 
-  /// A block that held the whole file, no longer wanted: to the threads reading ahead, which
-  /// have more files of about its size to read, or to the next file that needs a window.
+  /// A block that held the whole file, no longer wanted: a whole window to the next file that
+  /// needs one; a mapping read ahead, by its release, to the threads reading ahead; any other
+  /// freed.
   void let_go_of_block(window_bytes block, size_t capacity);
 
   void take_descriptor(unique_fd fd);

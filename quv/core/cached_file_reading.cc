@@ -72,6 +72,8 @@ private:
 void window_release::operator()(quv_byte *bytes) const {
   if (in_kept_room) {
     kept_room::give_back(bytes);
+  } else if (read_ahead) {
+    quv_read_ahead_release()(bytes);
   } else {
     delete[] bytes;
   }
@@ -389,11 +391,9 @@ file_ptr cached_file::read_around_gaps(mutable_byte_span buffer, ufile_ptr offse
 }
 
 inline void cached_file::let_go_of_block(window_bytes block, size_t capacity) {
-  if (!block.get_deleter().in_kept_room && capacity != window_size) {
-    quv_read_ahead_recycle(std::unique_ptr<quv_byte[]>(block.release()), capacity);
-  } else if (capacity == window_size && !spare_window()) {
+  const window_release &kind = block.get_deleter();
+  if (capacity == window_size && !kind.in_kept_room && !kind.read_ahead && !spare_window())
     spare_window() = std::move(block);
-  }
 }
 
 file_ptr cached_file::read_directly(mutable_byte_span buffer, ufile_ptr offset) {
@@ -478,7 +478,8 @@ void cached_file::make_window(size_t capacity) {
 }
 
 void cached_file::give_up_window() {
-  if (window_capacity_ == window_size && !spare_window()) spare_window() = std::move(window_);
+  if (window_capacity_ == window_size && !window_.get_deleter().read_ahead && !spare_window())
+    spare_window() = std::move(window_);
   window_.reset();
   window_capacity_ = 0;
   window_length_ = 0;

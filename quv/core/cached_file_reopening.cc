@@ -75,7 +75,7 @@ std::shared_ptr<cached_file> cached_file::from_read_ahead(std::string &&path,
   if (read.size + 1 >= window_size || kept_bytes() + read.size > kept_bytes_limit) return nullptr;
   auto file = std::allocate_shared<cached_file>(fixed_room_allocator<cached_file>(),
                                                 std::move(path), unique_fd(), read_direction, true);
-  file->window_ = window_bytes(read.bytes.release());
+  file->window_ = window_bytes(read.bytes.release(), window_release{.read_ahead = true});
   file->window_capacity_ = read.capacity;
   file->window_length_ = read.size;
   file->set_kept_whole(true);

@@ -3,11 +3,20 @@
 // A program that opens thousands of small files in an order it knows (the linker, its inputs)
 // names them here first. While it works on one file, threads open, read and close the next ones,
 // and opening a file by name then finds its bytes at hand, as if it had been opened and read at
-// that earlier moment. The threads report nothing, and take nothing from the rest of the library
-// but the buffers it hands them for good: a file they could not read, or one that is not a small
-// regular file, is opened as usual when it is asked for, and fails as usual. Memory that runs
-// short on the program's own thread is first taken back from them: they stop, and what they
-// read and the program has not taken is freed (see `give_back_memory`).
+// that earlier moment. The threads report nothing, and take nothing from the rest of the library:
+// a file they could not read, or one that is not a small regular file, is opened as usual when it
+// is asked for, and fails as usual.
+//
+// No file read ahead is held in the heap. The threads read each file into a mapping of a fixed
+// size, and the program takes that mapping over as the file's bytes, or, where no thread has
+// read the file, reads it itself into one made the same way: the heap grows by the same requests
+// in the same order however far ahead the threads ran, or whether they ran at all, and the
+// program holds mappings of the same number and size. A mapping the program is done with goes
+// back to the threads for the files to come. Memory that runs short on the program's own thread
+// is first taken back from them: they stop, and the mappings of what they read and the program
+// has not taken, and those it gave back, are unmapped (see `give_back_memory`), which leaves the
+// program where one that never read ahead would be. So whether a program succeeds under a limit
+// on its memory never depends on the threads' pace.
 #pragma once
 
 #include <sys/stat.h>
@@ -56,9 +65,16 @@ private:
   bool running_ = false;  ///< False for one made while another was reading, which reads nothing.
 };
 
+/// Gives back a mapping that a file was read ahead into: to the threads, for the files to come,
+/// while they read, or else to the system. Safe to call on the program's thread at any time.
+struct quv_read_ahead_release {
+  void operator()(quv_byte *mapping) const;
+};
+using quv_read_ahead_bytes = std::unique_ptr<quv_byte[], quv_read_ahead_release>;
+
 /// A whole small file as a thread read it, with the status taken before it was read.
 struct quv_file_read_ahead {
-  std::unique_ptr<quv_byte[]> bytes;
+  quv_read_ahead_bytes bytes;  ///< A mapping of `capacity` bytes, the same for every file.
   size_t size = 0;
   size_t capacity = 0;  ///< What `bytes` has room for: one byte more than `size` at least.
   struct stat status = {};
@@ -71,10 +87,7 @@ struct quv_file_read_ahead {
 /// are used. False when no threads were reading ahead, and none of the descriptors were theirs.
 bool quv_read_ahead_give_up_descriptors();
 
-/// Bytes a file read ahead was held in, given back once its parts are kept elsewhere, for the
-/// threads to read another file into.
-void quv_read_ahead_recycle(std::unique_ptr<quv_byte[]> bytes, size_t capacity);
-
-/// The bytes read ahead for `path`, waiting for them if a thread is reading them; nothing when
-/// `path` was not named, was asked for already, or could not be read whole.
+/// The bytes read ahead for `path`, waiting for them if a thread is reading them, and read here
+/// if no thread has; nothing when `path` was not named, was asked for already, or could not be
+/// read whole.
 std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path);
