@@ -201,14 +201,24 @@ void open_input_quvs(lang_statement_list &list, bool rescan) {
   }
 }
 
-void section_already_linked(const lang_input_statement &input, quv_section *section) {
+/// Offers each section of the input to the checks that may find it linked already. The tests of
+/// the file are made once: the calls through the vector keep the compiler from taking them out of
+/// the loop over its sections.
+void sections_already_linked(const lang_input_statement &input) {
   quv *file = input.handle;
   if (input.just_syms_flag) {
-    file->xvec->_quv_link_just_syms(section, link_info);
-  } else if ((file->flags & DYNAMIC) == 0 && (section->flags & SEC_LINK_ONCE) != 0) {
-    // Only link-once sections, groups among them, can have been linked already; for the
-    // others every vector's operation does nothing.
-    file->xvec->_section_already_linked(file, section, link_info);
+    for (quv_section *section : quv_sections(file)) {
+      file->xvec->_quv_link_just_syms(section, link_info);
+    }
+    return;
+  }
+  // Only link-once sections, groups among them, can have been linked already; for the others
+  // every vector's operation does nothing.
+  if ((file->flags & DYNAMIC) != 0) return;
+  for (quv_section *section : quv_sections(file)) {
+    if ((section->flags & SEC_LINK_ONCE) != 0) {
+      file->xvec->_section_already_linked(file, section, link_info);
+    }
   }
 }
 
@@ -286,7 +296,7 @@ void jovlang_add_file(lang_input_statement &input) {
   quv_link_append_input(link_info, file);
   file->usrdata = &input;
   quv_set_gp_size(file, config.g_switch_value);
-  for (quv_section *section : quv_sections(file)) section_already_linked(input, section);
+  sections_already_linked(input);
 }
 
 void trace_input(const lang_input_statement &input) {
