@@ -131,6 +131,17 @@ void read_implicit_script(lang_input_statement &input, lang_statement_list &plac
   pop_stat_ptr();
 }
 
+/// Whether the file is an object or an archive, as which it is then recognised. No file is both,
+/// and most inputs are objects, so that is asked first: each object is then spared the search for
+/// an archive. For a file that is neither, the error is the object search's, with its matches.
+bool recognise_object_or_archive(quv *file, std::vector<const char *> &matching) {
+  if (quv_check_format_matches(file, quv_object, &matching)) return true;
+  const quv_error_type object_error = quv_get_error();
+  if (quv_check_format(file, quv_archive)) return true;
+  quv_set_error(object_error);
+  return false;
+}
+
 /// `place` receives the statements of a file that turns out to be a script; without one, such a
 /// file is an error.
 void load_symbols(lang_input_statement &input, lang_statement_list *place) {
@@ -140,10 +151,7 @@ void load_symbols(lang_input_statement &input, lang_statement_list *place) {
 
   std::vector<const char *> matching;
   quv *file = input.handle;
-  if (quv_check_format(file, quv_archive) ||
-      quv_check_format_matches(file, quv_object, &matching)) {
-    return load_recognized_file(input);
-  }
+  if (recognise_object_or_archive(file, matching)) return load_recognized_file(input);
   const quv_error_type error = quv_get_error();
   if (jov_emulation->unrecognized_file(input)) return;
   if (error == quv_error_file_ambiguously_recognized) {
