@@ -131,6 +131,17 @@ void read_implicit_script(lang_input_statement &input, lang_statement_list &plac
   pop_stat_ptr();
 }
 
+/// Whether the file is an object or an archive, as which it is then recognised. No file is both,
+/// and most inputs are objects, so that is asked first: each object is then spared the search for
+/// an archive. For a file that is neither, the error is the object search's, with its matches.
+bool recognise_object_or_archive(quv *file, std::vector<const char *> &matching) {
+  if (quv_check_format_matches(file, quv_object, &matching)) return true;
+  const quv_error_type object_error = quv_get_error();
+  if (quv_check_format(file, quv_archive)) return true;
+  quv_set_error(object_error);
+  return false;
+}
+
 /// `place` receives the statements of a file that turns out to be a script; without one, such a
 /// file is an error.
 void load_symbols(lang_input_statement &input, lang_statement_list *place) {
@@ -140,10 +151,7 @@ void load_symbols(lang_input_statement &input, lang_statement_list *place) {
 
   std::vector<const char *> matching;
   quv *file = input.handle;
-  if (quv_check_format(file, quv_archive) ||
-      quv_check_format_matches(file, quv_object, &matching)) {
-    return load_recognized_file(input);
-  }
+  if (recognise_object_or_archive(file, matching)) return load_recognized_file(input);
   const quv_error_type error = quv_get_error();
   if (jov_emulation->unrecognized_file(input)) return;
   if (error == quv_error_file_ambiguously_recognized) {
@@ -201,14 +209,24 @@ void open_input_quvs(lang_statement_list &list, bool rescan) {
   }
 }
 
-void section_already_linked(const lang_input_statement &input, quv_section *section) {
+/// Offers each section of the input to the checks that may find it linked already. The tests of
+/// the file are made once: the calls through the vector keep the compiler from taking them out of
+/// the loop over its sections.
+void sections_already_linked(const lang_input_statement &input) {
   quv *file = input.handle;
   if (input.just_syms_flag) {
-    file->xvec->_quv_link_just_syms(section, link_info);
-  } else if ((file->flags & DYNAMIC) == 0 && (section->flags & SEC_LINK_ONCE) != 0) {
-    // Only link-once sections, groups among them, can have been linked already; for the
-    // others every vector's operation does nothing.
-    file->xvec->_section_already_linked(file, section, link_info);
+    for (quv_section *section : quv_sections(file)) {
+      file->xvec->_quv_link_just_syms(section, link_info);
+    }
+    return;
+  }
+  // Only link-once sections, groups among them, can have been linked already; for the others
+  // every vector's operation does nothing.
+  if ((file->flags & DYNAMIC) != 0) return;
+  for (quv_section *section : quv_sections(file)) {
+    if ((section->flags & SEC_LINK_ONCE) != 0) {
+      file->xvec->_section_already_linked(file, section, link_info);
+    }
   }
 }
 
@@ -286,7 +304,7 @@ void jovlang_add_file(lang_input_statement &input) {
   quv_link_append_input(link_info, file);
   file->usrdata = &input;
   quv_set_gp_size(file, config.g_switch_value);
-  for (quv_section *section : quv_sections(file)) section_already_linked(input, section);
+  sections_already_linked(input);
 }
 
 void trace_input(const lang_input_statement &input) {
