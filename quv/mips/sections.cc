@@ -355,7 +355,9 @@ void mips_elf_obj_tdata::operator delete(void *record, size_t size) {
 }
 
 bool _quv_mips_elf_mkobject(quv *file) {
-  file->tdata = std::make_unique<mips_elf_obj_tdata>();
+  // Every member is set by its initialiser or constructor: the record is not zeroed first, as
+  // `make_unique` would zero it for want of a constructor of its own.
+  file->tdata = std::make_unique_for_overwrite<mips_elf_obj_tdata>();
   elf_tdata(file)->object_id = MIPS_ELF_TDATA;
   elf_tdata(file)->section_pool_size = sizeof(quv_section) + sizeof(mips_elf_section_data);
   elf_tdata(file)->make_read_section_data = elf_make_read_section_data<mips_elf_section_data>;
