@@ -77,7 +77,11 @@ constexpr bool mips_is_marker(unsigned type) {
 
 class mips_section_relocs {
 public:
-  mips_section_relocs(const quv_section *section, std::span<const elf_internal_rela> relocs);
+  mips_section_relocs(const quv_section *section, std::span<const elf_internal_rela> relocs)
+      : mips_section_relocs(section, relocs, elf_sizes(section->owner)) {}
+  /// With the sizes of the section's file already at hand.
+  mips_section_relocs(const quv_section *section, std::span<const elf_internal_rela> relocs,
+                      const elf_size_info &sizes);
 
   size_t size() const { return relocs_.size(); }
   bool is_64() const { return is_64_; }
@@ -125,8 +129,9 @@ private:
 
 // In line: made for every section that a link relocates.
 inline mips_section_relocs::mips_section_relocs(const quv_section *section,
-                                                std::span<const elf_internal_rela> relocs)
-    : input_(section->owner), sizes_(elf_sizes(input_)), is_64_(sizes_.arch_size != 32),
+                                                std::span<const elf_internal_rela> relocs,
+                                                const elf_size_info &sizes)
+    : input_(section->owner), sizes_(sizes), is_64_(sizes_.arch_size != 32),
       relocs_per_record_(sizes_.int_rels_per_ext_rel), relocs_(relocs) {
   const elf_section_data &data = *elf_data(section);
   const elf_internal_shdr &first = elf_rel_hdr(section);

@@ -99,11 +99,12 @@ constexpr size_t no_symbol_at_hand = SIZE_MAX;
 
 class section_relocator {
 public:
-  section_relocator(quv_link_info &info, const elf_relocation_input &input)
+  section_relocator(quv_link_info &info, const elf_relocation_input &input,
+                    const mips_relocated_input &facts)
       : info_(info), input_(input), file_(input.input), section_(input.section),
         is_final_(!info.relocatable), keeps_addends_(info.relocatable || info.emit_relocs),
-        symbols_(file_), relocs_(section_, input.relocs), address_(quv_output_address(section_)),
-        input_facts_(facts_of_input()) {}
+        symbols_(facts.symbols), relocs_(section_, input.relocs, *facts.sizes),
+        address_(quv_output_address(section_)), input_facts_(facts) {}
 
   bool relocate_all() {
     const size_t count = relocs_.size();
@@ -119,18 +120,6 @@ public:
   }
 
 private:
-  mips_relocated_input facts_of_input() const {
-    mips_relocated_input &facts = mips_hash_table(info_).relocated_input;
-    if (facts.file != file_) {
-      facts = {.file = file_,
-               .order = quv_byte_order(file_),
-               .may_be_plain = is_final_ && !keeps_addends_ && !info_.shared &&
-                               (elf_header(file_).e_flags & EF_MIPS_MACH) != E_MIPS_MACH_9000 &&
-                               !quv_link_takes_general_way()};
-    }
-    return facts;
-  }
-
   elf_internal_rela &record() const { return input_.relocs[position_]; }
   const reloc_howto_struct &howto() const { return *reloc_.howto; }
   const char *symbol_name() const { return mips_relocation_symbol_name(file_, reloc_); }
@@ -190,7 +179,7 @@ private:
   mips_section_relocs relocs_;
   const quv_vma address_;  ///< Of the section.
   /// Whether its relocations can be plain ones (see `relocate_plainly`), and its byte order.
-  const mips_relocated_input input_facts_;
+  const mips_relocated_input &input_facts_;
 
   plain_howto_table *plain_howtos_ = nullptr;  ///< Found for the plain walk's first run.
   bool is_plain_howto(plain_howto &row, unsigned type, bool is_rel) const;
@@ -618,10 +607,27 @@ void section_relocator::write_doubleword(quv_vma contents) const {
   quv_put_64(file_, sign_extend(contents, 32), doubleword_);
 }
 
+/// What the relocation of every section of `file` shares, worked out for its first one.
+const mips_relocated_input &facts_of_input(quv_link_info &info, const quv *file) {
+  mips_relocated_input &facts = mips_hash_table(info).relocated_input;
+  if (facts.file != file) {
+    // Only a final link that keeps no relocations for the output can take the plain walk.
+    facts = {.file = file,
+             .order = quv_byte_order(file),
+             .may_be_plain = !info.relocatable && !info.emit_relocs && !info.shared &&
+                             (elf_header(file).e_flags & EF_MIPS_MACH) != E_MIPS_MACH_9000 &&
+                             !quv_link_takes_general_way(),
+             .has_n64_records = elf_sizes(file).int_rels_per_ext_rel == relocs_per_n64_record,
+             .sizes = &elf_sizes(file),
+             .symbols = elf_link_symbol_finder(file)};
+  }
+  return facts;
+}
+
 /// No special symbol of the n64 ABI stands for a value that this link can supply, so a record
 /// whose second type takes one cannot be applied, nor copied to a relocatable output.
-bool takes_no_special_symbol(const elf_relocation_input &input) {
-  if (elf_sizes(input.input).int_rels_per_ext_rel != relocs_per_n64_record) return true;
+bool takes_no_special_symbol(const elf_relocation_input &input, const mips_relocated_input &facts) {
+  if (!facts.has_n64_records) return true;
   for (size_t i = 0; i + relocs_per_n64_record <= input.relocs.size(); i += relocs_per_n64_record) {
     const auto record = input.relocs.subspan(i, relocs_per_n64_record);
     if (const std::optional<size_t> special = mips_elf64_used_special_symbol(record)) {
@@ -639,9 +645,12 @@ bool takes_no_special_symbol(const elf_relocation_input &input) {
 elf_relocate_result _quv_mips_elf_relocate_section(quv *, quv_link_info &info,
                                                    const elf_relocation_input &input) {
   // The contents of a file of another machine can be copied, but not relocated.
+  if (!is_mips_elf(input.input)) {
+    const bool ok = input.relocs.empty() || quv_fail(quv_error_wrong_format);
+    return ok ? elf_relocate_result::done : elf_relocate_result::failed;
+  }
+  const mips_relocated_input &facts = facts_of_input(info, input.input);
   const bool ok =
-      is_mips_elf(input.input)
-          ? takes_no_special_symbol(input) && section_relocator(info, input).relocate_all()
-          : input.relocs.empty() || quv_fail(quv_error_wrong_format);
+      takes_no_special_symbol(input, facts) && section_relocator(info, input, facts).relocate_all();
   return ok ? elf_relocate_result::done : elf_relocate_result::failed;
 }

@@ -6,6 +6,7 @@
 
 #include "quv/ecoff/records.h"
 #include "quv/elf/link/dynamic.h"
+#include "quv/elf/link/relocs.h"
 #include "quv/elf/vxworks.h"
 #include "quv/mips/link/emulation.h"
 #include "quv/mips/link/got.h"
@@ -93,6 +94,10 @@ struct mips_relocated_input {
   const quv *file = nullptr;
   byte_order order = byte_order::big;
   bool may_be_plain = false;  ///< Its relocations may take the plain walk.
+  /// Its records are of the n64 ABI, three relocations each, and may name special symbols.
+  bool has_n64_records = false;
+  const elf_size_info *sizes = nullptr;
+  elf_link_symbol_finder symbols;
 };
 
 struct mips_elf_link_hash_table : elf_typed_link_hash_table<mips_elf_link_hash_entry> {
