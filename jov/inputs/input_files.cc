@@ -14,6 +14,7 @@
 #include "pallum/text.h"
 #include "quv/archive/archive.h"
 #include "quv/core/read_ahead.h"
+#include "quv/core/section.h"
 #include "quv/link/link_hash.h"
 
 namespace {
@@ -249,6 +250,28 @@ std::vector<std::string_view> files_named_as_they_are() {
 
 std::vector<const char *> undefined_names() {
   return {undefined_symbols.rbegin(), undefined_symbols.rend()};
+}
+
+input_section_census take_input_section_census() {
+  struct taken {
+    uint64_t section_list_changes = 0;
+    size_t files = 0;
+    input_section_census census;
+  };
+  static std::optional<taken> last;
+  const uint64_t changes = quv_section_list_changes();
+  if (last && last->section_list_changes == changes && last->files == file_chain.size())
+    return last->census;
+  input_section_census census;
+  for (const lang_input_statement *file : file_chain) {
+    if (file->just_syms_flag) {
+      census.any_for_symbols_only = true;
+    } else {
+      census.sections += file->handle->section_count;
+    }
+  }
+  last = taken{changes, file_chain.size(), census};
+  return census;
 }
 
 lang_input_statement &lang_add_input_file(std::string_view name, lang_input_file_kind kind) {

@@ -367,9 +367,7 @@ std::optional<std::string_view> stem_of(std::string_view name) {
 }  // namespace
 
 wild_section_index::wild_section_index() {
-  for (const lang_input_statement *file : file_chain) {
-    if (!file->just_syms_flag) section_count_ += file->handle->section_count;
-  }
+  section_count_ = take_input_section_census().sections;
   numbers_ = numbering(section_count_);
   std::vector<uint32_t> number_at;
   std::vector<quv_section *> in_link_order;
@@ -594,12 +592,8 @@ void wild_section_index::note_last_selection_placed() {
 }
 
 std::optional<std::vector<quv_section *>> wild_section_index::unplaced_sections() const {
-  size_t count = 0;
-  for (const lang_input_statement *file : file_chain) {
-    if (file->just_syms_flag) return std::nullopt;
-    count += file->handle->section_count;
-  }
-  if (count != section_count_) return std::nullopt;
+  const input_section_census census = take_input_section_census();
+  if (census.any_for_symbols_only || census.sections != section_count_) return std::nullopt;
   std::vector<const indexed_section *> found;
   for (uint32_t number = 0; number < groups_.size(); ++number) {
     if (placed_whole_[number]) continue;
@@ -631,11 +625,7 @@ wild_section_index::first_sections_named(std::string_view name) const {
 }
 
 bool wild_section_index::is_current() const {
-  size_t count = 0;
-  for (const lang_input_statement *file : file_chain) {
-    if (!file->just_syms_flag) count += file->handle->section_count;
-  }
-  return count == section_count_;
+  return take_input_section_census().sections == section_count_;
 }
 
 namespace {
