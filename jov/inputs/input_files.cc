@@ -256,11 +256,20 @@ input_section_census take_input_section_census() {
   struct taken {
     uint64_t section_list_changes = 0;
     size_t files = 0;
+    const quv *output = nullptr;
+    int64_t output_sections = 0;
     input_section_census census;
   };
   static std::optional<taken> last;
   const uint64_t changes = quv_section_list_changes();
-  if (last && last->section_list_changes == changes && last->files == file_chain.size())
+  const quv *output = link_info.output_quv;
+  const int64_t output_sections = output != nullptr ? output->section_count : 0;
+  // The layout makes output sections between the checks. Every change to a list either enters a
+  // section or clears a list, and the output's count rises only by the first: where it has risen
+  // by all the changes since the walk, each of them was an output section made.
+  if (last && last->files == file_chain.size() && last->output == output &&
+      changes - last->section_list_changes ==
+          static_cast<uint64_t>(output_sections - last->output_sections))
     return last->census;
   input_section_census census;
   for (const lang_input_statement *file : file_chain) {
@@ -270,7 +279,7 @@ input_section_census take_input_section_census() {
       census.sections += file->handle->section_count;
     }
   }
-  last = taken{changes, file_chain.size(), census};
+  last = taken{changes, file_chain.size(), output, output_sections, census};
   return census;
 }
 
