@@ -48,7 +48,13 @@ input_section_census take_input_section_census();
 /// The names given by -u and EXTERN, the last first.
 std::vector<const char *> undefined_names();
 
-lang_input_statement &lang_add_input_file(std::string_view name, lang_input_file_kind kind);
+/// Where the text of an input's name lives.
+enum class input_name_text {
+  copied,  ///< the statement takes a copy
+  lasts,   ///< as long as the link, followed by a NUL: the command line's, which the statement uses
+};
+lang_input_statement &lang_add_input_file(std::string_view name, lang_input_file_kind kind,
+                                          input_name_text text = input_name_text::copied);
 void lang_startup(std::string_view name);
 void jovlang_add_undef(std::string_view name);
 /// Archives whose symbols are not to be exported, separated by ',' or ':'.

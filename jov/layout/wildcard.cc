@@ -103,14 +103,15 @@ bool matches_archive_path(const std::string &pattern, size_t separator,
   const quv *archive = file.handle->my_archive;
   if ((archive != nullptr) != (separator != 0)) return false;
   const std::string member = pattern.substr(separator + 1);
-  return (member.empty() || name_matches(member, file.filename.c_str())) &&
+  return (member.empty() || name_matches(member, file.filename.data())) &&
          (archive == nullptr || name_matches(pattern.substr(0, separator), archive->filename));
 }
 
 bool file_matches(const std::string &pattern, const lang_input_statement &file) {
   const size_t separator = archive_separator_in(pattern);
+  // An input's name is followed by a NUL.
   return separator != pattern.npos ? matches_archive_path(pattern, separator, file)
-                                   : name_matches(pattern, file.filename.c_str());
+                                   : name_matches(pattern, file.filename.data());
 }
 
 /// Naming an archive excludes its members.
