@@ -34,7 +34,7 @@ void map_archive_member(quv *member, const char *name) {
 
 bool add_archive_element(quv_link_info &, quv *member, const char *name) {
   auto *input = stat_alloc<lang_input_statement>();
-  input->filename = member->filename;
+  input->filename = stat_strdup(member->filename);
   input->handle = member;
   jovlang_add_file(*input);
   if (config.map_file != nullptr) map_archive_member(member, name);

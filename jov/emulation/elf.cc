@@ -142,12 +142,9 @@ void give_file_warnings(const wild_section_index &index) {
 
 /// Every input section, of the inputs linked for more than their symbols; none when one is not.
 std::optional<size_t> input_section_count() {
-  size_t count = 0;
-  for (const lang_input_statement *input : file_chain) {
-    if (input->just_syms_flag) return std::nullopt;
-    count += input->handle->section_count;
-  }
-  return count;
+  const input_section_census census = take_input_section_census();
+  if (census.any_for_symbols_only) return std::nullopt;
+  return census.sections;
 }
 
 /// The sections that describe others, as the index finds them before allocation. The index leaves

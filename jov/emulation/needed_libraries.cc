@@ -128,7 +128,7 @@ void load_needed_library(const needed_entry &need) {
   const lang_input_statement *input = input_providing(need.name);
   if (input != nullptr && !is_unused(input->handle)) return;
   if (config.trace_files) info_msg(_("%s needed by %B\n"), need.name, need.by);
-  if (input != nullptr && try_needed(input->filename, need, true)) return;
+  if (input != nullptr && try_needed(std::string(input->filename), need, true)) return;
   for (const bool force : {false, true}) {
     for (const std::string &path : candidate_paths(need.name)) {
       if (try_needed(path, need, force)) return;

@@ -14,6 +14,7 @@
 #include "pallum/text.h"
 #include "quv/archive/archive.h"
 #include "quv/core/read_ahead.h"
+#include "quv/core/section.h"
 #include "quv/link/link_hash.h"
 
 namespace {
@@ -36,11 +37,12 @@ std::vector<const char *> undefined_symbols;
 std::vector<std::string> excluded_libs;
 const char *current_target = nullptr;
 
-lang_input_statement &new_afile(std::string_view name, lang_input_file_kind kind) {
+lang_input_statement &new_afile(std::string_view name, lang_input_file_kind kind,
+                                input_name_text text = input_name_text::copied) {
   using enum lang_input_file_kind;
   if (kind == library && name.size() > 1 && consume(name, ':')) kind = search_file;
   auto &input = *stat_alloc<lang_input_statement>();
-  input.filename = name;
+  input.filename = text == input_name_text::lasts ? name : std::string_view(stat_strdup(name));
   if (kind == library) input.set_local_sym_name(concat("-l", name));
   input.is_archive = kind == library;
   input.search_dirs_flag = kind == library || kind == search_file || kind == marker;
@@ -114,12 +116,12 @@ void load_recognized_file(lang_input_statement &input) {
 void read_implicit_script(lang_input_statement &input, lang_statement_list &place) {
   for (const lang_input_statement *outer = input.named_by; outer != nullptr;
        outer = outer->named_by) {
-    if (same_file(outer->filename, input.filename)) {
+    if (same_file(std::string(outer->filename), std::string(input.filename))) {
       fatal_error(_("%P%F: linker script %s names itself as an input\n"), input.filename);
     }
   }
   quv_close(std::exchange(input.handle, nullptr));
-  jovfile_open_command_file(input.filename);
+  jovfile_open_command_file(std::string(input.filename));
 
   const scoped_restore assumed(jovlex_position.assumed_script, true);
   const scoped_restore inherited(
@@ -251,8 +253,40 @@ std::vector<const char *> undefined_names() {
   return {undefined_symbols.rbegin(), undefined_symbols.rend()};
 }
 
-lang_input_statement &lang_add_input_file(std::string_view name, lang_input_file_kind kind) {
-  lang_input_statement &input = new_afile(name, kind);
+input_section_census take_input_section_census() {
+  struct taken {
+    uint64_t section_list_changes = 0;
+    size_t files = 0;
+    const quv *output = nullptr;
+    int64_t output_sections = 0;
+    input_section_census census;
+  };
+  static std::optional<taken> last;
+  const uint64_t changes = quv_section_list_changes();
+  const quv *output = link_info.output_quv;
+  const int64_t output_sections = output != nullptr ? output->section_count : 0;
+  // The layout makes output sections between the checks. Every change to a list either enters a
+  // section or clears a list, and the output's count rises only by the first: where it has risen
+  // by all the changes since the walk, each of them was an output section made.
+  if (last && last->files == file_chain.size() && last->output == output &&
+      changes - last->section_list_changes ==
+          static_cast<uint64_t>(output_sections - last->output_sections))
+    return last->census;
+  input_section_census census;
+  for (const lang_input_statement *file : file_chain) {
+    if (file->just_syms_flag) {
+      census.any_for_symbols_only = true;
+    } else {
+      census.sections += file->handle->section_count;
+    }
+  }
+  last = taken{changes, file_chain.size(), output, output_sections, census};
+  return census;
+}
+
+lang_input_statement &lang_add_input_file(std::string_view name, lang_input_file_kind kind,
+                                          input_name_text text) {
+  lang_input_statement &input = new_afile(name, kind, text);
   current_statement_list().append(input);
   return input;
 }
@@ -260,10 +294,10 @@ lang_input_statement &lang_add_input_file(std::string_view name, lang_input_file
 void lang_startup(std::string_view name) {
   lang_input_statement &first_file = *input_file_chain.front();
   if (first_file.real) fatal_error(_("%P%F: multiple STARTUP files\n"));
-  first_file.filename = name;
-  first_file.set_local_sym_name(first_file.filename);
+  first_file.filename = stat_strdup(name);
+  first_file.set_local_sym_name(std::string(first_file.filename));
   first_file.real = lang_has_input_file = true;
-  index_of_names()[first_file.local_sym_name()] = &first_file;
+  index_of_names()[std::string(first_file.local_sym_name())] = &first_file;
 }
 
 void jovlang_add_undef(std::string_view name) {
@@ -305,6 +339,12 @@ void jovlang_add_file(lang_input_statement &input) {
   file->usrdata = &input;
   quv_set_gp_size(file, config.g_switch_value);
   sections_already_linked(input);
+}
+
+void lang_input_statement::take_other_path(std::string_view path) {
+  if (path == filename) return;
+  if (!local_name_) local_name_ = std::make_unique<std::string>(filename);
+  filename = stat_strdup(path);
 }
 
 void trace_input(const lang_input_statement &input) {

@@ -31,10 +31,30 @@ inline std::vector<lang_input_statement *> input_file_chain;
 inline std::vector<lang_input_statement *> file_chain;
 inline bool lang_has_input_file = false;
 
+/// What the layout relies on of the inputs' sections: it indexes those of the inputs linked for
+/// more than their symbols, and its lists hold every section only where no input is linked for
+/// its symbols alone.
+struct input_section_census {
+  size_t sections = 0;  ///< Of the inputs linked for more than their symbols.
+  bool any_for_symbols_only = false;
+  bool operator==(const input_section_census &) const = default;
+};
+
+/// The census of `file_chain` as it is now. The layout's checks ask for it a dozen times a link;
+/// it walks the inputs only when the chain has grown or some handle's list of sections has changed
+/// since the last walk.
+input_section_census take_input_section_census();
+
 /// The names given by -u and EXTERN, the last first.
 std::vector<const char *> undefined_names();
 
-lang_input_statement &lang_add_input_file(std::string_view name, lang_input_file_kind kind);
+/// Where the text of an input's name lives.
+enum class input_name_text {
+  copied,  ///< the statement takes a copy
+  lasts,   ///< as long as the link, followed by a NUL: the command line's, which the statement uses
+};
+lang_input_statement &lang_add_input_file(std::string_view name, lang_input_file_kind kind,
+                                          input_name_text text = input_name_text::copied);
 void lang_startup(std::string_view name);
 void jovlang_add_undef(std::string_view name);
 /// Archives whose symbols are not to be exported, separated by ',' or ':'.

@@ -29,14 +29,14 @@ bool is_script_for_other_target(const std::string &path, lang_input_statement &i
 }
 
 /// An archive is judged by its first member. Loading reports whatever else is wrong with a file.
-bool is_incompatible(const std::string &path, lang_input_statement &input) {
+bool is_incompatible(std::string_view path, lang_input_statement &input) {
   if (input.dynamic && !input.search_dirs_flag) return false;
   quv *file = input.handle;
   quv *examined =
       quv_check_format(file, quv_archive) ? quv_openr_next_archived_file(file, nullptr) : file;
   if (examined == nullptr) return false;
   if (!quv_check_format(examined, quv_object))
-    return examined == file && is_script_for_other_target(path, input);
+    return examined == file && is_script_for_other_target(std::string(path), input);
 
   if (!input.dynamic && (file->flags & DYNAMIC) != 0) {
     fatal_error(_("%F%P: attempted static link of dynamic object `%s'\n"), path);
@@ -46,7 +46,7 @@ bool is_incompatible(const std::string &path, lang_input_statement &input) {
 }
 
 bool jovfile_open_file_search(const std::string &suffix, lang_input_statement &input) {
-  const std::string name = input.filename;
+  const std::string name(input.filename);
   if (!input.is_archive) {
     if (jovfile_try_open_quv(name, input)) return true;
     if (is_absolute_path(name)) return false;
@@ -144,7 +144,7 @@ void jovfile_open_file(lang_input_statement &input) {
   input.missing_file = !(input.search_dirs_flag ? search_for(input) : open_as_named(input));
 }
 
-bool jovfile_try_open_quv(const std::string &path, lang_input_statement &input) {
+bool jovfile_try_open_quv(std::string_view path, lang_input_statement &input) {
   quv_ptr file(open_input_file(path, input.target));
   if (config.trace_file_tries) {
     info_msg(file ? _("attempt to open %s succeeded\n") : _("attempt to open %s failed\n"), path);

@@ -24,7 +24,7 @@ void jovfile_add_arch(std::string_view name);
 void jovfile_open_file(lang_input_statement &input);
 
 /// Opens one candidate for the statement, which gets its handle and path if it is usable.
-bool jovfile_try_open_quv(const std::string &path, lang_input_statement &input);
+bool jovfile_try_open_quv(std::string_view path, lang_input_statement &input);
 
 /// The text of the script that was opened last. While there is none, the default script applies.
 inline std::shared_ptr<const std::string> saved_script;

@@ -103,14 +103,15 @@ bool matches_archive_path(const std::string &pattern, size_t separator,
   const quv *archive = file.handle->my_archive;
   if ((archive != nullptr) != (separator != 0)) return false;
   const std::string member = pattern.substr(separator + 1);
-  return (member.empty() || name_matches(member, file.filename.c_str())) &&
+  return (member.empty() || name_matches(member, file.filename.data())) &&
          (archive == nullptr || name_matches(pattern.substr(0, separator), archive->filename));
 }
 
 bool file_matches(const std::string &pattern, const lang_input_statement &file) {
   const size_t separator = archive_separator_in(pattern);
+  // An input's name is followed by a NUL.
   return separator != pattern.npos ? matches_archive_path(pattern, separator, file)
-                                   : name_matches(pattern, file.filename.c_str());
+                                   : name_matches(pattern, file.filename.data());
 }
 
 /// Naming an archive excludes its members.
@@ -367,9 +368,7 @@ std::optional<std::string_view> stem_of(std::string_view name) {
 }  // namespace
 
 wild_section_index::wild_section_index() {
-  for (const lang_input_statement *file : file_chain) {
-    if (!file->just_syms_flag) section_count_ += file->handle->section_count;
-  }
+  section_count_ = take_input_section_census().sections;
   numbers_ = numbering(section_count_);
   std::vector<uint32_t> number_at;
   std::vector<quv_section *> in_link_order;
@@ -594,12 +593,8 @@ void wild_section_index::note_last_selection_placed() {
 }
 
 std::optional<std::vector<quv_section *>> wild_section_index::unplaced_sections() const {
-  size_t count = 0;
-  for (const lang_input_statement *file : file_chain) {
-    if (file->just_syms_flag) return std::nullopt;
-    count += file->handle->section_count;
-  }
-  if (count != section_count_) return std::nullopt;
+  const input_section_census census = take_input_section_census();
+  if (census.any_for_symbols_only || census.sections != section_count_) return std::nullopt;
   std::vector<const indexed_section *> found;
   for (uint32_t number = 0; number < groups_.size(); ++number) {
     if (placed_whole_[number]) continue;
@@ -631,11 +626,7 @@ wild_section_index::first_sections_named(std::string_view name) const {
 }
 
 bool wild_section_index::is_current() const {
-  size_t count = 0;
-  for (const lang_input_statement *file : file_chain) {
-    if (!file->just_syms_flag) count += file->handle->section_count;
-  }
-  return count == section_count_;
+  return take_input_section_census().sections == section_count_;
 }
 
 namespace {

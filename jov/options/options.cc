@@ -162,8 +162,12 @@ void end_group(parse_state &state) {
 
 bool apply_input_option(int code, const char *argument, parse_state &state) {
   switch (code) {
-  case input_file_code: lang_add_input_file(argument, lang_input_file_kind::plain_file); break;
-  case 'l': lang_add_input_file(argument, lang_input_file_kind::library); break;
+  case input_file_code:
+    lang_add_input_file(argument, lang_input_file_kind::plain_file, input_name_text::lasts);
+    break;
+  case 'l':
+    lang_add_input_file(argument, lang_input_file_kind::library, input_name_text::lasts);
+    break;
   case 'R': add_just_symbols(argument); break;
   case 'L': jovfile_add_library_path(argument, origin::command_line); break;
   case 'A': jovfile_add_arch(argument); break;

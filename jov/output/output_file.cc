@@ -35,25 +35,25 @@ std::optional<struct stat> status_if_regular(const std::string &path) {
                                                                      : std::nullopt;
 }
 
-[[noreturn]] void refuse_to_overwrite(const std::string &input) {
+[[noreturn]] void refuse_to_overwrite(std::string_view input) {
   fatal_error(_("%P%F: input file `%s' is the same as an output file\n"), input);
 }
 
-bool names_the_file(const std::string &name, const struct stat &output) {
+bool names_the_file(const char *name, const struct stat &output) {
   struct stat status;
-  return stat(name.c_str(), &status) == 0 && status.st_dev == output.st_dev &&
+  return stat(name, &status) == 0 && status.st_dev == output.st_dev &&
          status.st_ino == output.st_ino;
 }
 
 /// Which of the names name the output. With thousands of inputs their statuses are asked for on
 /// threads, each of a stretch of them; the threads take no signals, which stay the main thread's.
-std::vector<char> naming_the_file(const std::vector<const std::string *> &names,
+std::vector<char> naming_the_file(const std::vector<const char *> &names,
                                   const struct stat &output) {
   constexpr size_t names_a_thread = 2048;
   constexpr size_t most_threads = 4;
   std::vector<char> found(names.size());
   const auto look = [&](size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) found[i] = names_the_file(*names[i], output);
+    for (size_t i = begin; i < end; ++i) found[i] = names_the_file(names[i], output);
   };
   const size_t threads = std::min(most_threads, names.size() / names_a_thread);
   if (threads < 2) {
@@ -78,14 +78,15 @@ std::vector<char> naming_the_file(const std::vector<const std::string *> &names,
 void refuse_if_named_as_input(const std::string &path) {
   const std::optional<struct stat> output = status_if_regular(path);
   if (!output) return;
-  std::vector<const std::string *> names;
+  // An input's name is followed by a NUL.
+  std::vector<const char *> names;
   for (const lang_input_statement *input : input_file_chain) {
-    if (input->real && !input->is_archive) names.push_back(&input->filename);
+    if (input->real && !input->is_archive) names.push_back(input->filename.data());
   }
-  for (const std::string &script : script_paths) names.push_back(&script);
+  for (const std::string &script : script_paths) names.push_back(script.c_str());
   const std::vector<char> found = naming_the_file(names, *output);
   const auto first = std::ranges::find(found, true);
-  if (first != found.end()) refuse_to_overwrite(*names[first - found.begin()]);
+  if (first != found.end()) refuse_to_overwrite(names[first - found.begin()]);
 }
 
 /// Reports what fails. The copy gets the original's permissions.
@@ -247,7 +248,7 @@ bool copy_output_with_exe_suffix() {
   return true;
 }
 
-quv *open_input_file(const std::string &path, const char *target) {
+quv *open_input_file(std::string_view path, const char *target) {
   quv_ptr file(quv_openr(path, target));
   const std::optional<struct stat> status =
       file && output_status ? quv_stat(file.get()) : std::nullopt;

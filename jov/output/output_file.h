@@ -25,7 +25,7 @@ bool copy_output_with_exe_suffix();
 
 /// Opens a file for reading. An input that only turns up after the output has taken its place is
 /// put back as it was, and ends the run.
-quv *open_input_file(const std::string &path, const char *target);
+quv *open_input_file(std::string_view path, const char *target);
 
 void open_map_file();
 void close_map_file();

@@ -155,7 +155,10 @@ struct lang_assignment_statement : lang_statement_of<lang_statement_kind::assign
 };
 
 struct lang_input_statement : lang_statement_of<lang_statement_kind::input_file> {
-  std::string filename;  ///< as written; once found (`set_path`), the path that was opened
+  /// As written; once found (`set_path`), the path that was opened. Its bytes, followed by a NUL,
+  /// live as long as the statement: a link of thousands of inputs names each on the command line,
+  /// whose text stays, and would otherwise hold a copy of each name.
+  std::string_view filename;
   quv *handle = nullptr;
   const char *target = nullptr;
   const lang_input_statement *named_by = nullptr;  ///< the script among the inputs that named it
@@ -171,7 +174,7 @@ struct lang_input_statement : lang_statement_of<lang_statement_kind::input_file>
   bool missing_file = false;
 
   /// For messages: "-lc" where `filename` starts as "c".
-  const std::string &local_sym_name() const { return local_name_ ? *local_name_ : filename; }
+  std::string_view local_sym_name() const { return local_name_ ? *local_name_ : filename; }
   void set_local_sym_name(std::string name) {
     if (name == filename) {
       local_name_.reset();
@@ -180,13 +183,14 @@ struct lang_input_statement : lang_statement_of<lang_statement_kind::input_file>
     }
   }
   /// Takes `path` as the file that was opened; the name for messages stays what was written.
-  void set_path(const std::string &path) {
-    if (path == filename) return;
-    if (!local_name_) local_name_ = std::make_unique<std::string>(filename);
-    filename = path;
+  void set_path(std::string_view path) {
+    // Most inputs are opened by their own name, handed back here: its text needs no comparing.
+    if (path.data() != filename.data() || path.size() != filename.size()) take_other_path(path);
   }
 
 private:
+  void take_other_path(std::string_view path);
+
   /// Most inputs are named as their files are, so the name is kept apart only where it differs.
   std::unique_ptr<std::string> local_name_;  ///< Null while it is `filename`.
 };

@@ -10,6 +10,7 @@ constexpr int first_section_id = 16;
 constexpr int largest_unique_suffix = 999999;
 
 int next_section_id = first_section_id;
+uint64_t section_list_changes = 0;
 
 constinit quv_symbol global_syms[] = {
     {.name = "*COM*", .flags = QSF_SECTION_SYM, .section = &quv_com_section},
@@ -98,6 +99,7 @@ void link_between(quv *file, quv_section *before, quv_section *section, quv_sect
 /// Puts a section whose id and index are set last in its handle.
 void enter_section(quv *file, quv_section *section) {
   ++next_section_id;
+  ++section_list_changes;
   ++file->section_count;
   add_to_index(file, section);
   link_between(file, file->section_last, section, nullptr);
@@ -265,8 +267,11 @@ void quv_section_list_clear(quv *file) {
   file->sections = nullptr;
   file->section_last = nullptr;
   file->section_count = 0;
+  ++section_list_changes;
   file->section_htab.reset();
 }
+
+uint64_t quv_section_list_changes() { return section_list_changes; }
 
 bool quv_set_section_size(quv *file, quv_section *section, quv_size_type size) {
   if (file->output_has_begun) return quv_fail(quv_error_invalid_operation);

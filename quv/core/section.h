@@ -209,6 +209,10 @@ struct quv_section_range {
 
 inline quv_section_range quv_sections(const quv *file) { return {file->sections}; }
 inline unsigned quv_count_sections(const quv *file) { return file->section_count; }
+/// Grows whenever a section is entered into any handle or a handle's list is cleared: while it
+/// stays the same, every handle's `section_count` does too, save where a caller lowers an
+/// output's own count directly. A caller that sums the counts of many handles asks this first.
+uint64_t quv_section_list_changes();
 
 /// The oldest section of that name, or null. Its `next_with_same_name` may not be set: walk the
 /// others of the name through `quv_get_section_chain_by_name`.
