@@ -313,9 +313,12 @@ void process_stepping(event_context &ecs) {
 
   // `finish` out of an inlined function steps with an empty range in its caller's frame, and is
   // over as soon as that frame runs code of its own, even in the middle of a line: running on to
-  // the next line could take it back into the function it finished.
+  // the next line could take it back into the function it finished. Where the caller is inlined
+  // too and has no code left after the call, the first code outside both is that of a frame
+  // further out, of the same function, and the finish is over there as well.
   if (tp->step_range_start == tp->step_range_end &&
-      frame_id_eq(get_frame_id(frame), tp->step_frame_id)) {
+      (frame_id_eq(get_frame_id(frame), tp->step_frame_id) ||
+       frame_id_eq(get_stack_frame_id(frame), tp->step_stack_frame_id))) {
     infrun_log("infrun: stepped out of inlined function\n");
     finish_step(ecs);
     return;
