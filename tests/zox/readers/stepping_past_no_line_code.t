@@ -238,3 +238,22 @@ in the other), not past the end of that function.
   #1  0x80010178 in main () at guard.c:28
   Line 22 of "guard.c" starts at address 0x8001013c <outer+60>
      and ends at 0x8001014c <main>.
+
+A step that begins there, in code of no line where no statement is under way, ends at the first
+row of the next line, though that row, where the compiler took the last line on again, is no
+statement: the function's last line, not past its end.
+
+  $ yrc -g -O2 -T sim.lds guard.c -o guard
+  $ for command in next step until; do
+  >   zox -nx -batch -ex 'break outer' -ex 'target sim' -ex load -ex run -ex 'step 2' \
+  >     -ex finish -ex "$command" -ex bt guard 2>&1 | sed -n '/^0x8001014c in outer/,$p' | sed 1d
+  > done
+  22\t} (esc)
+  #0  outer (x=<value optimized out>, k=3) at guard.c:22
+  #1  0x80010180 in main () at guard.c:28
+  22\t} (esc)
+  #0  outer (x=<value optimized out>, k=3) at guard.c:22
+  #1  0x80010180 in main () at guard.c:28
+  22\t} (esc)
+  #0  outer (x=<value optimized out>, k=3) at guard.c:22
+  #1  0x80010180 in main () at guard.c:28
