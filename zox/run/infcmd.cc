@@ -174,6 +174,7 @@ void step_once(bool skip_subroutines, bool single_inst, int count, int thread) {
         // Between the lines of a function: the step runs on to the next line.
         tp->step_range_start = no_line->start;
         tp->step_range_end = no_line->end;
+        tp->step_from_no_line = true;
       } else if (step_stop_if_no_debug) {
         tp->step_range_start = tp->step_range_end = 1;
       } else {
@@ -249,7 +250,10 @@ void until_next_command(std::string_view args, bool) {
   find_pc_line_pc_range(pc, &line_start, &line_end);
   tp->step_range_start = start;
   if (line_end == 0) {
-    if (std::optional<pc_range> no_line = find_pc_no_line_range(pc)) line_end = no_line->end;
+    if (std::optional<pc_range> no_line = find_pc_no_line_range(pc)) {
+      line_end = no_line->end;
+      tp->step_from_no_line = true;
+    }
   }
   tp->step_range_end = line_end ? line_end : pc;
   tp->step_over_calls = 1;

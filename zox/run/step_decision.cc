@@ -40,7 +40,10 @@ void step_over_code_of_no_line(frame_info *frame, const pc_range &range) {
   thread_info *tp = inferior_thread();
   tp->step_range_start = range.start;
   tp->step_range_end = range.end;
-  if (!frame_id_eq(get_stack_frame_id(frame), tp->step_stack_frame_id)) set_step_info(frame, {});
+  if (!frame_id_eq(get_stack_frame_id(frame), tp->step_stack_frame_id)) {
+    set_step_info(frame, {});
+    tp->step_from_no_line = false;
+  }
 }
 
 /// Another thread is in the middle of a step (all-stop mode): go back to it. Answers whether
@@ -313,9 +316,12 @@ void process_stepping(event_context &ecs) {
 
   // `finish` out of an inlined function steps with an empty range in its caller's frame, and is
   // over as soon as that frame runs code of its own, even in the middle of a line: running on to
-  // the next line could take it back into the function it finished.
+  // the next line could take it back into the function it finished. Where the caller is inlined
+  // too and has no code left after the call, the first code outside both is that of a frame
+  // further out, of the same function, and the finish is over there as well.
   if (tp->step_range_start == tp->step_range_end &&
-      frame_id_eq(get_frame_id(frame), tp->step_frame_id)) {
+      (frame_id_eq(get_frame_id(frame), tp->step_frame_id) ||
+       frame_id_eq(get_stack_frame_id(frame), tp->step_stack_frame_id))) {
     infrun_log("infrun: stepped out of inlined function\n");
     finish_step(ecs);
     return;
@@ -327,7 +333,7 @@ void process_stepping(event_context &ecs) {
     keep_going(ecs);
     return;
   }
-  if (stop_pc == sal.pc && sal.is_stmt &&
+  if (stop_pc == sal.pc && (sal.is_stmt || tp->step_from_no_line) &&
       (tp->current_line != sal.line || tp->current_symtab != sal.symtab)) {
     infrun_log("infrun: stepped to a different line\n");
     finish_step(ecs);
@@ -337,6 +343,7 @@ void process_stepping(event_context &ecs) {
   tp->step_range_start = sal.pc;
   tp->step_range_end = sal.end;
   set_step_info(frame, sal);
+  tp->step_from_no_line = false;
   infrun_log("infrun: keep going\n");
   keep_going(ecs);
 }

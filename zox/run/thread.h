@@ -36,6 +36,9 @@ struct thread_info {
   frame_id step_stack_frame_id;
   int current_line = 0;
   symtab *current_symtab = nullptr;
+  /// The step began in code of no line of its own function, where no statement is under way:
+  /// the first row of another line that it reaches ends it, though that row is no statement.
+  bool step_from_no_line = false;
   CORE_ADDR prev_pc = 0;
   /// The pc the thread was last resumed from, when it was resumed for one instruction.
   std::optional<CORE_ADDR> stepped_from;

@@ -318,9 +318,11 @@ int find_line_common(const linetable *table, int line, bool *exact) {
     std::stable_sort(by_line.begin(), by_line.end(),
                      [&](int a, int b) { return table->items[a].line < table->items[b].line; });
   }
-  // The first entry of the line, else the first of the smallest line after it.
+  // The first entry of the line, else the first of the smallest line after it; an entry that
+  // is no statement does not begin its line.
   auto found = std::partition_point(by_line.begin(), by_line.end(),
                                     [&](int i) { return table->items[i].line < line; });
+  while (found != by_line.end() && !table->items[*found].is_stmt) ++found;
   if (found == by_line.end()) return -1;
   *exact = table->items[*found].line == line;
   return *found;
@@ -419,6 +421,7 @@ symtabs_and_lines expand_line_sal(const symtab_and_line &sal) {
           if (other && filename_cmp(fullname, other) != 0) continue;
         }
         for (const linetable_entry &item : s->linetable->items) {
+          if (!item.is_stmt) continue;
           if (item.line == line) {
             exact = true;
             symtab_and_line location;

@@ -182,3 +182,78 @@ the code there is shown at line 6.
   No line number information available for address 0x80010118 <leaf+24>
   Line 6 of "leaf.c" starts at address 0x80010120 <leaf+32>
      and ends at 0x80010128 <main>.
+
+`finish` out of a function inlined into an inlined function that has no code left after the
+call stops at the first code outside both, where the scan leaves its loop: in the function they
+are inlined into, at its shared return (of no line in one build, in the middle of the last line
+in the other), not past the end of that function.
+
+  $ cat > guard.c <<'END'
+  > struct num { int n; int *p; };
+  > 
+  > static int scan(const struct num *x, int z)
+  > {
+  >     for (int i = x->n; i > 0; i--) {
+  >         if (x->p[i - 1] != 0)
+  >             return 1;
+  >     }
+  >     return z;
+  > }
+  > 
+  > static int check(const struct num *x)
+  > {
+  >     return scan(x, 0);
+  > }
+  > 
+  > __attribute__((noinline)) int outer(const struct num *x, int k)
+  > {
+  >     if (check(x) <= 0)
+  >         return -1;
+  >     return x->p[0] * k;
+  > }
+  > 
+  > int main(void)
+  > {
+  >     int d[2] = { 0, 0 };
+  >     struct num x = { 2, d };
+  >     return outer(&x, 3) == -1 ? 0 : 1;
+  > }
+  > END
+  $ for options in '-mabi=n32' '-mabi=32 -EL'; do
+  >   yrc -g -O2 $options -T sim.lds guard.c -o guard
+  >   zox -nx -batch -ex 'break outer' -ex 'target sim' -ex load -ex run -ex 'step 2' \
+  >     -ex finish -ex bt -ex 'info line *$pc' guard 2>&1 | sed -n '/^scan (/,$p'
+  > done
+  scan (x=0x807fffa8, z=0) at guard.c:5
+  5\t    for (int i = x->n; i > 0; i--) { (esc)
+  0x8001014c in outer (x=<value optimized out>, k=3)
+  #0  0x8001014c in outer (x=<value optimized out>, k=3)
+  #1  0x80010180 in main () at guard.c:28
+  No line number information available for address 0x8001014c <outer+76>
+  scan (x=0x807fffa8, z=0) at guard.c:5
+  5\t    for (int i = x->n; i > 0; i--) { (esc)
+  0x80010144 in outer (x=0x807fffa8, k=3) at guard.c:22
+  22\t} (esc)
+  #0  0x80010144 in outer (x=0x807fffa8, k=3) at guard.c:22
+  #1  0x80010178 in main () at guard.c:28
+  Line 22 of "guard.c" starts at address 0x8001013c <outer+60>
+     and ends at 0x8001014c <main>.
+
+A step that begins there, in code of no line where no statement is under way, ends at the first
+row of the next line, though that row, where the compiler took the last line on again, is no
+statement: the function's last line, not past its end.
+
+  $ yrc -g -O2 -T sim.lds guard.c -o guard
+  $ for command in next step until; do
+  >   zox -nx -batch -ex 'break outer' -ex 'target sim' -ex load -ex run -ex 'step 2' \
+  >     -ex finish -ex "$command" -ex bt guard 2>&1 | sed -n '/^0x8001014c in outer/,$p' | sed 1d
+  > done
+  22\t} (esc)
+  #0  outer (x=<value optimized out>, k=3) at guard.c:22
+  #1  0x80010180 in main () at guard.c:28
+  22\t} (esc)
+  #0  outer (x=<value optimized out>, k=3) at guard.c:22
+  #1  0x80010180 in main () at guard.c:28
+  22\t} (esc)
+  #0  outer (x=<value optimized out>, k=3) at guard.c:22
+  #1  0x80010180 in main () at guard.c:28

@@ -25,7 +25,7 @@ struct line_machine {
   int current = -1;            ///< The sink's subfile of `file`.
   int previous = -1;           ///< The subfile that last had a row.
   bool file_included = false;  ///< `header.included` is already set for `file`.
-  bool without_line = false;   ///< The last entry recorded was a row of line 0.
+  bool after_no_line = false;  ///< A row of line 0 was recorded, and no statement since.
 
   void include_file() {
     if (file_included) return;
@@ -45,7 +45,7 @@ struct line_machine {
     file_included = false;
     line = 1;
     is_stmt = header.fields.default_is_stmt;
-    without_line = false;
+    after_no_line = false;
     if (!header.fields.files.empty()) start_file();
   }
 
@@ -54,16 +54,21 @@ struct line_machine {
     include_file();
     // Rows that are no statement belong to the line of the statement before them, except
     // where there is none: a row of line 0 ends that line, statement or not, since the code
-    // from there on belongs to no line; and the first row with a line after it gives one again,
-    // marked when it is no statement, so that a step does not take it for the start of a line.
+    // from there on belongs to no line; and the rows with a line after it, up to the next
+    // statement, give their own lines again, marked as no statements, so that a step does not
+    // take them for the start of a line.
     const int row_line = static_cast<int>(line);
-    if (!sink || (!is_stmt && row_line != 0 && !without_line)) return;
+    if (!sink || (!is_stmt && row_line != 0 && !after_no_line)) return;
     if (current != previous) {
       if (previous >= 0) sink->record_line(previous, 0, address, true);
       previous = current;
     }
     sink->record_line(current, row_line, address, is_stmt);
-    without_line = row_line == 0;
+    if (row_line == 0) {
+      after_no_line = true;
+    } else if (is_stmt) {
+      after_no_line = false;
+    }
   }
 
   void end_sequence() {
