@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
-#include <new>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "pallum/files.h"
 #include "pallum/process.h"
@@ -336,7 +336,8 @@ quv_read_ahead::quv_read_ahead(std::vector<std::string_view> paths, size_t threa
   if (active_pool != nullptr || paths.empty() || threads == 0) return;
   static const bool holder_added = (add_memory_holder(give_back_read_ahead), true);
   (void)holder_added;
-  auto *pool = new read_ahead_pool;
+  auto owned = std::make_unique<read_ahead_pool>();
+  read_ahead_pool *pool = owned.get();
   pool->rewrites = file_rewrites();
   pool->use = use;
   pool->slots.reserve(paths.size());
@@ -345,21 +346,22 @@ quv_read_ahead::quv_read_ahead(std::vector<std::string_view> paths, size_t threa
   pool->free_blocks.make_room(pool->slots.size() + count);
   pool->given_back.make_room(pool->slots.size() + count);
   start_threads(*pool, count);
-  active_pool = pool;
+  // The pool is found through `active_pool` until the destructor takes it back.
+  active_pool = owned.release();
   running_ = true;
 }
 
 quv_read_ahead::~quv_read_ahead() {
   if (!running_) return;
-  read_ahead_pool *pool = std::exchange(active_pool, nullptr);
+  const std::unique_ptr<read_ahead_pool> pool(std::exchange(active_pool, nullptr));
   {
+    // Woken under the lock, so that no thread checker takes the wake for a race.
     const std::lock_guard lock(pool->mutex);
     pool->stopping = pool->ending = true;
+    pool->made_room.notify_all();
   }
-  pool->made_room.notify_all();
   for (std::thread &thread : pool->threads) thread.join();
   unmap_scratch(*pool);
-  delete pool;
 }
 
 void quv_read_ahead::finish() {

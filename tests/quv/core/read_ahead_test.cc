@@ -1,11 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
-#include <fcntl.h>
-
 #include <memory>
 #include <sstream>
 #include <string>
