@@ -12,6 +12,7 @@
 #include <span>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -331,11 +332,23 @@ bool file_rewritten_since(dev_t device, ino_t inode, uint64_t since) {
   return found != files.latest.end() && found->second > since;
 }
 
+/// Never destroyed, since files are put in place by exit handlers too.
+std::vector<unfinished_file *> &kept_with_replacement() {
+  static auto *files = new std::vector<unfinished_file *>;
+  return *files;
+}
+
 bool put_replacement(std::unique_ptr<unfinished_file> replacement, const std::string &path) {
   note_file_rewritten(path);
+  const removing_signals_held held;  // the rename and the keeping are one step
   if (rename(replacement->path().c_str(), path.c_str()) != 0) return false;
   replacement->keep();
+  for (unfinished_file *companion : std::exchange(kept_with_replacement(), {})) companion->keep();
   return true;
+}
+
+void keep_with_next_replacement(unfinished_file &companion) {
+  kept_with_replacement().push_back(&companion);
 }
 
 bool write_whole_file(const std::string &path, std::string_view bytes) {

@@ -159,6 +159,11 @@ std::unique_ptr<unfinished_file> make_replacement(const std::string &path);
 /// Renames a complete replacement over `path`. False, with `errno` set, if that fails.
 bool put_replacement(std::unique_ptr<unfinished_file> replacement, const std::string &path);
 
+/// Keeps `companion` in the same step as the next replacement that is put in place, so that a
+/// signal that ends the program can keep neither or both: a file written beside an output, such
+/// as its map, then stays exactly when the output does. The record must live until then.
+void keep_with_next_replacement(unfinished_file &companion);
+
 /// Every write that this process makes to a file by its name (a replacement renamed over it, a
 /// rewrite in place, a copy into it) is announced first. Whatever keeps a file's bytes from one
 /// opening to the next asks about them: a rewrite of the same size within the clock's resolution

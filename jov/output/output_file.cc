@@ -211,11 +211,13 @@ void open_output() {
 }
 
 void close_output() {
+  // The map stays exactly when the output takes its name, whenever a signal comes.
+  if (unfinished_map) keep_with_next_replacement(*unfinished_map);
   if (!quv_close(std::exchange(link_info.output_quv, nullptr))) {
     fatal_error(_("%F%B: final close failed: %E\n"), script_commands.output_filename);
   }
   delete_output_on_exit = false;
-  if (unfinished_map) unfinished_map->keep();
+  if (unfinished_map) unfinished_map->keep();  // beside an output written in place
 }
 
 void remove_output() {

@@ -152,6 +152,27 @@ TEST_F(host, a_temporary_file_is_removed_by_a_signal_or_when_it_goes) {
   EXPECT_EXIT(handle(), testing::ExitedWithCode(3), "");
 }
 
+TEST_F(host, a_file_kept_with_a_replacement_stays_exactly_when_the_replacement_takes_its_name) {
+  const std::string output = folder + "/out", map = folder + "/out.map";
+  // Child 2 is ended before the output is in place, child 3 after: neither file or both stay.
+  for (const int child : {2, 3}) {
+    auto link = [&] {
+      std::unique_ptr<unfinished_file> replacement = make_replacement(output);
+      const auto companion = unfinished_file::make(map, [](std::string &name) {
+        std::fclose(std::fopen(name.c_str(), "w"));
+        return true;
+      });
+      keep_with_next_replacement(*companion);
+      if (child == 3 && !put_replacement(std::move(replacement), output)) std::exit(1);
+      remove_unfinished_files_in_handler();
+      std::_Exit(child);
+    };
+    EXPECT_EXIT(link(), testing::ExitedWithCode(child), "");
+    EXPECT_EQ(std::filesystem::exists(output), child == 3) << child;
+    EXPECT_EQ(std::filesystem::exists(map), child == 3) << child;
+  }
+}
+
 TEST_F(host, memory_that_runs_out_again_in_an_exit_action_is_said_once) {
   // A clean-up that itself finds no memory is given up, and the older ones still run.
   auto exhaust = [] {
