@@ -1,6 +1,7 @@
 #include "quv/link/link_order.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "quv/core/intl.h"
 #include "quv/core/target.h"
@@ -51,12 +52,14 @@ bool rewrite_group(quv *output, quv_section *section, const quv_link_order &orde
 
 }  // namespace
 
-quv_link_order *quv_new_link_order(quv *output, quv_section *section) {
-  auto *order = quv_new<quv_link_order>(output);
-  quv_link_order *last = section->map_tail.link_order;
-  (last != nullptr ? last->next : section->map_head.link_order) = order;
-  section->map_tail.link_order = order;
-  return order;
+void quv_link_order_maker::take_block() {
+  // Small enough that the spare of a block is nothing beside the link; large enough that the
+  // block's allocation is nothing beside its orders.
+  constexpr size_t orders_per_block = 256;
+  static_assert(std::is_trivially_destructible_v<quv_link_order>, "the pool keeps no finaliser");
+  spare_ = static_cast<quv_link_order *>(
+      output_->memory.allocate(orders_per_block * sizeof(quv_link_order)));
+  spare_end_ = spare_ + orders_per_block;
 }
 
 unsigned _quv_count_link_order_relocs(const quv_section *output_section) {

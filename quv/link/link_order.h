@@ -1,6 +1,7 @@
 // Link orders: the pieces of which an output section is made, in the list at its `map_head`.
 #pragma once
 
+#include <new>
 #include <span>
 
 #include "quv/core/reloc.h"
@@ -50,8 +51,31 @@ quv_link_orders(const quv_section *output_section) {
   return {output_section->map_head.link_order};
 }
 
-/// Appends a blank order to the section's list.
-quv_link_order *quv_new_link_order(quv *output, quv_section *section);
+/// Appends blank orders to output sections' lists. A link makes one for every input section that
+/// it writes, so their room is taken from the output's pool a block at a time, and an order is
+/// made in it only when asked for (so that it is written once).
+class quv_link_order_maker {
+public:
+  explicit quv_link_order_maker(quv *output) : output_(output) {}
+
+  /// Appends a blank order to the section's list. Inline: it is the whole of the work an order.
+  quv_link_order &append(quv_section *section) {
+    if (spare_ == spare_end_) take_block();
+    quv_link_order *order = new (spare_++) quv_link_order();
+    quv_link_order *last = section->map_tail.link_order;
+    (last != nullptr ? last->next : section->map_head.link_order) = order;
+    section->map_tail.link_order = order;
+    return *order;
+  }
+
+private:
+  void take_block();
+
+  quv *output_;
+  /// Room for orders not yet made, in the pool; at most a block's worth goes unused.
+  quv_link_order *spare_ = nullptr;
+  quv_link_order *spare_end_ = nullptr;
+};
 
 unsigned _quv_count_link_order_relocs(const quv_section *output_section);
 

@@ -52,6 +52,9 @@ struct mips_elf_obj_tdata : elf_obj_tdata {
   /// global symbol marked as PIC code: only then can its global symbols need stubs sized.
   bool has_global_stubs = false;
   bool has_pic_symbols = false;
+  /// Whether a section of options was read: only then has a link options of the input to cut to
+  /// what a reader can step through.
+  bool has_options_sections = false;
 
   /// Stand-ins for the sections of an IRIX shared object's symbols.
   quv_section *elf_text_section = nullptr;

@@ -396,7 +396,9 @@ bool _quv_mips_elf_section_from_shdr(quv *file, elf_internal_shdr &header, const
     flags |= SEC_LINK_ONCE | SEC_LINK_DUPLICATES_SAME_SIZE;
   }
   if (type == SHT_MIPS_REGINFO) return read_reginfo_gp_value(file, header);
-  return type != SHT_MIPS_OPTIONS || read_options_gp_value(file, header);
+  if (type != SHT_MIPS_OPTIONS) return true;
+  mips_tdata(file).has_options_sections = true;
+  return read_options_gp_value(file, header);
 }
 
 bool _quv_mips_elf_fake_sections(quv *file, elf_internal_shdr &header, quv_section *section) {

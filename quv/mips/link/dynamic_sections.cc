@@ -243,7 +243,7 @@ bool _quv_mips_elf_create_dynamic_sections(quv *owner, quv_link_info &info) {
 /// that it cannot step over, it would loop, or read the next input's from the wrong place.
 bool keep_walkable_options(quv_link_info &info) {
   for (quv *input : quv_link_inputs(info)) {
-    if (!is_mips_elf(input)) continue;
+    if (!is_mips_elf(input) || !mips_tdata(input).has_options_sections) continue;
     for (quv_section *section : quv_sections(input)) {
       if (elf_section_type(section) != SHT_MIPS_OPTIONS || section->size == 0) continue;
       const std::optional<byte_vector> options = quv_malloc_and_get_section(input, section);
