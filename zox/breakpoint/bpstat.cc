@@ -266,8 +266,27 @@ bpstat_what_result bpstat_what(const bpstat &chain) {
   return result;
 }
 
+namespace {
+
+/// A watchpoint's report of the stop: a link that prints through the watchpoint printer.
+bool reports_watchpoint_trigger(const bpstat_link &link) {
+  if (link.print_it != print_it_normal) return false;
+  const breakpoint *b = link.location ? link.location->owner : link.breakpoint_at;
+  return b && !(b->ops && b->ops->print_it) && is_watchpoint(b);
+}
+
+}  // namespace
+
 print_stop_action bpstat_print(const bpstat &chain) {
+  // A watchpoint's message ends in a line of its own, while a breakpoint's leads into the frame
+  // that follows it; and the walk below ends at the first breakpoint. So the watchpoints that
+  // triggered at this stop report first, whatever their place in the chain: a store that
+  // completes on arriving at a breakpoint (one in a branch's delay slot) is not lost behind it.
   for (const bpstat_link &link : chain.links) {
+    if (reports_watchpoint_trigger(link)) print_watchpoint_stop(link);
+  }
+  for (const bpstat_link &link : chain.links) {
+    if (reports_watchpoint_trigger(link)) continue;
     switch (link.print_it) {
     case print_it_noop: continue;
     case print_it_done: return PRINT_SRC_AND_LOC;
