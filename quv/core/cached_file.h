@@ -243,6 +243,9 @@ public:
 
   /// A file kept whole changes its window only when it is written or closed.
   std::optional<byte_span> held_bytes(ufile_ptr offset, size_t size) override;
+  bool lends(byte_span bytes) const override {
+    return loan_ && bytes.data() >= loan_.get() && bytes.data() < loan_.get() + loan_capacity_;
+  }
 
   bool copy_held_bytes(mutable_byte_span buffer, ufile_ptr offset) override;
 

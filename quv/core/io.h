@@ -53,6 +53,10 @@ public:
   /// unchanged, until it is written or closed; nothing where they would have to be read.
   virtual std::optional<byte_span> held_bytes(ufile_ptr, size_t) { return std::nullopt; }
 
+  /// Whether bytes that `held_bytes` answered are only lent: they go when the loan of given-up
+  /// bytes ends (`quv_end_loan_of_held_bytes`), not when the stream is written or closed.
+  virtual bool lends(byte_span) const { return false; }
+
   /// Copies the bytes at `offset` where the stream holds them already, as `read` would copy them;
   /// false, having done nothing, where it would have to read.
   virtual bool copy_held_bytes(std::span<quv_byte>, ufile_ptr) { return false; }
@@ -189,6 +193,15 @@ inline std::optional<byte_span> quv_held_bytes(quv *file, file_ptr position, quv
     }
   }
   return quv_held_bytes_slowly(file, position, size);
+}
+
+/// The bytes that `quv_held_bytes` answers, where the stream keeps them for as long as the handle
+/// is open; nothing (the position moved or not) where they are only lent, for a caller that holds
+/// on to them.
+inline std::optional<byte_span> quv_kept_bytes(quv *file, file_ptr position, quv_size_type size) {
+  const std::optional<byte_span> held = quv_held_bytes(file, position, size);
+  if (held && file->iovec != nullptr && file->iovec->lends(*held)) return std::nullopt;
+  return held;
 }
 
 /// Checks with `quv_file_holds`, allocates and reads.

@@ -131,10 +131,10 @@ inline elf_internal_shdr &string_table_header(quv *file, unsigned index) {
 bool load_string_table(quv *file, elf_internal_shdr &table) {
   if (table.contents != nullptr) return true;
   if (table.sh_size == 0) return false;
-  // A table that ends its last name where the stream holds it is read where it is: the stream
-  // keeps those bytes as long as the handle is open, and names found in it end inside it. The
-  // names are never written over.
-  if (const std::optional<byte_span> held = quv_held_bytes(file, table.sh_offset, table.sh_size);
+  // A table that ends its last name where the stream keeps it is read where it is: those bytes
+  // stay as long as the handle is open, and names found in it end inside it. The names are never
+  // written over. A damaged table that runs on into bytes the stream only lends is copied.
+  if (const std::optional<byte_span> held = quv_kept_bytes(file, table.sh_offset, table.sh_size);
       held && held->back() == 0) {
     table.contents = const_cast<quv_byte *>(held->data());
     return true;
