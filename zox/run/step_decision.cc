@@ -34,16 +34,30 @@ void step_resume_at(zoxarch *arch, CORE_ADDR address, bool with_overlay_section)
 /// Steps on through code of no line. Within the function that the step began in (inlined
 /// functions left included) the step still belongs to the line and frame it began in: code of no
 /// line inside one line does not end the step where that line resumes, and a step out of an
-/// inlined function is announced as one. After a return into the code it belongs to no line of
-/// the caller's frame.
+/// inlined function is announced as one. Having left its line for code of no line, the step ends
+/// at the first row of another line, statement or not, so that it never runs out of the function
+/// past the rows that remain, such as a return the compiler gave to the closing line. After a
+/// return into the code it belongs to no line of the caller's frame.
 void step_over_code_of_no_line(frame_info *frame, const pc_range &range) {
   thread_info *tp = inferior_thread();
   tp->step_range_start = range.start;
   tp->step_range_end = range.end;
-  if (!frame_id_eq(get_stack_frame_id(frame), tp->step_stack_frame_id)) {
+  if (frame_id_eq(get_stack_frame_id(frame), tp->step_stack_frame_id)) {
+    tp->step_from_no_line = true;
+  } else {
     set_step_info(frame, {});
     tp->step_from_no_line = false;
+    tp->step_returned_into_caller = !reverse();
   }
+}
+
+/// A step that returned into its caller in the middle of a line goes on to that line's end, but
+/// not out of the caller as well: it ends where the caller's frame begins its epilogue.
+bool at_epilogue_after_return(frame_info *frame) {
+  const thread_info *tp = inferior_thread();
+  return !reverse() && tp->step_returned_into_caller &&
+         frame_id_eq(get_stack_frame_id(frame), tp->step_stack_frame_id) &&
+         zoxarch_in_function_epilogue_p(get_frame_arch(frame), stop_pc) != 0;
 }
 
 /// Another thread is in the middle of a step (all-stop mode): go back to it. Answers whether
@@ -206,6 +220,9 @@ void process_stepping(event_context &ecs) {
                paddress(arch, tp->step_range_end));
     if (reverse() && stop_pc == tp->step_range_start && stop_pc != ecs.func_start) {
       finish_step(ecs);
+    } else if (at_epilogue_after_return(frame)) {
+      infrun_log("infrun: stepped to the caller's epilogue\n");
+      finish_step(ecs);
     } else {
       keep_going(ecs);
     }
@@ -330,6 +347,11 @@ void process_stepping(event_context &ecs) {
     infrun_log("infrun: stepping over code of no line [%s-%s]\n", paddress(arch, no_line->start),
                paddress(arch, no_line->end));
     step_over_code_of_no_line(frame, *no_line);
+    if (at_epilogue_after_return(frame)) {
+      infrun_log("infrun: stepped to the caller's epilogue\n");
+      finish_step(ecs);
+      return;
+    }
     keep_going(ecs);
     return;
   }
@@ -340,10 +362,18 @@ void process_stepping(event_context &ecs) {
     return;
   }
 
+  if (!reverse() && !frame_id_eq(get_stack_frame_id(frame), tp->step_stack_frame_id)) {
+    tp->step_returned_into_caller = true;
+  }
   tp->step_range_start = sal.pc;
   tp->step_range_end = sal.end;
   set_step_info(frame, sal);
   tp->step_from_no_line = false;
+  if (at_epilogue_after_return(frame)) {
+    infrun_log("infrun: stepped to the caller's epilogue\n");
+    finish_step(ecs);
+    return;
+  }
   infrun_log("infrun: keep going\n");
   keep_going(ecs);
 }

@@ -144,9 +144,10 @@ A function without any line information is still stepped out of whole.
   main () at main.c:6
   6\t    return got == 42 ? 0 : 1; (esc)
 
-Where a line is taken on again after code of no line, in the middle of its statement, a step has
-not reached a new line there: `next` from the test goes on through the return to `main`, though
-the code there is shown at line 6.
+A step that runs from its line into code of no line ends at the first row of another line after
+it, though that row is no statement: `next` from the test passes the arm that has no line and
+stops at the return the compiler gave to the closing line, and the next `next` goes on to
+`main`'s next line.
 
   $ cat > leaf.c <<'END'
   > static int leaf(int a)
@@ -166,15 +167,17 @@ the code there is shown at line 6.
   > END
   $ for options in '-mabi=32' '-mabi=n32 -EL'; do
   >   yrc -g -O1 $options -T sim.lds leaf.c -o leaf
-  >   zox -nx -batch -ex 'break leaf' -ex 'target sim' -ex load -ex run -ex next leaf 2>&1 |
+  >   zox -nx -batch -ex 'break leaf' -ex 'target sim' -ex load -ex run -ex next -ex next leaf 2>&1 |
   >     sed -n '/^Breakpoint 1,/,$p'
   > done
   Breakpoint 1, leaf (a=9) at leaf.c:3
   3\t  if (a > 8) (esc)
+  6\t} (esc)
   main () at leaf.c:13
   13\t  return got == 35 ? 0 : 1; (esc)
   Breakpoint 1, leaf (a=9) at leaf.c:3
   3\t  if (a > 8) (esc)
+  6\t} (esc)
   main () at leaf.c:13
   13\t  return got == 35 ? 0 : 1; (esc)
   $ yrc -g -O1 -mabi=32 -T sim.lds leaf.c -o leaf
@@ -257,3 +260,27 @@ statement: the function's last line, not past its end.
   22\t} (esc)
   #0  outer (x=<value optimized out>, k=3) at guard.c:22
   #1  0x80010180 in main () at guard.c:28
+
+A step that returns into its caller in the middle of a line goes on to that line's end, but not
+out of the caller: where the rest of the line is the caller's own return, it ends in the caller
+before it. Taking the early return of `guard.c`'s `outer` to a `main` that returns its result,
+`next` from the test stops at the closing line where a row of it follows the code of no line
+(n32), or, where the early return lies in the middle of that line (o32), in `main`; never in the
+code that called `main`, which only the `next` after that reaches.
+
+  $ sed 's/return outer(&x, 3) == -1 ? 0 : 1;/return outer(\&x, 3);/' guard.c > early.c
+  $ yrc -g -O2 -T sim.lds early.c -o early-n32
+  $ yrc -g -O2 -mabi=32 -EL -T sim.lds early.c -o early-o32
+  $ for abi in n32 o32; do
+  >   zox -nx -batch -ex 'break outer' -ex 'target sim' -ex load -ex run -ex next -ex next \
+  >     -ex bt early-$abi 2>&1 | sed -n '/^Breakpoint 1,/,$p' | sed '1,2d; s|at /.*/crti\.S|at crti.S|'
+  > done
+  22\t} (esc)
+  0x80010184 in main () at early.c:28
+  28\t    return outer(&x, 3); (esc)
+  #0  0x80010184 in main () at early.c:28
+  0x80010178 in main () at early.c:28
+  28\t    return outer(&x, 3); (esc)
+  _start () at crti.S:68
+  68\t\tmove\t$4, $2 (esc)
+  #0  _start () at crti.S:68
