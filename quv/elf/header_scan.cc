@@ -504,7 +504,8 @@ bool _quv_elf_make_sections(quv *file, const elf_header_survey &survey) {
       const char *name = names.of(file, header);
       if (name == nullptr) return false;
       header_reader reader(file, index, name);
-      if (!(elf_is_reloc_header(header) ? reader.read_relocations() : reader.read())) return false;
+      const bool read = elf_is_reloc_header(header) ? reader.read_relocations() : reader.read();
+      if (!read) return false;
     }
   }
   give_back_header_table(file);

@@ -29,6 +29,8 @@ bool has_prefix(const char *name, std::string_view prefix) {
 /// What a section's name adds to its flags: a name of debugging information marks a section that
 /// is not allocated, and a once-only name one that is in no group. Every such name is '.' and a
 /// letter that tells the one prefix it can have, so most names are seen for none by that letter.
+/// Forced in line, as the helpers below are: each runs once a section in the loop over an input's
+/// headers, and the compiler left out of line costs more in calls than their bodies do.
 [[gnu::always_inline]] inline flagword flags_of_name(const char *name, flagword flags,
                                                      const elf_section_data &data) {
   if (name[0] != '.') return flags;
@@ -171,7 +173,7 @@ quv_section *make_section(quv *file, elf_internal_shdr &header, const char *name
 
 /// The section of a handle being read, with the back end's data, made as one block and filled in
 /// from the header at once. For such a section the new-section hook would only have made the data
-/// and chosen the relocation form. In line, like `finish_section`.
+/// and chosen the relocation form. Forced in line for the reason `flags_of_name` gives.
 [[gnu::always_inline]] inline quv_section *make_read_section(quv *file, elf_internal_shdr &header,
                                                              const char *name, unsigned index) {
   static_assert(std::is_trivially_destructible_v<quv_section>);

@@ -279,15 +279,15 @@ enum class plain_outcome { failed, entered, general };
 /// library or dynamic list has a part in it, and of the general way only these steps are left.
 /// Answers `general`, having changed nothing but the table, for any other meeting, and then notes
 /// in `hooked` (the symbol as `interpret_plainly` made it) the entry that it met.
-/// `IsReference` says whether the symbol is undefined, so that each kind of symbol has its own
+/// `IsUndefined` says whether the symbol is undefined, so that each kind of symbol has its own
 /// copy, made without the tests that only the other kind needs.
-template <bool IsReference>
+template <bool IsUndefined>
 [[gnu::always_inline]] inline plain_outcome
 enter_plainly(const input_facts &facts, elf_internal_sym &sym, hooked_symbol &hooked,
               elf_link_hash_entry *&slot) {
   quv_link_info &info = facts.info;
   const char *name = hooked.name;
-  quv_section *section = IsReference ? &quv_und_section : hooked.section;
+  quv_section *section = IsUndefined ? &quv_und_section : hooked.section;
   const quv_vma value = hooked.value;
   // Without a journal, as a plain input ensures, the link's lookup is the table's own.
   auto *found = elf_entry(static_cast<quv_link_hash_entry *>(info.hash->lookup_or_add(name)));
@@ -309,7 +309,7 @@ enter_plainly(const input_facts &facts, elf_internal_sym &sym, hooked_symbol &ho
     return plain_outcome::failed;
   }
   slot = entry = quv_link_follow(found);
-  const bool definition = !IsReference;
+  const bool definition = !IsUndefined;
   entry->unique_binding = false;
   update_size(info, entry, symbol, definition, old_definer);
   update_type(entry, symbol, definition, false);
@@ -325,7 +325,9 @@ enter_plainly(const input_facts &facts, elf_internal_sym &sym, hooked_symbol &ho
              : plain_outcome::failed;
 }
 
-/// `enter_plainly` for a symbol that `interpret_plainly` has placed.
+/// `enter_plainly` for a symbol that `interpret_plainly` has placed, by the section it was placed
+/// in rather than its own index: a definition in a group's copy that was discarded for one already
+/// kept is placed in the undefined section, and is entered as the reference it has become.
 [[gnu::always_inline]] inline plain_outcome enter_placed_plainly(const input_facts &facts,
                                                                  elf_internal_sym &sym,
                                                                  hooked_symbol &hooked,
