@@ -109,9 +109,8 @@ TEST(line_program, a_row_of_line_zero_ends_the_line_before_it_even_as_no_stateme
   p.u8(DW_LNS_negate_stmt).u8(13 + 14 * 1 + 5);
   p.u8(DW_LNS_negate_stmt).u8(13 + 14 * 1 + 6);  // after a statement: no entry
   p.end_sequence();
-  EXPECT_EQ(run(line_unit(p)),
-            (strings{"t.c:75@1000", "t.c:0@1008", "t.c:20@100c within", "t.c:21@1010 within",
-                     "t.c:21@1014", "t.c:0@1018"}));
+  EXPECT_EQ(run(line_unit(p)), (strings{"t.c:75@1000", "t.c:0@1008", "t.c:20@100c within",
+                                        "t.c:21@1010 within", "t.c:21@1014", "t.c:0@1018"}));
 }
 
 TEST(line_program, honours_the_text_offset_and_defined_files) {
