@@ -91,6 +91,18 @@ struct elf_class {
                                     [&](auto in) { return header_in(sign_extend_vma, in); });
   }
 
+  /// Calls `swap.template operator()<Order, SignExtendVma>()` with the file's byte order and its
+  /// back end's sign extension of addresses, so that each is a constant of the loop it runs.
+  template <class swapper>
+  static auto in_file_form(const quv *file, const swapper &swap) {
+    const bool big = quv_byte_order(file) == byte_order::big;
+    if (elf_backend(file).sign_extend_vma) {
+      return big ? swap.template operator()<byte_order::big, true>()
+                 : swap.template operator()<byte_order::little, true>();
+    }
+    return big ? swap.template operator()<byte_order::big, false>()
+               : swap.template operator()<byte_order::little, false>();
+  }
   /// Swaps in a table of section headers, as many as `headers` holds, each whole in `records`;
   /// the byte order and the vector's settings are found once for the table.
   static void swap_shdrs_in(const quv *file, byte_span records,
@@ -105,13 +117,7 @@ struct elf_class {
         record += sizeof_shdr;
       }
     };
-    const bool big = quv_byte_order(file) == byte_order::big;
-    if (elf_backend(file).sign_extend_vma) {
-      return big ? swap_all.template operator()<byte_order::big, true>()
-                 : swap_all.template operator()<byte_order::little, true>();
-    }
-    return big ? swap_all.template operator()<byte_order::big, false>()
-               : swap_all.template operator()<byte_order::little, false>();
+    return in_file_form(file, swap_all);
   }
 
   static void swap_shdr_out(const quv *file, const elf_internal_shdr &header,
@@ -195,13 +201,7 @@ struct elf_class {
       return count;
     };
     if (records.size() / sizeof_sym < count) _quv_abort();
-    const bool big = quv_byte_order(file) == byte_order::big;
-    if (elf_backend(file).sign_extend_vma) {
-      return big ? swap_all.template operator()<byte_order::big, true>()
-                 : swap_all.template operator()<byte_order::little, true>();
-    }
-    return big ? swap_all.template operator()<byte_order::big, false>()
-               : swap_all.template operator()<byte_order::little, false>();
+    return in_file_form(file, swap_all);
   }
 
   static void swap_symbol_out(const quv *file, const elf_internal_sym &sym,

@@ -2,29 +2,7 @@ Code that the compiler gives line 0 belongs to no source line, and the debugger 
 than showing it at the line before it, here a line of a function inlined just before. The rows of
 line 0 are no statements, like those around them.
 
-  $ cat > nl.c <<'END'
-  > volatile int sink;
-  > 
-  > static inline __attribute__((always_inline)) int ratio(int p0, int p1)
-  > {
-  >     int w0 = p0 / p0;
-  >     int w1 = w0 / p1;
-  >     return w0 ^ w1;
-  > }
-  > 
-  > __attribute__((noinline)) int chain(int a, int b)
-  > {
-  >     int v0 = a + b;
-  >     int v1 = ratio(v0, a);
-  >     sink = v1;
-  >     return v0 * 3 + v1;
-  > }
-  > 
-  > int main(void)
-  > {
-  >     return chain(3, 4) == 21 ? 0 : 1;
-  > }
-  > END
+  $ cp $SUPPORT/programs/no_line.c nl.c
   $ yrc -g -O2 -T sim.lds nl.c -o nl
   $ yrc -g -O2 -S nl.c -o - | grep -c '\.loc.* 0 [0-9]* is_stmt 0'
   1

@@ -4,29 +4,7 @@ middle of a line is: a step that reaches it goes on to the next line, and one th
 leaving the function as though it had no lines at all. Where code of no line is met, as after
 `finish` from an inlined call, it is shown in no line. Two ABIs and byte orders.
 
-  $ cat > nl.c <<'END'
-  > volatile int sink;
-  > 
-  > static inline __attribute__((always_inline)) int ratio(int p0, int p1)
-  > {
-  >     int w0 = p0 / p0;
-  >     int w1 = w0 / p1;
-  >     return w0 ^ w1;
-  > }
-  > 
-  > __attribute__((noinline)) int chain(int a, int b)
-  > {
-  >     int v0 = a + b;
-  >     int v1 = ratio(v0, a);
-  >     sink = v1;
-  >     return v0 * 3 + v1;
-  > }
-  > 
-  > int main(void)
-  > {
-  >     return chain(3, 4) == 21 ? 0 : 1;
-  > }
-  > END
+  $ cp $SUPPORT/programs/no_line.c nl.c
   $ yrc -g -O2 -T sim.lds nl.c -o nl-n32
   $ yrc -g -O2 -mabi=32 -EL -T sim.lds nl.c -o nl-o32
   $ session() {
