@@ -8,28 +8,23 @@ leaving the function as though it had no lines at all. Where code of no line is 
   $ yrc -g -O2 -T sim.lds nl.c -o nl-n32
   $ yrc -g -O2 -mabi=32 -EL -T sim.lds nl.c -o nl-o32
   $ session() {
-  >   zox -nx -batch -ex 'break chain' -ex 'target sim' -ex load -ex run "$@" 2>&1 |
-  >     sed -n '/^Breakpoint 1,/,$p' | sed 1,2d
+  >   for abi in n32 o32; do
+  >     zox -nx -batch -ex 'break chain' -ex 'target sim' -ex load -ex run "$@" nl-$abi 2>&1 |
+  >       sed -n '/^Breakpoint 1,/,$p' | sed 1,2d > $abi.seen
+  >   done
+  >   diff n32.seen o32.seen && cat n32.seen
   > }
+
+Each session runs on both builds, which must show the same: it is shown once.
 
 `next` passes over the inlined call and the jump of no line after it, to line 14; `step` enters
 the inlined call and leaves it for line 14 of its caller, which it names.
 
-  $ for abi in n32 o32; do session -ex next -ex next -ex next nl-$abi; done
+  $ session -ex next -ex next -ex next
   14\t    sink = v1; (esc)
   12\t    int v0 = a + b; (esc)
   15\t    return v0 * 3 + v1; (esc)
-  14\t    sink = v1; (esc)
-  12\t    int v0 = a + b; (esc)
-  15\t    return v0 * 3 + v1; (esc)
-  $ for abi in n32 o32; do session -ex step -ex step -ex step -ex bt nl-$abi; done
-  ratio (p1=3, p0=<value optimized out>) at nl.c:6
-  6\t    int w1 = w0 / p1; (esc)
-  7\t    return w0 ^ w1; (esc)
-  chain (a=3, b=4) at nl.c:14
-  14\t    sink = v1; (esc)
-  #0  chain (a=3, b=4) at nl.c:14
-  #1  0x8001014c in main () at nl.c:20
+  $ session -ex step -ex step -ex step -ex bt
   ratio (p1=3, p0=<value optimized out>) at nl.c:6
   6\t    int w1 = w0 / p1; (esc)
   7\t    return w0 ^ w1; (esc)
@@ -41,31 +36,15 @@ the inlined call and leaves it for line 14 of its caller, which it names.
 Stepping by instructions to the jump shows it in no line and in `chain` alone; each of `next`,
 `step` and `until` that begins there ends at line 14, in the function it began in.
 
-  $ for abi in n32 o32; do session -ex 'stepi 4' -ex 'info line *$pc' -ex bt -ex next nl-$abi; done
+  $ session -ex 'stepi 4' -ex 'info line *$pc' -ex bt -ex next
   0x80010110 in chain (a=3, b=4)
   No line number information available for address 0x80010110 <chain+16>
   #0  0x80010110 in chain (a=3, b=4)
   #1  0x8001014c in main () at nl.c:20
   14\t    sink = v1; (esc)
-  0x80010110 in chain (a=3, b=4)
-  No line number information available for address 0x80010110 <chain+16>
-  #0  0x80010110 in chain (a=3, b=4)
-  #1  0x8001014c in main () at nl.c:20
-  14\t    sink = v1; (esc)
-  $ for abi in n32 o32; do
-  >   for command in step until 'next 2'; do
-  >     session -ex 'stepi 4' -ex "$command" -ex bt nl-$abi | sed 1d
-  >   done
+  $ for command in step until 'next 2'; do
+  >   session -ex 'stepi 4' -ex "$command" -ex bt | sed 1d
   > done
-  14\t    sink = v1; (esc)
-  #0  chain (a=3, b=4) at nl.c:14
-  #1  0x8001014c in main () at nl.c:20
-  14\t    sink = v1; (esc)
-  #0  chain (a=3, b=4) at nl.c:14
-  #1  0x8001014c in main () at nl.c:20
-  12\t    int v0 = a + b; (esc)
-  #0  chain (a=3, b=4) at nl.c:12
-  #1  0x8001014c in main () at nl.c:20
   14\t    sink = v1; (esc)
   #0  chain (a=3, b=4) at nl.c:14
   #1  0x8001014c in main () at nl.c:20
@@ -79,16 +58,7 @@ Stepping by instructions to the jump shows it in no line and in `chain` alone; e
 `finish` out of the inlined call stops as soon as its caller runs code of its own: the jump, in
 no line. `next` goes on from there to line 14, and `finish` from there back to `main`.
 
-  $ for abi in n32 o32; do session -ex step -ex finish -ex bt -ex next -ex finish nl-$abi; done
-  ratio (p1=3, p0=<value optimized out>) at nl.c:6
-  6\t    int w1 = w0 / p1; (esc)
-  0x80010110 in chain (a=3, b=4)
-  #0  0x80010110 in chain (a=3, b=4)
-  #1  0x8001014c in main () at nl.c:20
-  14\t    sink = v1; (esc)
-  0x8001014c in main () at nl.c:20
-  20\t    return chain(3, 4) == 21 ? 0 : 1; (esc)
-  Value returned is $1 = 22
+  $ session -ex step -ex finish -ex bt -ex next -ex finish
   ratio (p1=3, p0=<value optimized out>) at nl.c:6
   6\t    int w1 = w0 / p1; (esc)
   0x80010110 in chain (a=3, b=4)
@@ -143,23 +113,19 @@ stops at the return the compiler gave to the closing line, and the next `next` g
   >   return got == 35 ? 0 : 1;
   > }
   > END
-  $ for options in '-mabi=32' '-mabi=n32 -EL'; do
-  >   yrc -g -O1 $options -T sim.lds leaf.c -o leaf
-  >   zox -nx -batch -ex 'break leaf' -ex 'target sim' -ex load -ex run -ex next -ex next leaf 2>&1 |
-  >     sed -n '/^Breakpoint 1,/,$p'
+  $ yrc -g -O1 -mabi=32 -T sim.lds leaf.c -o leaf-o32
+  $ yrc -g -O1 -mabi=n32 -EL -T sim.lds leaf.c -o leaf-n32
+  $ for abi in o32 n32; do
+  >   zox -nx -batch -ex 'break leaf' -ex 'target sim' -ex load -ex run -ex next -ex next \
+  >     leaf-$abi 2>&1 | sed -n '/^Breakpoint 1,/,$p' > leaf-$abi.seen
   > done
+  $ diff leaf-o32.seen leaf-n32.seen && cat leaf-o32.seen
   Breakpoint 1, leaf (a=9) at leaf.c:3
   3\t  if (a > 8) (esc)
   6\t} (esc)
   main () at leaf.c:13
   13\t  return got == 35 ? 0 : 1; (esc)
-  Breakpoint 1, leaf (a=9) at leaf.c:3
-  3\t  if (a > 8) (esc)
-  6\t} (esc)
-  main () at leaf.c:13
-  13\t  return got == 35 ? 0 : 1; (esc)
-  $ yrc -g -O1 -mabi=32 -T sim.lds leaf.c -o leaf
-  $ zox -nx -batch -ex 'info line *0x80010118' -ex 'info line *0x80010120' leaf
+  $ zox -nx -batch -ex 'info line *0x80010118' -ex 'info line *0x80010120' leaf-o32
   No line number information available for address 0x80010118 <leaf+24>
   Line 6 of "leaf.c" starts at address 0x80010120 <leaf+32>
      and ends at 0x80010128 <main>.
