@@ -55,6 +55,16 @@ constexpr const char *code = "\t.ent\tf\n"
   "\t.byte\t2\t# Abbrev [2] 0x14:0x5 DW_TAG_lexical_block\n"                                       \
   "\t.4byte\t.Ldebug_ranges0\t# DW_AT_ranges\n"
 
+// The list's last entry, $7 over the whole function, and its end: `addu` only reads $7, so the
+// entry comes out as it went in.
+#define REG7_OVER_THE_FUNCTION                                                                     \
+  "\t.4byte\t.Lfunc_begin0-.Lfunc_begin0\n"                                                        \
+  "\t.4byte\t.Lfunc_end0-.Lfunc_begin0\n"                                                          \
+  "\t.2byte\t1\t# Loc expr size\n"                                                                 \
+  "\t.byte\t87\t# DW_OP_reg7\n"                                                                    \
+  "\t.4byte\t0\n"                                                                                  \
+  "\t.4byte\t0\n"
+
 constexpr const char *debugging = SCOPES "\t.section\t.debug_ranges,\"\",@progbits\n"
                                          ".Ldebug_ranges0:\n"
                                          "\t.4byte\t.Ltmp2-.Lfunc_begin0\n"
@@ -66,13 +76,7 @@ constexpr const char *debugging = SCOPES "\t.section\t.debug_ranges,\"\",@progbi
                                          "\t.4byte\t.Lfunc_begin0-.Lfunc_begin0\n"
                                          "\t.4byte\t.Lfunc_end0-.Lfunc_begin0\n"
                                          "\t.2byte\t1\t# Loc expr size\n"
-                                         "\t.byte\t86\t# DW_OP_reg6\n"
-                                         "\t.4byte\t.Lfunc_begin0-.Lfunc_begin0\n"
-                                         "\t.4byte\t.Lfunc_end0-.Lfunc_begin0\n"
-                                         "\t.2byte\t1\t# Loc expr size\n"
-                                         "\t.byte\t87\t# DW_OP_reg7\n"
-                                         "\t.4byte\t0\n"
-                                         "\t.4byte\t0\n";
+                                         "\t.byte\t86\t# DW_OP_reg6\n" REG7_OVER_THE_FUNCTION;
 
 TEST(moved_locations, follow_an_instruction_that_fills_a_distance) {
   const std::string text = with_hi_lo_hazards_kept(std::string(code) + debugging, {});
@@ -116,13 +120,7 @@ TEST(moved_locations, follow_an_instruction_that_fills_a_distance) {
                    "\t.4byte\t.Lmoved1_was-.Lfunc_begin0\n"
                    "\t.4byte\t.Lfunc_end0-.Lfunc_begin0\n"
                    "\t.2byte\t1\t# Loc expr size\n"
-                   "\t.byte\t86\t# DW_OP_reg6\n"
-                   "\t.4byte\t.Lfunc_begin0-.Lfunc_begin0\n"
-                   "\t.4byte\t.Lfunc_end0-.Lfunc_begin0\n"
-                   "\t.2byte\t1\t# Loc expr size\n"
-                   "\t.byte\t87\t# DW_OP_reg7\n"
-                   "\t.4byte\t0\n"
-                   "\t.4byte\t0\n");
+                   "\t.byte\t86\t# DW_OP_reg6\n" REG7_OVER_THE_FUNCTION);
 }
 
 // A block whose variable lies in $9 over the whole block gains `addu` where it now stands,
