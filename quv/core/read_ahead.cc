@@ -67,11 +67,20 @@ public:
       block.unmap();
     }
   }
-  /// Whether there was any to unmap.
+  /// Whether there was any to unmap. Neighbouring mappings go back in one call: the system made
+  /// them one range, and a call that cuts a piece out of it costs as much as one that takes all.
   bool unmap_all() {
-    const bool had_any = size_ > 0;
-    while (size_ > 0) pop().unmap();
-    return had_any;
+    if (size_ == 0) return false;
+    quv_byte **const first = addresses_.get();
+    std::sort(first, first + size_);
+    size_t run = 0;
+    for (size_t i = 1; i <= size_; ++i) {
+      if (i < size_ && first[i] == first[i - 1] + block_length) continue;
+      munmap(first[run], (i - run) * block_length);
+      run = i;
+    }
+    size_ = 0;
+    return true;
   }
 
 private:
@@ -402,10 +411,12 @@ std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path) 
     pass_on_given_back(*pool);
     const slot_state state = std::exchange(wanted.state, slot_state::taken);
     if (*index >= pool->passed) {
-      // Waiting threads are woken a batch of files at a time, not for each.
+      // Waiting threads are woken a batch of files at a time, not for each: a wake costs the
+      // program's thread as much as reading some files, and half of the files ahead is more
+      // than the program can pass before the woken threads read ahead again.
       pool->passed = *index + 1;
       if (pool->threads_waiting > 0 &&
-          pool->next + most_files_ahead / 4 <= pool->passed + most_files_ahead)
+          pool->next + most_files_ahead / 2 <= pool->passed + most_files_ahead)
         pool->made_room.notify_all();
     }
     if (wanted.file.block.address != nullptr) {
