@@ -48,64 +48,62 @@ bool names_the_file(const char *name, const struct stat &file) {
   return stat(name, &status) == 0 && status.st_dev == file.st_dev && status.st_ino == file.st_ino;
 }
 
-/// Which of many names name one file. With thousands of names their statuses are asked for on
-/// threads, each of a stretch of them, while the caller goes on; the threads take no signals,
-/// which stay the main thread's.
-class name_survey {
-public:
-  name_survey(std::vector<const char *> names, const struct stat &file)
-      : names_(std::move(names)), found_(names_.size()), file_(file) {
-    constexpr size_t names_a_thread = 2048;
-    constexpr size_t most_threads = 4;
-    const size_t threads = std::min(most_threads, names_.size() / names_a_thread);
-    if (threads < 2) {
-      look(0, names_.size());
-      return;
-    }
-    const size_t stretch = (names_.size() + threads - 1) / threads;
-    threads_ = start_threads_holding_signals(
-        threads, [this, stretch](size_t index) { look(index * stretch, (index + 1) * stretch); });
-    // The stretches that no thread could be had for are the caller's.
-    look(threads_.size() * stretch, names_.size());
+/// The first of the names that names the file. With thousands of names their statuses are asked
+/// for on threads, each of a stretch of them; the threads take no signals, which stay the main
+/// thread's.
+const char *first_naming_the_file(const std::vector<const char *> &names, const struct stat &file) {
+  constexpr size_t names_a_thread = 2048;
+  constexpr size_t most_threads = 4;
+  std::vector<char> found(names.size());
+  const auto look = [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < std::min(end, names.size()); ++i)
+      found[i] = names_the_file(names[i], file);
+  };
+  const size_t threads = std::min(most_threads, names.size() / names_a_thread);
+  if (threads < 2) {
+    look(0, names.size());
+  } else {
+    // The first stretch is this thread's, and so are those that no thread could be had for.
+    const size_t stretch = (names.size() + threads - 1) / threads;
+    std::vector<std::thread> helpers = start_threads_holding_signals(
+        threads - 1, [&](size_t index) { look((index + 1) * stretch, (index + 2) * stretch); });
+    look(0, stretch);
+    look((helpers.size() + 1) * stretch, names.size());
+    for (std::thread &helper : helpers) helper.join();
   }
-  name_survey(const name_survey &) = delete;
-  name_survey &operator=(const name_survey &) = delete;
-  ~name_survey() { finish(); }
+  const auto first = std::ranges::find(found, true);
+  return first != found.end() ? names[first - found.begin()] : nullptr;
+}
 
-  /// The first of the names that names the file, once every stretch is looked at.
-  const char *first_naming_the_file() {
-    finish();
-    const auto first = std::ranges::find(found_, true);
-    return first != found_.end() ? names_[first - found_.begin()] : nullptr;
+/// The inputs and scripts, in that order, that may name a file the link writes: those not opened
+/// yet, or all of them.
+std::vector<const char *> names_to_compare(bool only_unopened) {
+  // An input's name is followed by a NUL.
+  std::vector<const char *> names;
+  for (const lang_input_statement *input : input_file_chain) {
+    if (input->real && !input->is_archive &&
+        !(only_unopened && (input->loaded || input->handle != nullptr)))
+      names.push_back(input->filename.data());
   }
+  for (const std::string &script : script_paths) names.push_back(script.c_str());
+  return names;
+}
 
-private:
-  void look(size_t begin, size_t end) {
-    for (size_t i = begin; i < std::min(end, names_.size()); ++i)
-      found_[i] = names_the_file(names_[i], file_);
-  }
-
-  void finish() {
-    for (std::thread &thread : threads_) thread.join();
-    threads_.clear();
-  }
-
-  std::vector<const char *> names_;
-  std::vector<char> found_;
-  struct stat file_;
-  std::vector<std::thread> threads_;
-};
-
-/// The inputs being compared, while the link goes on, with the file that its output replaces.
-std::unique_ptr<name_survey> pending_survey;
+/// The file that the output replaces, while the inputs not opened yet have not been compared with
+/// it (each input opened is, as it is opened: see `open_input_file`).
+std::optional<struct stat> replaced_uncompared;
 quv_error_handler_type plain_quv_error_handler = nullptr;
 
-/// Finishes the comparison begun when the output was made. An input that is the file the output
-/// was to replace ends the link, that file left as it was.
+/// The first input not opened yet, or script, that is the file the output replaces.
+const char *first_uncompared_naming_the_replaced_file() {
+  const std::optional<struct stat> file = std::exchange(replaced_uncompared, std::nullopt);
+  return file ? first_naming_the_file(names_to_compare(true), *file) : nullptr;
+}
+
+/// Finishes the comparison of the inputs with the file that the output replaces. One that is
+/// that file ends the link, the file left as it was.
 void finish_input_survey() {
-  const std::unique_ptr<name_survey> survey = std::move(pending_survey);
-  if (!survey) return;
-  if (const char *input = survey->first_naming_the_file()) {
+  if (const char *input = first_uncompared_naming_the_replaced_file()) {
     delete_output_on_exit = false;
     refuse_to_overwrite(input);
   }
@@ -126,24 +124,18 @@ bool stays_until_replaced(const std::string &path) {
 
 /// A file named like an input or a script is refused before anything is made of its name. Its
 /// status is taken once, not once for each input. Where `may_wait` and the file keeps its bytes
-/// until it is replaced, the inputs are compared with it on threads while the link goes on, and
-/// the comparison finished before the link says anything or replaces the file: a refusal is
-/// still the first and only thing it says.
+/// until it is replaced, each input is compared with it as it is opened, from the status its
+/// reading takes anyway, and the rest when the link first says something or is about to write
+/// the output: a refusal is still the first and only thing the link says.
 void refuse_if_named_as_input(const std::string &path, bool may_wait) {
   const std::optional<struct stat> file = status_if_regular(path);
   if (!file) return;
-  // An input's name is followed by a NUL.
-  std::vector<const char *> names;
-  for (const lang_input_statement *input : input_file_chain) {
-    if (input->real && !input->is_archive) names.push_back(input->filename.data());
-  }
-  for (const std::string &script : script_paths) names.push_back(script.c_str());
-  auto survey = std::make_unique<name_survey>(std::move(names), *file);
   if (!may_wait || !stays_until_replaced(path)) {
-    if (const char *input = survey->first_naming_the_file()) refuse_to_overwrite(input);
+    if (const char *input = first_naming_the_file(names_to_compare(false), *file))
+      refuse_to_overwrite(input);
     return;
   }
-  pending_survey = std::move(survey);
+  replaced_uncompared = file;
   run_before_next_message(finish_input_survey);
   if (plain_quv_error_handler == nullptr)
     plain_quv_error_handler = quv_set_error_handler(finish_input_survey_then_report);
@@ -285,9 +277,7 @@ void close_output() {
 
 void remove_output() {
   // An input that is the file the output was to replace keeps its name.
-  if (pending_survey && pending_survey->first_naming_the_file() != nullptr)
-    delete_output_on_exit = false;
-  pending_survey.reset();
+  if (first_uncompared_naming_the_replaced_file() != nullptr) delete_output_on_exit = false;
   if (!std::exchange(delete_output_on_exit, false)) return;
   if (link_info.output_quv != nullptr) quv_cache_close(link_info.output_quv);
   unlink_if_ordinary(script_commands.output_filename);
@@ -324,9 +314,9 @@ quv *open_input_file(std::string_view path, const char *target) {
   if (!status || status->st_dev != output_status->st_dev || status->st_ino != output_status->st_ino)
     return file.release();
   if (link_info.output_quv != nullptr && link_info.output_quv->unfinished) {
-    // The output is written beside the file, which keeps its name and its bytes. An input
-    // before this one that is the same file is the one named.
-    finish_input_survey();
+    // The output is written beside the file, which keeps its name and its bytes. The inputs
+    // before this one have been compared already.
+    replaced_uncompared.reset();
     delete_output_on_exit = false;
     refuse_to_overwrite(path);
   }

@@ -25,6 +25,10 @@ temporary is left beside it. An output that is a symbolic link to an input is re
   $ jov a.o -o soft.o
   jov: input file `a.o' is the same as an output file
   [1]
+  $ cp a.o dup.o
+  $ jov dup.o dup.o hard.o -o a.o
+  jov: input file `hard.o' is the same as an output file
+  [1]
   $ test "$(inode a.o)" = "$before" && test "$(inode hard.o)" = "$before" && cmp a.o before.o
   $ ls | grep '^st' || echo none left
   none left
