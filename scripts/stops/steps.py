@@ -1,7 +1,14 @@
 """The session that steps from each function's first stop: `finish` there, `next` from a stop run
 to again, and `step` from another, then, run to once more, the instructions from there one
 `nexti` at a time, up to where the `next` ended (or the last of several times that a loop passes
-there), which is the path that the steps took within the function's frame."""
+there), which is the path that the steps took within the function's frame.
+
+Then the steps that leave a function: run to it once more, its instructions one `nexti` at a time
+until it returns (or jumps) out of its body and a while after, and from the last start of a
+statement row that this path passed in the body, a `next` and a `step`, each from a run to that
+pass again."""
+import bisect
+
 import zox
 
 from session import current_pc, echo, functions, load_settings, owner, quietly, run_afresh
@@ -48,6 +55,79 @@ for name in functions:
         if path.count(ends["next"]) == settings["visits"] or owner(pc, functions) is None:
             break
     echo("path " + name + " " + " ".join("%x" % pc for pc in path))
+    zox.flush()
+
+
+def leave(name):
+    """From the function's first stop, (start, path, where the path left the body) of the
+    instructions one `nexti` at a time until the body is left and a while after; None where the
+    function is not reached or not left."""
+    start = reach(name)
+    if start is None:
+        return None
+    path = []
+    left = None
+    for _ in range(settings["leave_limit"]):
+        quietly("nexti")
+        pc = current_pc()
+        if pc is None:
+            break
+        path.append(pc)
+        if left is None and owner(pc, [name]) is None:
+            left = len(path) - 1
+        if left is not None and len(path) - left >= settings["path_limit"]:
+            break
+    return (start, path, left) if left is not None else None
+
+
+def last_row_start(start, path, left):
+    """(place, passes) of the last start of a statement row that PATH passed before it left the
+    body, and how many times it had passed there by then, counting START; or None."""
+    passed = [start] + path[:left]
+    rows = settings["row_starts"]
+    for pc in reversed(passed):
+        at = bisect.bisect_left(rows, pc)
+        if at < len(rows) and rows[at] == pc:
+            return pc, passed.count(pc)
+    return None
+
+
+def reach_pass(name, place, passes):
+    """Runs to the function's first stop and on to PLACE's PASSES-th pass, counting that stop;
+    the pc there, or None."""
+    start = reach(name)
+    if start is None:
+        return None
+    more = passes - (1 if start == place else 0)
+    if more > 0:
+        quietly("break *0x%x" % place)
+        if more > 1:
+            quietly("ignore $bpnum %d" % (more - 1))
+        quietly("continue")
+        quietly("delete")
+    pc = current_pc()
+    return pc if pc == place else None
+
+
+for name in functions:
+    found = leave(name)
+    if found is None:
+        continue
+    start, path, left = found
+    place = last_row_start(start, path, left)
+    if place is None:
+        continue
+    for how in ("next", "step"):
+        if reach_pass(name, *place) is None:
+            break
+        echo("leaving %s %s %x" % (name, how, place[0]))
+        quietly(how)
+        end = current_pc()
+        echo("left %x" % end if end is not None else "left -")
+        quietly("frame")
+    passed = [start] + path
+    index = [i for i, pc in enumerate(passed[:left + 1]) if pc == place[0]][place[1] - 1]
+    echo("leftpath " + name + " " + " ".join("%x" % pc for pc in passed[index + 1:]))
     zox.flush()
 quietly("delete")
 echo("done")

@@ -5,7 +5,8 @@
                      [--answer PACKET=REPLY]... [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
                      [--hostio] [--short-writes] [--overclaim] [--trace FRAMES]
                      [--threads N] [--threads-xml] [--non-stop] [--offsets REPLY] [--symbol NAME]...
-                     [--busy N]... [--exits N]... [--watch-before N] [--runs] [--late-notice]
+                     [--busy N]... [--exits N]... [--watch-before N] [--watch-pc HEX] [--runs]
+                     [--late-notice]
 
 It speaks on standard input and output. It has one thread stopped at a fixed pc with all other
 registers zero, memory reading as zero until written. --memory ADDR=HEX puts bytes there first. With --garble the first reply of the session is sent
@@ -51,7 +52,8 @@ the tracepoint), each memory range its first action collects with K + 5 in its f
 
 It takes hardware watchpoints (Z2, Z3, Z4): a "c" then stops at the newest one with the field
 naming its kind, and from then on the watched bytes read as 01. Without watchpoints "c" ends the
-program.
+program. With --watch-pc HEX the pc is HEX from a watchpoint's stop on, so that a breakpoint there
+explains the same stop.
 
 With --runs a resumed program runs until the debugger sends the interrupt byte (0x03), and then
 stops with SIGINT.
@@ -317,6 +319,7 @@ class Watches:
         self.stores = 0
         self.unstepped = 0
         self.watched = None
+        self.stop_pc = None
 
     def store_first(self, body):
         """The hardware of --watch-before, which stops before the store."""
@@ -352,6 +355,8 @@ class Watches:
         if body == "c" and self.set:
             kind, address, length = self.set[-1]
             self.fired.append((address, length))
+            if self.stop_pc is not None:
+                self.target.values[PC_REGISTER] = self.stop_pc
             return "T05%s:%x;" % (self.KINDS[kind], address)
         if body == "s" and (self.set or self.fired):
             # Stepping past the access that fired, with the watchpoints lifted.
@@ -714,6 +719,8 @@ def main():
             options.late_notice = True
         elif word == "--runs":
             options.runs = True
+        elif word == "--watch-pc":
+            target.watches.stop_pc = args.pop(0)
         elif word == "--watch-before":
             target.watches.before = int(args.pop(0))
         elif word == "--trace":

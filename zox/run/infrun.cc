@@ -277,7 +277,6 @@ void clear_proceed_status() {
     tp->step_frame_id = tp->step_stack_frame_id = null_frame_id;
     tp->step_over_calls = 2;
     tp->step_from_no_line = false;
-    tp->step_returned_into_caller = false;
     tp->stop_requested = false;
     tp->stop_step = false;
     tp->proceed_to_finish = false;
@@ -762,7 +761,6 @@ struct inferior_status {
   frame_id step_stack_frame_id;
   int step_over_calls = 2;
   bool step_from_no_line = false;
-  bool step_returned_into_caller = false;
   bool stop_after_trap = false;
   stop_kind stop_soon = NO_STOP_QUIETLY;
   bool proceed_to_finish = false;
@@ -786,7 +784,6 @@ inferior_status_up save_inferior_status() {
   status->step_stack_frame_id = tp->step_stack_frame_id;
   status->step_over_calls = tp->step_over_calls;
   status->step_from_no_line = tp->step_from_no_line;
-  status->step_returned_into_caller = tp->step_returned_into_caller;
   status->stop_after_trap = wait_state.stop_after_trap;
   status->stop_soon = current_inferior()->stop_soon;
   status->proceed_to_finish = tp->proceed_to_finish;
@@ -807,7 +804,6 @@ void restore_inferior_status(inferior_status_up status) {
   tp->step_stack_frame_id = status->step_stack_frame_id;
   tp->step_over_calls = status->step_over_calls;
   tp->step_from_no_line = status->step_from_no_line;
-  tp->step_returned_into_caller = status->step_returned_into_caller;
   wait_state.stop_after_trap = status->stop_after_trap;
   current_inferior()->stop_soon = status->stop_soon;
   tp->proceed_to_finish = status->proceed_to_finish;

@@ -47,17 +47,7 @@ void step_over_code_of_no_line(frame_info *frame, const pc_range &range) {
   } else {
     set_step_info(frame, {});
     tp->step_from_no_line = false;
-    tp->step_returned_into_caller = !reverse();
   }
-}
-
-/// A step that returned into its caller in the middle of a line goes on to that line's end, but
-/// not out of the caller as well: it ends where the caller's frame begins its epilogue.
-bool at_epilogue_after_return(frame_info *frame) {
-  const thread_info *tp = inferior_thread();
-  return !reverse() && tp->step_returned_into_caller &&
-         frame_id_eq(get_stack_frame_id(frame), tp->step_stack_frame_id) &&
-         zoxarch_in_function_epilogue_p(get_frame_arch(frame), stop_pc) != 0;
 }
 
 /// Another thread is in the middle of a step (all-stop mode): go back to it. Answers whether
@@ -220,9 +210,6 @@ void process_stepping(event_context &ecs) {
                paddress(arch, tp->step_range_end));
     if (reverse() && stop_pc == tp->step_range_start && stop_pc != ecs.func_start) {
       finish_step(ecs);
-    } else if (at_epilogue_after_return(frame)) {
-      infrun_log("infrun: stepped to the caller's epilogue\n");
-      finish_step(ecs);
     } else {
       keep_going(ecs);
     }
@@ -347,11 +334,6 @@ void process_stepping(event_context &ecs) {
     infrun_log("infrun: stepping over code of no line [%s-%s]\n", paddress(arch, no_line->start),
                paddress(arch, no_line->end));
     step_over_code_of_no_line(frame, *no_line);
-    if (at_epilogue_after_return(frame)) {
-      infrun_log("infrun: stepped to the caller's epilogue\n");
-      finish_step(ecs);
-      return;
-    }
     keep_going(ecs);
     return;
   }
@@ -362,18 +344,10 @@ void process_stepping(event_context &ecs) {
     return;
   }
 
-  if (!reverse() && !frame_id_eq(get_stack_frame_id(frame), tp->step_stack_frame_id)) {
-    tp->step_returned_into_caller = true;
-  }
   tp->step_range_start = sal.pc;
   tp->step_range_end = sal.end;
   set_step_info(frame, sal);
   tp->step_from_no_line = false;
-  if (at_epilogue_after_return(frame)) {
-    infrun_log("infrun: stepped to the caller's epilogue\n");
-    finish_step(ecs);
-    return;
-  }
   infrun_log("infrun: keep going\n");
   keep_going(ecs);
 }

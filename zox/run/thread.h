@@ -40,9 +40,6 @@ struct thread_info {
   /// has run into such code in its own frame: the first row of another line that it reaches ends
   /// it, though that row is no statement.
   bool step_from_no_line = false;
-  /// The step returned into its caller in the middle of a line and goes on to that line's end in
-  /// the caller's frame: it ends where that frame begins to tear itself down, not past its return.
-  bool step_returned_into_caller = false;
   CORE_ADDR prev_pc = 0;
   /// The pc the thread was last resumed from, when it was resumed for one instruction.
   std::optional<CORE_ADDR> stepped_from;

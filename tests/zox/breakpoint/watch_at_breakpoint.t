@@ -149,3 +149,52 @@ The same in the other byte order and the other two ABIs.
   Old value = 0
   New value = 11
   
+
+The same holds for a target's watchpoint hardware: this stub's watchpoint stops with the pc at a
+breakpoint, and each kind's message comes before the breakpoint's. A read watchpoint reports only
+a read that leaves the value as it was, so for it and for an access watchpoint that sees no change
+the stub's memory already holds what the watched bytes read after the stop.
+
+  $ printf 'int g;\nint main(void) { return g; }\n' > hw.c
+  $ yrc -g -T sim.lds hw.c -o hw
+  $ g=$(vyn hw | awk '$3 == "g" { print substr($1, 9) }')
+  $ for case in watch rwatch,01010101 awatch awatch,01010101; do
+  >   kind=${case%,*} held=${case#$kind}
+  >   zox -nx -batch -ex 'file hw' \
+  >     -ex "target remote | python3 $SUPPORT/scripted_stub.py --watch-pc ffffffff80010028 ${held:+--memory $g=${held#,}}" \
+  >     -ex 'break *0x80010028' -ex "$kind g" -ex continue 2>&1 | sed '1,2d; s|/.*/platform/|.../platform/|'
+  > done
+  Breakpoint 1 at 0x80010028: file .../platform/runtime/start/crti.S, line 15.
+  Hardware watchpoint 2: g
+  Hardware watchpoint 2: g
+  
+  Old value = 0
+  New value = 16843009
+  
+  Breakpoint 1, _start () at .../platform/runtime/start/crti.S:15
+  15\t\tlui\t$gp, %hi(_gp) (esc)
+  Breakpoint 1 at 0x80010028: file .../platform/runtime/start/crti.S, line 15.
+  Hardware read watchpoint 2: g
+  Hardware read watchpoint 2: g
+  
+  Value = 16843009
+  
+  Breakpoint 1, _start () at .../platform/runtime/start/crti.S:15
+  15\t\tlui\t$gp, %hi(_gp) (esc)
+  Breakpoint 1 at 0x80010028: file .../platform/runtime/start/crti.S, line 15.
+  Hardware access (read/write) watchpoint 2: g
+  Hardware access (read/write) watchpoint 2: g
+  
+  Old value = 0
+  New value = 16843009
+  
+  Breakpoint 1, _start () at .../platform/runtime/start/crti.S:15
+  15\t\tlui\t$gp, %hi(_gp) (esc)
+  Breakpoint 1 at 0x80010028: file .../platform/runtime/start/crti.S, line 15.
+  Hardware access (read/write) watchpoint 2: g
+  Hardware access (read/write) watchpoint 2: g
+  
+  Value = 16843009
+  
+  Breakpoint 1, _start () at .../platform/runtime/start/crti.S:15
+  15\t\tlui\t$gp, %hi(_gp) (esc)

@@ -205,12 +205,13 @@ statement: the function's last line, not past its end.
   #0  outer (x=<value optimized out>, k=3) at guard.c:22
   #1  0x80010180 in main () at guard.c:28
 
-A step that returns into its caller in the middle of a line goes on to that line's end, but not
-out of the caller: where the rest of the line is the caller's own return, it ends in the caller
-before it. Taking the early return of `guard.c`'s `outer` to a `main` that returns its result,
-`next` from the test stops at the closing line where a row of it follows the code of no line
-(n32), or, where the early return lies in the middle of that line (o32), in `main`; never in the
-code that called `main`, which only the `next` after that reaches.
+A step that returns into its caller in the middle of a line goes on to that line's end in the
+caller's frame, and where the rest of the line is the caller's own return, out of the caller too,
+to the first line whose start it meets. Taking the early return of `guard.c`'s `outer` to a `main`
+that returns its result, `next` from the test stops at the closing line where a row of it follows
+the code of no line (n32), and the `next` after that in the code that called `main`; where the
+early return lies in the middle of the closing line (o32), the first `next` goes there already,
+and the second to that code's next line.
 
   $ sed 's/return outer(&x, 3) == -1 ? 0 : 1;/return outer(\&x, 3);/' guard.c > early.c
   $ yrc -g -O2 -T sim.lds early.c -o early-n32
@@ -220,11 +221,48 @@ code that called `main`, which only the `next` after that reaches.
   >     -ex bt early-$abi 2>&1 | sed -n '/^Breakpoint 1,/,$p' | sed '1,2d; s|at /.*/crti\.S|at crti.S|'
   > done
   22\t} (esc)
-  0x80010184 in main () at early.c:28
-  28\t    return outer(&x, 3); (esc)
-  #0  0x80010184 in main () at early.c:28
-  0x80010178 in main () at early.c:28
-  28\t    return outer(&x, 3); (esc)
   _start () at crti.S:68
   68\t\tmove\t$4, $2 (esc)
   #0  _start () at crti.S:68
+  _start () at crti.S:68
+  68\t\tmove\t$4, $2 (esc)
+  69\t\tlui\t$25, %hi(exit) (esc)
+  #0  _start () at crti.S:69
+
+Without optimization as well, in each ABI and byte order: `next` from a leaf's return comes back
+into the middle of a line that is its caller's own return, and goes on through that return to the
+line after the call in `main`.
+
+  $ cat > chain.c <<'END'
+  > static int leaf(int a)
+  > {
+  >   return a - 3;
+  > }
+  > static int middle(int a, int b)
+  > {
+  >   return leaf(a + b) * 2;
+  > }
+  > int main(void)
+  > {
+  >   int r = middle(4, 5);
+  >   return r == 12 ? 0 : 1;
+  > }
+  > END
+  $ for options in '-mabi=32 -EB' '-mabi=32 -EL' '-mabi=n32 -EB' '-mabi=n32 -EL' '-mabi=64 -EB' \
+  >     '-mabi=64 -EL'; do
+  >   yrc -g -O0 $options -T sim.lds chain.c -o chain || exit 1
+  >   zox -nx -batch -ex 'break leaf' -ex 'target sim' -ex load -ex run -ex next chain 2>&1 |
+  >     sed -n '/^Breakpoint 1,/,$p' | sed 1,2d
+  > done
+  main () at chain.c:12
+  12\t  return r == 12 ? 0 : 1; (esc)
+  main () at chain.c:12
+  12\t  return r == 12 ? 0 : 1; (esc)
+  main () at chain.c:12
+  12\t  return r == 12 ? 0 : 1; (esc)
+  main () at chain.c:12
+  12\t  return r == 12 ? 0 : 1; (esc)
+  main () at chain.c:12
+  12\t  return r == 12 ? 0 : 1; (esc)
+  main () at chain.c:12
+  12\t  return r == 12 ? 0 : 1; (esc)
