@@ -151,6 +151,7 @@ int link(long start_time) {
   jov_emulation->after_parse();
   open_map_file();
   lang_process();
+  finish_output_checks();
   jovwrite();
   write_reports();
 

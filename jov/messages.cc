@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdarg>
+#include <utility>
 
 #include "jov/script/scanner.h"
 #include "jov/script/statements.h"
@@ -185,8 +186,17 @@ std::vector<message_argument> collect_arguments(std::string_view format, va_list
 
 }  // namespace
 
+namespace {
+
+void (*before_next_message)() = nullptr;
+
+}  // namespace
+
+void run_before_next_message(void (*hook)()) { before_next_message = hook; }
+
 void vfinfo(std::FILE *stream, const char *format, std::span<const message_argument> arguments,
             bool is_diagnostic) {
+  if (before_next_message != nullptr) std::exchange(before_next_message, nullptr)();
   message_formatter message(arguments);
   message.format(format);
   if (stream == stderr) std::fflush(stdout);

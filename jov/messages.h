@@ -41,6 +41,10 @@ struct message_argument {
       value;
 };
 
+/// Has `hook` run once, before the next message is printed (or at once, from within a message):
+/// work whose outcome the link must say before anything else.
+void run_before_next_message(void (*hook)());
+
 /// Prints to `stream`. A diagnostic fails the link under --fatal-warnings.
 void vfinfo(std::FILE *stream, const char *format, std::span<const message_argument> arguments,
             bool is_diagnostic);

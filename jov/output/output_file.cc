@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
+#include <memory>
 #include <thread>
 
 #include "jov/emulation/emulation.h"
@@ -15,6 +17,8 @@
 #include "pallum/files.h"
 #include "pallum/process.h"
 #include "pallum/text.h"
+#include "quv/core/error.h"
+#include "quv/core/handle.h"
 #include "quv/core/io.h"
 
 namespace {
@@ -39,54 +43,102 @@ std::optional<struct stat> status_if_regular(const std::string &path) {
   fatal_error(_("%P%F: input file `%s' is the same as an output file\n"), input);
 }
 
-bool names_the_file(const char *name, const struct stat &output) {
+bool names_the_file(const char *name, const struct stat &file) {
   struct stat status;
-  return stat(name, &status) == 0 && status.st_dev == output.st_dev &&
-         status.st_ino == output.st_ino;
+  return stat(name, &status) == 0 && status.st_dev == file.st_dev && status.st_ino == file.st_ino;
 }
 
-/// Which of the names name the output. With thousands of inputs their statuses are asked for on
-/// threads, each of a stretch of them; the threads take no signals, which stay the main thread's.
-std::vector<char> naming_the_file(const std::vector<const char *> &names,
-                                  const struct stat &output) {
+/// The first of the names that names the file. With thousands of names their statuses are asked
+/// for on threads, each of a stretch of them; the threads take no signals, which stay the main
+/// thread's.
+const char *first_naming_the_file(const std::vector<const char *> &names, const struct stat &file) {
   constexpr size_t names_a_thread = 2048;
   constexpr size_t most_threads = 4;
   std::vector<char> found(names.size());
   const auto look = [&](size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) found[i] = names_the_file(names[i], output);
+    for (size_t i = begin; i < std::min(end, names.size()); ++i)
+      found[i] = names_the_file(names[i], file);
   };
   const size_t threads = std::min(most_threads, names.size() / names_a_thread);
   if (threads < 2) {
     look(0, names.size());
-    return found;
+  } else {
+    // The first stretch is this thread's, and so are those that no thread could be had for.
+    const size_t stretch = (names.size() + threads - 1) / threads;
+    std::vector<std::thread> helpers = start_threads_holding_signals(
+        threads - 1, [&](size_t index) { look((index + 1) * stretch, (index + 2) * stretch); });
+    look(0, stretch);
+    look((helpers.size() + 1) * stretch, names.size());
+    for (std::thread &helper : helpers) helper.join();
   }
-  // The first stretch is this thread's, and so are those that no thread could be had for.
-  const size_t stretch = (names.size() + threads - 1) / threads;
-  const auto look_at_stretch = [&](size_t index) {
-    const size_t begin = (index + 1) * stretch;
-    look(begin, std::min(begin + stretch, names.size()));
-  };
-  std::vector<std::thread> helpers = start_threads_holding_signals(threads - 1, look_at_stretch);
-  look(0, stretch);
-  look(std::min((helpers.size() + 1) * stretch, names.size()), names.size());
-  for (std::thread &helper : helpers) helper.join();
-  return found;
+  const auto first = std::ranges::find(found, true);
+  return first != found.end() ? names[first - found.begin()] : nullptr;
 }
 
-/// An output named like an input or a script is refused before it is made. The output's status
-/// is taken once, not once for each input.
-void refuse_if_named_as_input(const std::string &path) {
-  const std::optional<struct stat> output = status_if_regular(path);
-  if (!output) return;
+/// The inputs and scripts, in that order, that may name a file the link writes: those not opened
+/// yet, or all of them.
+std::vector<const char *> names_to_compare(bool only_unopened) {
   // An input's name is followed by a NUL.
   std::vector<const char *> names;
   for (const lang_input_statement *input : input_file_chain) {
-    if (input->real && !input->is_archive) names.push_back(input->filename.data());
+    if (input->real && !input->is_archive &&
+        !(only_unopened && (input->loaded || input->handle != nullptr)))
+      names.push_back(input->filename.data());
   }
   for (const std::string &script : script_paths) names.push_back(script.c_str());
-  const std::vector<char> found = naming_the_file(names, *output);
-  const auto first = std::ranges::find(found, true);
-  if (first != found.end()) refuse_to_overwrite(names[first - found.begin()]);
+  return names;
+}
+
+/// The file that the output replaces, while the inputs not opened yet have not been compared with
+/// it (each input opened is, as it is opened: see `open_input_file`).
+std::optional<struct stat> replaced_uncompared;
+quv_error_handler_type plain_quv_error_handler = nullptr;
+
+/// The first input not opened yet, or script, that is the file the output replaces.
+const char *first_uncompared_naming_the_replaced_file() {
+  const std::optional<struct stat> file = std::exchange(replaced_uncompared, std::nullopt);
+  return file ? first_naming_the_file(names_to_compare(true), *file) : nullptr;
+}
+
+/// Finishes the comparison of the inputs with the file that the output replaces. One that is
+/// that file ends the link, the file left as it was.
+void finish_input_survey() {
+  if (const char *input = first_uncompared_naming_the_replaced_file()) {
+    delete_output_on_exit = false;
+    refuse_to_overwrite(input);
+  }
+}
+
+void finish_input_survey_then_report(const char *format, va_list arguments) {
+  finish_input_survey();
+  plain_quv_error_handler(format, arguments);
+}
+
+/// Whether the file at `path` is a regular one of that name, not reached through a link: an
+/// output of that name is written beside it, or as a new file, and takes the name only once the
+/// link is done, so until then the file keeps its bytes.
+bool stays_until_replaced(const std::string &path) {
+  struct stat status;
+  return lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+/// A file named like an input or a script is refused before anything is made of its name. Its
+/// status is taken once, not once for each input. Where `may_wait` and the file keeps its bytes
+/// until it is replaced, each input is compared with it as it is opened, from the status its
+/// reading takes anyway, and the rest when the link first says something or is about to write
+/// the output: a refusal is still the first and only thing the link says.
+void refuse_if_named_as_input(const std::string &path, bool may_wait) {
+  const std::optional<struct stat> file = status_if_regular(path);
+  if (!file) return;
+  if (!may_wait || !stays_until_replaced(path)) {
+    if (const char *input = first_naming_the_file(names_to_compare(false), *file))
+      refuse_to_overwrite(input);
+    return;
+  }
+  replaced_uncompared = file;
+  run_before_next_message(finish_input_survey);
+  if (plain_quv_error_handler == nullptr)
+    plain_quv_error_handler = quv_set_error_handler(finish_input_survey_then_report);
 }
 
 /// Reports what fails. The copy gets the original's permissions.
@@ -159,7 +211,7 @@ std::string with_requested_byte_order(const std::string &name) {
 }
 
 quv *create_output(const std::string &name, const std::string &target) {
-  refuse_if_named_as_input(name);
+  refuse_if_named_as_input(name, true);
   if (status_if_regular(name)) replaced_file = open_stream(name, "rb");
   quv *output = quv_openw(name, target.c_str());
   if (output == nullptr && quv_get_error() == quv_error_invalid_target)
@@ -210,7 +262,10 @@ void open_output() {
   if (link_info.traditional_format) output->flags |= QUV_TRADITIONAL_FORMAT;
 }
 
+void finish_output_checks() { finish_input_survey(); }
+
 void close_output() {
+  finish_input_survey();
   // The map stays exactly when the output takes its name, whenever a signal comes.
   if (unfinished_map) keep_with_next_replacement(*unfinished_map);
   if (!quv_close(std::exchange(link_info.output_quv, nullptr))) {
@@ -221,6 +276,8 @@ void close_output() {
 }
 
 void remove_output() {
+  // An input that is the file the output was to replace keeps its name.
+  if (first_uncompared_naming_the_replaced_file() != nullptr) delete_output_on_exit = false;
   if (!std::exchange(delete_output_on_exit, false)) return;
   if (link_info.output_quv != nullptr) quv_cache_close(link_info.output_quv);
   unlink_if_ordinary(script_commands.output_filename);
@@ -256,6 +313,13 @@ quv *open_input_file(std::string_view path, const char *target) {
       file && output_status ? quv_stat(file.get()) : std::nullopt;
   if (!status || status->st_dev != output_status->st_dev || status->st_ino != output_status->st_ino)
     return file.release();
+  if (link_info.output_quv != nullptr && link_info.output_quv->unfinished) {
+    // The output is written beside the file, which keeps its name and its bytes. The inputs
+    // before this one have been compared already.
+    replaced_uncompared.reset();
+    delete_output_on_exit = false;
+    refuse_to_overwrite(path);
+  }
   if (replaced_file) {
     restore_replaced_file();
     refuse_to_overwrite(path);
@@ -268,7 +332,8 @@ quv *open_input_file(std::string_view path, const char *target) {
 void open_map_file() {
   if (!config.map_filename) return;
   const std::string &name = *config.map_filename;
-  if (name != "-") refuse_if_named_as_input(name);
+  // The map is written in place from the start.
+  if (name != "-") refuse_if_named_as_input(name, false);
   // A device or a pipe is written in place and stays.
   struct stat status;
   const bool ordinary =

@@ -16,6 +16,9 @@ std::string lang_get_output_target();
 
 /// Creates the output and the link's symbol table.
 void open_output();
+/// Ends the link if an input is the file that the output replaces. Call it before the output is
+/// written: until then the comparison may still be going on beside the link.
+void finish_output_checks();
 /// Writes the output, which from then on stays whatever happens.
 void close_output();
 /// Runs at exit.

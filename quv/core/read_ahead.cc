@@ -67,11 +67,20 @@ public:
       block.unmap();
     }
   }
-  /// Whether there was any to unmap.
+  /// Whether there was any to unmap. Neighbouring mappings go back in one call: the system made
+  /// them one range, and a call that cuts a piece out of it costs as much as one that takes all.
   bool unmap_all() {
-    const bool had_any = size_ > 0;
-    while (size_ > 0) pop().unmap();
-    return had_any;
+    if (size_ == 0) return false;
+    quv_byte **const first = addresses_.get();
+    std::sort(first, first + size_);
+    size_t run = 0;
+    for (size_t i = 1; i <= size_; ++i) {
+      if (i < size_ && first[i] == first[i - 1] + block_length) continue;
+      munmap(first[run], (i - run) * block_length);
+      run = i;
+    }
+    size_ = 0;
+    return true;
   }
 
 private:
@@ -120,6 +129,10 @@ struct read_ahead_pool {
   size_t threads_running = 0;  ///< Those that have not stopped, for want of work or of memory.
   std::vector<std::thread> threads;
   size_t files_held = 0;  ///< Slots whose file is read and not taken.
+  /// The slots before this one that the program has found read, under the lock, and takes
+  /// without it: a slot read is not looked at by any thread again.
+  size_t known_read_end = 0;
+  size_t taken_unlocked = 0;  ///< Files taken so since the program last held the lock.
   /// Mappings not in use, for the threads or the program to read into. A mapping is made only
   /// when none is here, for the one file read into it, so this has room from the start for all
   /// that can be at once.
@@ -129,9 +142,11 @@ struct read_ahead_pool {
   block_stack given_back;
 };
 
-/// Has `given_back` join `free_blocks`. Under the lock.
+/// Has `given_back` join `free_blocks`, and counts the files taken without the lock. Under the
+/// lock.
 [[gnu::always_inline]] inline void pass_on_given_back(read_ahead_pool &pool) {
   while (!pool.given_back.empty()) pool.free_blocks.keep(pool.given_back.pop());
+  pool.files_held -= std::exchange(pool.taken_unlocked, 0);
 }
 
 read_ahead_pool *active_pool = nullptr;
@@ -261,6 +276,7 @@ bool unmap_scratch(read_ahead_pool &pool) {
       if (unused.state == slot_state::read) unused.state = slot_state::waiting;
     }
   }
+  pool.known_read_end = 0;
   return unmapped;
 }
 
@@ -394,6 +410,14 @@ std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path) 
   const std::optional<size_t> index = slot_named(*pool, path);
   if (!index) return std::nullopt;
   slot &wanted = pool->slots[*index];
+  if (*index < pool->known_read_end && wanted.state == slot_state::read) {
+    wanted.state = slot_state::taken;
+    if (wanted.file.block.address == nullptr) return std::nullopt;
+    ++pool->taken_unlocked;
+    std::optional<quv_file_read_ahead> taken = whole_file(*pool, wanted.file);
+    wanted.file.block = {};
+    return taken;
+  }
   {
     std::unique_lock lock(pool->mutex);
     pool->program_waits = true;
@@ -402,12 +426,21 @@ std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path) 
     pass_on_given_back(*pool);
     const slot_state state = std::exchange(wanted.state, slot_state::taken);
     if (*index >= pool->passed) {
-      // Waiting threads are woken a batch of files at a time, not for each.
+      // Waiting threads are woken a batch of files at a time, not for each: a wake costs the
+      // program's thread as much as reading some files, and half of the files ahead is more
+      // than the program can pass before the woken threads read ahead again.
       pool->passed = *index + 1;
       if (pool->threads_waiting > 0 &&
-          pool->next + most_files_ahead / 4 <= pool->passed + most_files_ahead)
+          pool->next + most_files_ahead / 2 <= pool->passed + most_files_ahead)
         pool->made_room.notify_all();
     }
+    // The lock is taken once for a run of files read, not for each of them.
+    constexpr size_t files_known_at_once = 32;
+    size_t known = std::max(pool->known_read_end, *index + 1);
+    while (known < std::min(pool->slots.size(), *index + files_known_at_once) &&
+           pool->slots[known].state == slot_state::read)
+      ++known;
+    pool->known_read_end = known;
     if (wanted.file.block.address != nullptr) {
       --pool->files_held;
       std::optional<quv_file_read_ahead> taken = whole_file(*pool, wanted.file);

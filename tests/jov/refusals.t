@@ -8,6 +8,31 @@ No link harms an input: an output named like an input is refused before anything
   [1]
   $ cmp a.o before.o
 
+The file keeps its name, its bytes and its inode (a hard link to it stays one), whether the input
+is named on the command line, through a link, or only in a script read during the link, and no
+temporary is left beside it. An output that is a symbolic link to an input is refused as well.
+
+  $ ln a.o hard.o; ln -s a.o soft.o
+  $ inode() { ls -i "$1" | cut -d' ' -f1; }
+  $ before=$(inode a.o)
+  $ printf 'INPUT(a.o)\n' > names_a.x
+  $ jov hard.o -o a.o
+  jov: input file `hard.o' is the same as an output file
+  [1]
+  $ jov names_a.x -o a.o
+  jov: input file `a.o' is the same as an output file
+  [1]
+  $ jov a.o -o soft.o
+  jov: input file `a.o' is the same as an output file
+  [1]
+  $ cp a.o dup.o
+  $ jov dup.o dup.o hard.o -o a.o
+  jov: input file `hard.o' is the same as an output file
+  [1]
+  $ test "$(inode a.o)" = "$before" && test "$(inode hard.o)" = "$before" && cmp a.o before.o
+  $ ls | grep '^st' || echo none left
+  none left
+
 Page sizes of 0 are refused, and an alignment of the data segment to 0 leaves it where it is.
 
   $ jov -z max-page-size=0 a.o -o p
