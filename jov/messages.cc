@@ -184,10 +184,6 @@ std::vector<message_argument> collect_arguments(std::string_view format, va_list
   return arguments;
 }
 
-}  // namespace
-
-namespace {
-
 void (*before_next_message)() = nullptr;
 
 }  // namespace

@@ -41,8 +41,9 @@ struct message_argument {
       value;
 };
 
-/// Has `hook` run once, before the next message is printed (or at once, from within a message):
-/// work whose outcome the link must say before anything else.
+/// Has `hook` run once, before the next message is printed: work whose outcome the link must
+/// say before anything else. The hook is taken away before it runs, so a message it prints
+/// itself is printed plainly.
 void run_before_next_message(void (*hook)());
 
 /// Prints to `stream`. A diagnostic fails the link under --fatal-warnings.

@@ -26,8 +26,11 @@ namespace {
 const quv_arch_info *output_architecture = &quv_default_arch_struct;
 bool delete_output_on_exit = false;
 
-/// The file that had the output's name. While it is open its contents can still be had.
+/// The file that had the output's name, or a copy of it. While it is open its contents can
+/// still be had.
 unique_stream replaced_file;
+/// The copy, where one was made; it goes at the end of the run.
+std::unique_ptr<unfinished_file> kept_original;
 std::optional<struct stat> output_status;
 /// A map named as a file, made by this link: a link that fails, or is ended by a signal, leaves
 /// no part of one behind, as it leaves no output.
@@ -43,9 +46,13 @@ std::optional<struct stat> status_if_regular(const std::string &path) {
   fatal_error(_("%P%F: input file `%s' is the same as an output file\n"), input);
 }
 
+bool is_file(const struct stat &status, const struct stat &file) {
+  return status.st_dev == file.st_dev && status.st_ino == file.st_ino;
+}
+
 bool names_the_file(const char *name, const struct stat &file) {
   struct stat status;
-  return stat(name, &status) == 0 && status.st_dev == file.st_dev && status.st_ino == file.st_ino;
+  return stat(name, &status) == 0 && is_file(status, file);
 }
 
 /// The first of the names that names the file. With thousands of names their statuses are asked
@@ -75,70 +82,83 @@ const char *first_naming_the_file(const std::vector<const char *> &names, const 
   return first != found.end() ? names[first - found.begin()] : nullptr;
 }
 
-/// The inputs and scripts, in that order, that may name a file the link writes: those not opened
-/// yet, or all of them.
-std::vector<const char *> names_to_compare(bool only_unopened) {
+bool is_opened(const lang_input_statement *input) {
+  return input->loaded || input->handle != nullptr;
+}
+
+bool is_unopened_library(const lang_input_statement *input) {
+  return input->real && (input->is_archive || input->search_dirs_flag) && !is_opened(input);
+}
+
+enum class inputs_compared { all, unopened };
+
+/// The inputs named as files, and the scripts, in that order: those that may name a file the
+/// link writes.
+std::vector<const char *> names_to_compare(inputs_compared which) {
   // An input's name is followed by a NUL.
   std::vector<const char *> names;
   for (const lang_input_statement *input : input_file_chain) {
     if (input->real && !input->is_archive &&
-        !(only_unopened && (input->loaded || input->handle != nullptr)))
+        !(which == inputs_compared::unopened && is_opened(input)))
       names.push_back(input->filename.data());
   }
   for (const std::string &script : script_paths) names.push_back(script.c_str());
   return names;
 }
 
-/// The file that the output replaces, while the inputs not opened yet have not been compared with
-/// it (each input opened is, as it is opened: see `open_input_file`).
-std::optional<struct stat> replaced_uncompared;
-quv_error_handler_type plain_quv_error_handler = nullptr;
-
-/// The first input not opened yet, or script, that is the file the output replaces.
-const char *first_uncompared_naming_the_replaced_file() {
-  const std::optional<struct stat> file = std::exchange(replaced_uncompared, std::nullopt);
-  return file ? first_naming_the_file(names_to_compare(true), *file) : nullptr;
-}
-
-/// Finishes the comparison of the inputs with the file that the output replaces. One that is
-/// that file ends the link, the file left as it was.
-void finish_input_survey() {
-  if (const char *input = first_uncompared_naming_the_replaced_file()) {
-    delete_output_on_exit = false;
-    refuse_to_overwrite(input);
-  }
-}
-
-void finish_input_survey_then_report(const char *format, va_list arguments) {
-  finish_input_survey();
-  plain_quv_error_handler(format, arguments);
-}
-
-/// Whether the file at `path` is a regular one of that name, not reached through a link: an
-/// output of that name is written beside it, or as a new file, and takes the name only once the
-/// link is done, so until then the file keeps its bytes.
-bool stays_until_replaced(const std::string &path) {
-  struct stat status;
-  return lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 /// A file named like an input or a script is refused before anything is made of its name. Its
-/// status is taken once, not once for each input. Where `may_wait` and the file keeps its bytes
-/// until it is replaced, each input is compared with it as it is opened, from the status its
-/// reading takes anyway, and the rest when the link first says something or is about to write
-/// the output: a refusal is still the first and only thing the link says.
-void refuse_if_named_as_input(const std::string &path, bool may_wait) {
+/// status is taken once, not once for each input.
+void refuse_if_named_as_input(const std::string &path) {
   const std::optional<struct stat> file = status_if_regular(path);
   if (!file) return;
-  if (!may_wait || !stays_until_replaced(path)) {
-    if (const char *input = first_naming_the_file(names_to_compare(false), *file))
-      refuse_to_overwrite(input);
-    return;
-  }
-  replaced_uncompared = file;
-  run_before_next_message(finish_input_survey);
-  if (plain_quv_error_handler == nullptr)
-    plain_quv_error_handler = quv_set_error_handler(finish_input_survey_then_report);
+  if (const char *input = first_naming_the_file(names_to_compare(inputs_compared::all), *file))
+    refuse_to_overwrite(input);
+}
+
+/// The comparison of the inputs with the file that an output written beside it replaces: each
+/// input is compared as it is opened, from the status its reading takes anyway (see
+/// `open_input_file`), and those not opened yet, with the scripts, once, when the link first
+/// says something or is about to write the output. A refusal is still the first and only thing
+/// the link says.
+struct replaced_file_comparison {
+  /// The file, until the inputs not opened are compared with it.
+  std::optional<struct stat> pending;
+  /// The library's own handler, which a report of the library's goes on to once the comparison
+  /// is done.
+  quv_error_handler_type plain_handler = nullptr;
+} comparison;
+
+bool written_beside() {
+  return link_info.output_quv != nullptr && quv_written_beside(link_info.output_quv);
+}
+
+/// Ends the link for an input that is the file the output was to replace beside it, which
+/// keeps its name and its bytes.
+[[noreturn]] void refuse_to_replace(std::string_view input) {
+  delete_output_on_exit = false;
+  refuse_to_overwrite(input);
+}
+
+/// The first input not opened yet, or script, that is the file the output replaces.
+const char *first_unopened_that_is_replaced() {
+  const std::optional<struct stat> file = std::exchange(comparison.pending, std::nullopt);
+  return file ? first_naming_the_file(names_to_compare(inputs_compared::unopened), *file) : nullptr;
+}
+
+void finish_comparing_inputs() {
+  if (const char *input = first_unopened_that_is_replaced()) refuse_to_replace(input);
+}
+
+void finish_comparing_inputs_then_report(const char *format, va_list arguments) {
+  finish_comparing_inputs();
+  comparison.plain_handler(format, arguments);
+}
+
+void compare_inputs_as_they_open(const struct stat &replaced) {
+  comparison.pending = replaced;
+  run_before_next_message(finish_comparing_inputs);
+  if (comparison.plain_handler == nullptr)
+    comparison.plain_handler = quv_set_error_handler(finish_comparing_inputs_then_report);
 }
 
 /// Reports what fails. The copy gets the original's permissions.
@@ -210,10 +230,41 @@ std::string with_requested_byte_order(const std::string &name) {
   return name;
 }
 
+/// A copy of what the file at `path` holds, made where the output is written in place over it
+/// (where it cannot be removed first, as in a folder nothing can be made in), so that an input
+/// found later to be that file can still be put back; the file itself where it is removed first,
+/// or is reached through a link. None where neither can be had.
+unique_stream keep_what_is_replaced(const std::string &path) {
+  unique_stream original = open_stream(path, "rb");
+  struct stat status;
+  if (!original || lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return original;
+  kept_original = make_unfinished_temp_file();
+  if (!kept_original) return original;
+  const std::optional<std::string> bytes = read_whole_stream(original.get());
+  unique_stream copying = open_stream(kept_original->path(), "wb");
+  if (!bytes || !copying ||
+      std::fwrite(bytes->data(), 1, bytes->size(), copying.get()) != bytes->size() ||
+      !close_stream(std::move(copying)))
+    return open_stream(path, "rb");
+  fchmod(fileno(original.get()), status.st_mode);
+  const utimbuf times{status.st_atime, status.st_mtime};
+  utime(kept_original->path().c_str(), &times);
+  unique_stream copy = open_stream(kept_original->path(), "rb");
+  return copy ? std::move(copy) : std::move(original);
+}
+
 quv *create_output(const std::string &name, const std::string &target) {
-  refuse_if_named_as_input(name, true);
-  if (status_if_regular(name)) replaced_file = open_stream(name, "rb");
-  quv *output = quv_openw(name, target.c_str());
+  // A symbolic link's file, or one beside which nothing can be made, is written in place: the
+  // inputs are compared with it first, and what it held is kept until the output replaces it.
+  const std::optional<struct stat> replaced = status_if_regular(name);
+  quv *output = replaced ? quv_openw_beside(name, target.c_str()) : nullptr;
+  if (output != nullptr) {
+    compare_inputs_as_they_open(*replaced);
+  } else {
+    refuse_if_named_as_input(name);
+    if (replaced) replaced_file = keep_what_is_replaced(name);
+    output = quv_openw(name, target.c_str());
+  }
   if (output == nullptr && quv_get_error() == quv_error_invalid_target)
     fatal_error(_("%P%F: target %s not found\n"), target);
   if (output == nullptr) fatal_error(_("%P%F: cannot open output file %s: %E\n"), name);
@@ -262,10 +313,23 @@ void open_output() {
   if (link_info.traditional_format) output->flags |= QUV_TRADITIONAL_FORMAT;
 }
 
-void finish_output_checks() { finish_input_survey(); }
+void finish_output_checks() {
+  finish_comparing_inputs();
+  if (!output_status || !written_beside()) return;
+  // Scripts read after the link first said something, and the members of thin archives, which
+  // are files of their own that no input names, are compared before the file is replaced.
+  std::vector<const char *> scripts;
+  for (const std::string &script : script_paths) scripts.push_back(script.c_str());
+  if (const char *script = first_naming_the_file(scripts, *output_status))
+    refuse_to_replace(script);
+  for (quv *input : quv_link_inputs(link_info)) {
+    if (!input->is_thin_member) continue;
+    const std::optional<struct stat> status = quv_stat(input);
+    if (status && is_file(*status, *output_status)) refuse_to_replace(input->filename);
+  }
+}
 
 void close_output() {
-  finish_input_survey();
   // The map stays exactly when the output takes its name, whenever a signal comes.
   if (unfinished_map) keep_with_next_replacement(*unfinished_map);
   if (!quv_close(std::exchange(link_info.output_quv, nullptr))) {
@@ -276,8 +340,11 @@ void close_output() {
 }
 
 void remove_output() {
-  // An input that is the file the output was to replace keeps its name.
-  if (first_uncompared_naming_the_replaced_file() != nullptr) delete_output_on_exit = false;
+  // An input that is the file the output was to replace keeps its name, and so does a file that
+  // a library not yet looked for on the search path could turn out to be.
+  if (first_unopened_that_is_replaced() != nullptr ||
+      (written_beside() && std::ranges::any_of(input_file_chain, is_unopened_library)))
+    delete_output_on_exit = false;
   if (!std::exchange(delete_output_on_exit, false)) return;
   if (link_info.output_quv != nullptr) quv_cache_close(link_info.output_quv);
   unlink_if_ordinary(script_commands.output_filename);
@@ -294,6 +361,7 @@ bool copy_output_with_exe_suffix() {
   // Like the output, a copy made by this link goes when the copying fails or a signal ends it;
   // a device or a pipe is written in place and stays.
   const std::string copy = name + ".exe";
+  refuse_if_named_as_input(copy);
   struct stat status;
   const bool ordinary = lstat(copy.c_str(), &status) != 0 || S_ISREG(status.st_mode);
   unique_stream to;
@@ -313,12 +381,11 @@ quv *open_input_file(std::string_view path, const char *target) {
       file && output_status ? quv_stat(file.get()) : std::nullopt;
   if (!status || status->st_dev != output_status->st_dev || status->st_ino != output_status->st_ino)
     return file.release();
-  if (link_info.output_quv != nullptr && link_info.output_quv->unfinished) {
+  if (written_beside()) {
     // The output is written beside the file, which keeps its name and its bytes. The inputs
-    // before this one have been compared already.
-    replaced_uncompared.reset();
-    delete_output_on_exit = false;
-    refuse_to_overwrite(path);
+    // opened before this one have been compared already.
+    comparison.pending.reset();
+    refuse_to_replace(path);
   }
   if (replaced_file) {
     restore_replaced_file();
@@ -333,7 +400,7 @@ void open_map_file() {
   if (!config.map_filename) return;
   const std::string &name = *config.map_filename;
   // The map is written in place from the start.
-  if (name != "-") refuse_if_named_as_input(name, false);
+  if (name != "-") refuse_if_named_as_input(name);
   // A device or a pipe is written in place and stays.
   struct stat status;
   const bool ordinary =

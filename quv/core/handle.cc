@@ -247,7 +247,9 @@ quv *quv_openr_memory(std::string_view filename, const char *target, std::vector
   return file;
 }
 
-quv *quv_openw(std::string_view filename, const char *target) {
+namespace {
+
+quv *open_for_writing(std::string_view filename, const char *target, bool may_write_in_place) {
   std::unique_ptr<quv> file = new_handle(filename, target, write_direction);
   if (!file) return nullptr;
 
@@ -258,6 +260,10 @@ quv *quv_openw(std::string_view filename, const char *target) {
     file->unfinished = std::move(beside);
     return with_stream(std::move(file), std::move(stream));
   }
+  if (!may_write_in_place) {
+    quv_set_error(quv_error_system_call);
+    return nullptr;
+  }
   // A new inode leaves a running program's file intact. An empty file is kept, since it may be
   // a temporary one that was created safely.
   note_file_rewritten(path);
@@ -266,6 +272,16 @@ quv *quv_openw(std::string_view filename, const char *target) {
   return with_stream(
       std::move(file),
       quv_open_file_stream(std::move(path), O_RDWR | O_CREAT | O_TRUNC, write_direction).stream);
+}
+
+}  // namespace
+
+quv *quv_openw(std::string_view filename, const char *target) {
+  return open_for_writing(filename, target, true);
+}
+
+quv *quv_openw_beside(std::string_view filename, const char *target) {
+  return open_for_writing(filename, target, false);
 }
 
 quv *quv_create(std::string_view filename, const quv *model) {

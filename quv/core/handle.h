@@ -179,6 +179,7 @@ struct quv {
   bool output_has_begun = false;  ///< Sections can no longer be made or resized.
   bool has_armap = false;
   bool is_thin_archive = false;
+  bool is_thin_member = false;  ///< A file of its own that a thin archive names as a member.
 };
 
 /// The handle's private data, which the caller knows to be a `Data` (or null).
@@ -226,6 +227,11 @@ quv *quv_openr_memory(std::string_view filename, const char *target, std::vector
 /// file that it replaces stays as it was until then. Anything else, such as a device, is written
 /// in place, an ordinary file or symbolic link of that name being removed first.
 quv *quv_openw(std::string_view filename, const char *target);
+/// `quv_openw` where the output can be written under a temporary name and renamed into place;
+/// none, and nothing touched, where it would be written in place.
+quv *quv_openw_beside(std::string_view filename, const char *target);
+/// Whether an output is written under a temporary name, to take its own when it closes.
+inline bool quv_written_beside(const quv *output) { return output->unfinished != nullptr; }
 
 /// An object handle of `model`'s target with no file behind it.
 quv *quv_create(std::string_view filename, const quv *model);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -21,6 +22,8 @@ namespace {
 constexpr off_t largest_file = 32 * 1024 - 2;
 /// How many files the threads may read before the program has come to them.
 constexpr size_t most_files_ahead = 256;
+/// How many files ahead the program notes as read while it holds the lock, to take them without.
+constexpr size_t files_known_at_once = 32;
 
 /// Every mapping has room for the largest file and the byte that shows it has not grown, so that
 /// any one fits any file, and what the program holds never depends on which one it was given.
@@ -72,7 +75,7 @@ public:
   bool unmap_all() {
     if (size_ == 0) return false;
     quv_byte **const first = addresses_.get();
-    std::sort(first, first + size_);
+    std::sort(first, first + size_, std::less<>());
     size_t run = 0;
     for (size_t i = 1; i <= size_; ++i) {
       if (i < size_ && first[i] == first[i - 1] + block_length) continue;
@@ -130,9 +133,10 @@ struct read_ahead_pool {
   std::vector<std::thread> threads;
   size_t files_held = 0;  ///< Slots whose file is read and not taken.
   /// The slots before this one that the program has found read, under the lock, and takes
-  /// without it: a slot read is not looked at by any thread again.
+  /// without it: a slot read is not looked at by any thread again. Reset where the slots' files
+  /// are unmapped (`unmap_scratch`).
   size_t known_read_end = 0;
-  size_t taken_unlocked = 0;  ///< Files taken so since the program last held the lock.
+  size_t taken_unlocked = 0;  ///< Files taken without the lock since the program last held it.
   /// Mappings not in use, for the threads or the program to read into. A mapping is made only
   /// when none is here, for the one file read into it, so this has room from the start for all
   /// that can be at once.
@@ -142,8 +146,8 @@ struct read_ahead_pool {
   block_stack given_back;
 };
 
-/// Has `given_back` join `free_blocks`, and counts the files taken without the lock. Under the
-/// lock.
+/// Has `given_back` join `free_blocks`, and takes the files taken without the lock off
+/// `files_held`. Under the lock.
 [[gnu::always_inline]] inline void pass_on_given_back(read_ahead_pool &pool) {
   while (!pool.given_back.empty()) pool.free_blocks.keep(pool.given_back.pop());
   pool.files_held -= std::exchange(pool.taken_unlocked, 0);
@@ -328,6 +332,13 @@ std::optional<quv_file_read_ahead> whole_file(const read_ahead_pool &pool, const
                                             pool.use);
 }
 
+/// The file a thread read into the slot, which the program takes over.
+std::optional<quv_file_read_ahead> take_file(const read_ahead_pool &pool, slot &taken) {
+  std::optional<quv_file_read_ahead> file = whole_file(pool, taken.file);
+  taken.file.block = {};
+  return file;
+}
+
 /// The program reads a file no thread has, as a thread would have, into a mapping made as one
 /// would have been. Where there is no room for one, the file is opened as usual when it is
 /// asked for, and its bytes read into the heap, which meets the want of memory.
@@ -414,9 +425,7 @@ std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path) 
     wanted.state = slot_state::taken;
     if (wanted.file.block.address == nullptr) return std::nullopt;
     ++pool->taken_unlocked;
-    std::optional<quv_file_read_ahead> taken = whole_file(*pool, wanted.file);
-    wanted.file.block = {};
-    return taken;
+    return take_file(*pool, wanted);
   }
   {
     std::unique_lock lock(pool->mutex);
@@ -435,7 +444,6 @@ std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path) 
         pool->made_room.notify_all();
     }
     // The lock is taken once for a run of files read, not for each of them.
-    constexpr size_t files_known_at_once = 32;
     size_t known = std::max(pool->known_read_end, *index + 1);
     while (known < std::min(pool->slots.size(), *index + files_known_at_once) &&
            pool->slots[known].state == slot_state::read)
@@ -443,9 +451,7 @@ std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path) 
     pool->known_read_end = known;
     if (wanted.file.block.address != nullptr) {
       --pool->files_held;
-      std::optional<quv_file_read_ahead> taken = whole_file(*pool, wanted.file);
-      wanted.file.block = {};
-      return taken;
+      return take_file(*pool, wanted);
     }
     if (state != slot_state::waiting) return std::nullopt;
   }

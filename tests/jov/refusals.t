@@ -10,12 +10,14 @@ No link harms an input: an output named like an input is refused before anything
 
 The file keeps its name, its bytes and its inode (a hard link to it stays one), whether the input
 is named on the command line, through a link, or only in a script read during the link, and no
-temporary is left beside it. An output that is a symbolic link to an input is refused as well.
+temporary is left beside it; and the refusal comes first, even where loading the inputs before
+that one has something to say. An output that is a symbolic link to an input is refused as well.
 
-  $ ln a.o hard.o; ln -s a.o soft.o
+  $ ln a.o hard.o; ln -s a.o soft.o; cp a.o dup.o
   $ inode() { ls -i "$1" | cut -d' ' -f1; }
   $ before=$(inode a.o)
   $ printf 'INPUT(a.o)\n' > names_a.x
+  $ files=$(ls -A)
   $ jov hard.o -o a.o
   jov: input file `hard.o' is the same as an output file
   [1]
@@ -25,13 +27,11 @@ temporary is left beside it. An output that is a symbolic link to an input is re
   $ jov a.o -o soft.o
   jov: input file `a.o' is the same as an output file
   [1]
-  $ cp a.o dup.o
   $ jov dup.o dup.o hard.o -o a.o
   jov: input file `hard.o' is the same as an output file
   [1]
   $ test "$(inode a.o)" = "$before" && test "$(inode hard.o)" = "$before" && cmp a.o before.o
-  $ ls | grep '^st' || echo none left
-  none left
+  $ test "$(ls -A)" = "$files"
 
 Page sizes of 0 are refused, and an alignment of the data segment to 0 leaves it where it is.
 
