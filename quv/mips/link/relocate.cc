@@ -698,14 +698,20 @@ elf_relocate_result _quv_mips_elf_relocate_section(quv *, quv_link_info &info,
                                                    const elf_relocation_input &input) {
   const mips_relocated_input &facts = facts_of_input(info, input.input);
   if (!facts.is_mips) {
-    const bool ok = input.relocs.empty() || quv_fail(quv_error_wrong_format);
+    const bool ok =
+        input.relocs.empty() || (input.ready_symbols(0) && quv_fail(quv_error_wrong_format));
     return ok ? elf_relocate_result::done : elf_relocate_result::failed;
   }
-  if (!takes_no_special_symbol(input, facts)) return elf_relocate_result::failed;
-  // Most sections are relocated by the plain walk alone.
+  // Most sections are relocated by the plain walk alone, whose symbols need no readying. The
+  // records of the n64 ABI are checked before anything is applied, and so readied first.
+  const bool readies_first = !facts.may_be_plain || facts.has_n64_records;
+  if (readies_first && !(input.ready_symbols(0) && takes_no_special_symbol(input, facts))) {
+    return elf_relocate_result::failed;
+  }
   plain_walk plain(facts, input);
   const size_t first_general = facts.may_be_plain ? plain.from(0) : 0;
   const bool ok = first_general == input.relocs.size() ||
-                  relocate_generally(info, input, facts, plain, first_general);
+                  ((readies_first || input.ready_symbols(first_general)) &&
+                   relocate_generally(info, input, facts, plain, first_general));
   return ok ? elf_relocate_result::done : elf_relocate_result::failed;
 }
