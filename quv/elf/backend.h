@@ -140,8 +140,8 @@ struct elf_relocation_input {
   /// Readies the symbols of the relocations from a position on, which may change the local
   /// symbols and sections and the link symbols they name; false fails the section. The back end
   /// asks once, before it applies any relocation from there on, or reports anything: only the
-  /// relocations before it, each against a link symbol defined in a section that reaches the
-  /// output, may be applied without it.
+  /// relocations before it, each against a link symbol that is defined in a section that reaches
+  /// the output and is not given by an expression (STT_RELC, STT_SRELC), may be applied without it.
   function_ref<bool(size_t first)> ready_symbols;
 };
 

@@ -52,3 +52,30 @@ and the words before it theirs.
   foo 100100c0
   $ section-bytes e .data | cut -d' ' -f1-3
   100100c0 100000b0 100100d0
+
+So does the address of a global symbol given by an expression, after that of a defined one.
+
+  $ cat > global.s <<'END'
+  > 	.set noreorder
+  > 	.text
+  > 	.globl __start
+  > __start:
+  > 	lui $2,%hi(foo)
+  > 	addiu $2,$2,%lo(foo)
+  > 	lui $2,%hi(relc_placeholder_name)
+  > 	addiu $2,$2,%lo(relc_placeholder_name)
+  > 	.globl relc_placeholder_name
+  > relc_placeholder_name:
+  > 	nop
+  > 	.data
+  > 	.globl foo
+  > foo:	.word 0
+  > END
+  $ as -n32 global.s -o global.o
+  $ python3 -m elf_patch symbol global.o relc_placeholder_name 8 '+:s3:foo:#10' > /dev/null
+  $ jov global.o -o g && symbols g foo && mnemonics g | head -4
+  foo 100100d0
+  lui v0,0x1001
+  addiu v0,v0,208
+  lui v0,0x1001
+  addiu v0,v0,224

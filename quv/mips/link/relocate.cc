@@ -401,9 +401,11 @@ inline plain_target plain_walk::find_target(size_t index) const {
 }
 
 /// Whether relocations of the plain types against the symbol can be plain: it is defined in a
-/// section that reaches the output, and has nothing that the general way would detour through.
+/// section that reaches the output, is not given by an expression, which each relocation against
+/// it readies anew, and has nothing that the general way would detour through.
 bool plain_walk::is_target(const mips_elf_link_hash_entry &symbol) {
-  return symbol.is_defined() && symbol.def.section->output_section != nullptr &&
+  return symbol.is_defined() && symbol.symbol_type != STT_RELC && symbol.symbol_type != STT_SRELC &&
+         symbol.def.section->output_section != nullptr &&
          !quv_is_discarded_section(symbol.def.section) && !elf_st_is_mips16(symbol.st_other) &&
          symbol.rare().fn_stub_section == nullptr && symbol.rare().la25_stub == nullptr &&
          !mips_names_gp_symbol(symbol.string);

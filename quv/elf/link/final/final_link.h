@@ -177,8 +177,7 @@ struct elf_input_locals {
   /// which a relocation against them has to ready first, lie in this range; empty as it starts.
   size_t first_unready_local = SIZE_MAX;
   size_t last_unready_local = 0;
-  /// The same for the global symbols, found when a relocation is first met; also set where the
-  /// symbols past the locals are not those of the link symbols' table.
+  /// The same for the global symbols, found when a relocation is first met.
   std::optional<bool> has_unready_global = std::nullopt;
 
   bool is_global(size_t index) const {

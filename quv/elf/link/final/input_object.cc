@@ -142,15 +142,10 @@ private:
     const auto relocs =
         _quv_elf_link_read_relocs(in_.input, section_, in_.state.reloc_buffer, false);
     if (!relocs) return false;
-    // A relocation against a link symbol defined in a section that reaches the output needs no
-    // readying, and the back end applies most such relocations before it meets any other. Unless
-    // some global symbol may need readying however it looks, only the relocations from where it
-    // asks are readied.
-    const bool readies_all_first = !globals_are_ready();
-    if (readies_all_first && !ready_symbols(*relocs, 0)) return false;
-    const auto ready_from = [&](size_t first) {
-      return readies_all_first || ready_symbols(*relocs, first);
-    };
+    // A relocation against a link symbol that is defined in a section that reaches the output, and
+    // not given by an expression, needs no readying; the back end applies most relocations against
+    // such symbols before it meets any other, and the rest are readied from where it asks.
+    const auto ready_from = [&](size_t first) { return ready_symbols(*relocs, first); };
     const elf_relocate_result result =
         in_.backend.relocate_section(in_.state.output, in_.info,
                                      {in_.input, section_, contents_, *relocs, in_.locals.symbols,
@@ -203,22 +198,15 @@ private:
     return symbols_are_ready(rest) || prepare_symbols(rest);
   }
 
-  /// Whether every global symbol of the input is ready, and the symbols past the locals are those
-  /// of the link symbols' table, as is usual; worked out for the input's first relocated section.
-  bool globals_are_ready() {
-    if (!in_.locals.has_unready_global) {
-      in_.locals.has_unready_global =
-          has_unready_global(in_.input) ||
-          in_.locals.symbols.size() != elf_tdata(in_.input)->symtab_hdr.sh_info;
-    }
-    return !*in_.locals.has_unready_global;
-  }
-
   /// Whether no relocation's symbol needs readying, as is usual: told from what holds for all the
   /// input's symbols, and a glance at each relocation's index to see that it names one of them.
   bool symbols_are_ready(std::span<const elf_internal_rela> relocs) {
-    if (!globals_are_ready()) return false;
+    if (!in_.locals.has_unready_global)
+      in_.locals.has_unready_global = has_unready_global(in_.input);
+    if (*in_.locals.has_unready_global) return false;
     const elf_obj_tdata &data = *elf_tdata(in_.input);
+    // Past the locals, the symbols are those of the link symbols' table.
+    if (in_.locals.symbols.size() != data.symtab_hdr.sh_info) return false;
     const size_t limit = in_.locals.symbols.size() + data.sym_hashes.size();
     // The unready locals lie in one range, which is empty (first past last) when there are none.
     const size_t first_unready = in_.locals.first_unready_local;
