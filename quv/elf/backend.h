@@ -137,6 +137,12 @@ struct elf_relocation_input {
   std::span<elf_internal_rela> relocs;
   std::span<elf_internal_sym> local_syms;
   std::span<quv_section *> local_sections;  ///< One for each of `local_syms`; may hold nulls.
+  /// Readies the symbols of the relocations from a position on, which may change the local
+  /// symbols and sections and the link symbols they name; false fails the section. The back end
+  /// asks once, before it applies any relocation from there on, or reports anything: only the
+  /// relocations before it, each against a link symbol that is defined in a section that reaches
+  /// the output and is not given by an expression (STT_RELC, STT_SRELC), may be applied without it.
+  function_ref<bool(size_t first)> ready_symbols;
 };
 
 struct elf_encoded_address {

@@ -56,8 +56,8 @@ quv_vma field_part(const reloc_howto_struct &howto, quv_vma addend) {
   return addend >> howto.rightshift;
 }
 
-/// What a relocation of a plain type takes from its howto; see `relocate_plainly`. A row is filled
-/// when its type is first met, since most sections hold a few relocations of a few types.
+/// What a relocation of a plain type takes from its howto; see `plain_walk`. A row is filled when
+/// its type is first met, since most sections hold a few relocations of a few types.
 struct plain_howto {
   enum class kind : uint8_t { unseen, plain, not_plain };
   uint32_t src_mask = 0;
@@ -70,22 +70,28 @@ struct plain_howto {
 /// Above the plain types; its row of a table of them is of no type.
 constexpr unsigned plain_type_limit = R_MIPS_LO16 + 1;
 
-/// What a plain relocation takes from its howto, by form (REL or RELA) and type.
-using plain_howto_table = std::array<std::array<plain_howto, plain_type_limit + 1>, 2>;
+}  // namespace
 
-/// The rows of the plain types' howtos, kept from one section to the next: they depend only on the
+/// What a plain relocation takes from its howto, by form (REL or RELA) and type.
+struct mips_plain_howtos {
+  std::array<std::array<plain_howto, plain_type_limit + 1>, 2> rows = {};
+};
+
+namespace {
+
+/// The rows of the plain types' howtos, kept from one input to the next: they depend only on the
 /// back end's table of howtos, and an output's inputs nearly always share one.
 struct plain_howto_cache {
   using source = decltype(elf_backend_data::mips_rtype_to_howto);
   source howtos = nullptr;
-  plain_howto_table rows = {};
+  mips_plain_howtos table;
 
-  plain_howto_table &for_howtos(source wanted) {
+  mips_plain_howtos &for_howtos(source wanted) {
     if (howtos != wanted) {
       howtos = wanted;
-      rows = {};
+      table = {};
     }
-    return rows;
+    return table;
   }
 };
 
@@ -97,21 +103,67 @@ struct plain_target {
 /// The index of no symbol: relocations hold at most 32 bits of one.
 constexpr size_t no_symbol_at_hand = SIZE_MAX;
 
+/// The walk over one section's relocations that applies the plain ones (see `table`). It is made
+/// for every relocated section before anything else, from what its input shares with the input's
+/// other sections, since most sections need nothing more.
+class plain_walk {
+public:
+  plain_walk(const mips_relocated_input &facts, const elf_relocation_input &input)
+      : facts_(facts), input_(input) {
+    const elf_internal_shdr &first = elf_rel_hdr(input.section);
+    first_table_size_ = elf_entry_count(first) * facts.relocs_per_record;
+    first_is_rel_ = first.sh_entsize == facts.sizes->sizeof_rel;
+  }
+
+  /// Applies the plain relocations from `position` on, and answers the position of the first that
+  /// is not one (or the count); that one is left unchanged for the general way, reports included.
+  size_t from(size_t position) {
+    const bool is_big = facts_.order == byte_order::big;
+    if (facts_.is_64) {
+      return is_big ? from<byte_order::big, true>(position)
+                    : from<byte_order::little, true>(position);
+    }
+    return is_big ? from<byte_order::big, false>(position)
+                  : from<byte_order::little, false>(position);
+  }
+
+private:
+  template <byte_order Order, bool Is64>
+  size_t from(size_t position);
+  template <byte_order Order, bool Is64>
+  size_t table(size_t position, size_t end);
+  bool is_rel(size_t position) const;
+  plain_target find_target(size_t index) const;
+  static void note_target(mips_elf_link_hash_entry &symbol);
+  static bool is_target(const mips_elf_link_hash_entry &symbol);
+  bool is_plain_howto(plain_howto &row, unsigned type, bool is_rel) const;
+
+  const mips_relocated_input &facts_;
+  const elf_relocation_input &input_;
+  size_t first_table_size_;  ///< The relocations of the first relocation section.
+  bool first_is_rel_;
+
+  /// The symbol that the last plain relocation had: a high part's low part usually follows it.
+  size_t index_at_hand_ = no_symbol_at_hand;
+  plain_target target_at_hand_;
+};
+
 class section_relocator {
 public:
   section_relocator(quv_link_info &info, const elf_relocation_input &input,
-                    const mips_relocated_input &facts)
+                    const mips_relocated_input &facts, plain_walk &plain)
       : info_(info), input_(input), file_(input.input), section_(input.section),
         is_final_(!info.relocatable), keeps_addends_(info.relocatable || info.emit_relocs),
         symbols_(facts.symbols), relocs_(section_, input.relocs, *facts.sizes),
-        address_(quv_output_address(section_)), input_facts_(facts) {}
+        address_(quv_output_address(section_)), input_facts_(facts), plain_(plain) {}
 
-  bool relocate_all() {
+  /// Relocates from `first` on; those before it are done.
+  bool relocate_all(size_t first) {
     const size_t count = relocs_.size();
-    for (position_ = 0; position_ < count; ++position_) {
+    for (position_ = first; position_ < count; ++position_) {
       // A value saved for the next relocation is taken only by the general way.
-      if (input_facts_.may_be_plain && !saved_addend_) {
-        position_ = relocate_plainly(position_);
+      if (input_facts_.may_be_plain && !saved_addend_ && position_ != first) {
+        position_ = plain_.from(position_);
         if (position_ == count) break;
       }
       if (!relocate()) return false;
@@ -130,23 +182,6 @@ private:
                            : continues<false>(input_.relocs, position_);
   }
 
-  /// In the input's byte order and class, each known once for the section.
-  size_t relocate_plainly(size_t position) {
-    const bool is_big = input_facts_.order == byte_order::big;
-    if (relocs_.is_64()) {
-      return is_big ? relocate_plainly<byte_order::big, true>(position)
-                    : relocate_plainly<byte_order::little, true>(position);
-    }
-    return is_big ? relocate_plainly<byte_order::big, false>(position)
-                  : relocate_plainly<byte_order::little, false>(position);
-  }
-  template <byte_order Order, bool Is64>
-  size_t relocate_plainly(size_t position);
-  template <byte_order Order, bool Is64>
-  size_t relocate_plain_table(size_t position, size_t end);
-  plain_target find_plain_target(size_t index) const;
-  static void note_plain_target(mips_elf_link_hash_entry &symbol);
-  static bool is_plain_target(const mips_elf_link_hash_entry &symbol);
   bool relocate();
   bool find_symbol();
   bool find_field();
@@ -178,11 +213,9 @@ private:
   const elf_link_symbol_finder symbols_;
   mips_section_relocs relocs_;
   const quv_vma address_;  ///< Of the section.
-  /// Whether its relocations can be plain ones (see `relocate_plainly`), and its byte order.
+  /// Whether its relocations can be plain ones (see `plain_walk`), and its byte order.
   const mips_relocated_input &input_facts_;
-
-  plain_howto_table *plain_howtos_ = nullptr;  ///< Found for the plain walk's first run.
-  bool is_plain_howto(plain_howto &row, unsigned type, bool is_rel) const;
+  plain_walk &plain_;
 
   /// What only the general way needs, made when it first takes a relocation: most sections need
   /// none of it.
@@ -217,29 +250,27 @@ private:
   unsigned field_size_ = 0;
   quv_byte *doubleword_ = nullptr;  ///< For an o32 R_MIPS_64, whose field is the low word of this.
   std::optional<quv_vma> saved_addend_;
-
-  /// The symbol that the last plain relocation had: a high part's low part usually follows it.
-  size_t plain_index_ = no_symbol_at_hand;
-  plain_target plain_symbol_;
 };
+
+/// Whether a relocation of the first relocation section's form keeps its addend in its field; the
+/// rest are of the second's.
+bool plain_walk::is_rel(size_t position) const {
+  if (position < first_table_size_) return first_is_rel_;
+  const elf_internal_shdr *second = elf_rare_data(*elf_data(input_.section)).rel_hdr2;
+  return second != nullptr && second->sh_entsize == facts_.sizes->sizeof_rel;
+}
 
 /// Most of a static link is HI16, LO16, 26 and 32 relocations against symbols that the output
 /// defines, whose values are the plain sums of the general way below, with none of its detours:
-/// no stub, no mode change, no pairing of REL high parts, no dynamic relocation, no overflow. This
-/// applies such relocations from `position` on, and answers the position of the first that is not
-/// one (or the count); that one is left unchanged for the general way, reports included.
+/// no stub, no mode change, no pairing of REL high parts, no dynamic relocation, no overflow.
 template <byte_order Order, bool Is64>
-size_t section_relocator::relocate_plainly(size_t position) {
+size_t plain_walk::from(size_t position) {
   // Only an ELF64 record holds more than one relocation.
-  if (!Is64 && relocs_.relocs_per_record() != 1) return position;
-  if (plain_howtos_ == nullptr) {
-    thread_local plain_howto_cache cache;
-    plain_howtos_ = &cache.for_howtos(elf_backend(file_).mips_rtype_to_howto);
-  }
+  if (!Is64 && facts_.relocs_per_record != 1) return position;
   // The relocations of each relocation section are of one form, so each table is walked apart.
   const size_t count = input_.relocs.size();
-  for (const size_t table_end : {std::min(relocs_.first_table_size(), count), count}) {
-    if (position < table_end) position = relocate_plain_table<Order, Is64>(position, table_end);
+  for (const size_t table_end : {std::min(first_table_size_, count), count}) {
+    if (position < table_end) position = table<Order, Is64>(position, table_end);
     if (position < table_end) break;
   }
   return position;
@@ -249,21 +280,22 @@ size_t section_relocator::relocate_plainly(size_t position) {
 /// line: merged into the general way's loop, the walk loses registers that it needs for every
 /// relocation.
 template <byte_order Order, bool Is64>
-[[gnu::noinline]] size_t section_relocator::relocate_plain_table(size_t position, size_t end) {
+[[gnu::noinline]] size_t plain_walk::table(size_t position, size_t end) {
   // What the walk needs is copied out of the members first: a write to a field could otherwise be
   // taken to change any of them.
-  const size_t relocs_per_record = relocs_.relocs_per_record();
+  const size_t relocs_per_record = facts_.relocs_per_record;
   const std::span<const elf_internal_rela> relocs = input_.relocs;
   const mutable_byte_span section_contents = input_.contents;
-  const bool is_allocated = (section_->flags & SEC_ALLOC) != 0;
-  const quv_vma address = address_;
-  size_t index_at_hand = plain_index_;
-  plain_target target_at_hand = plain_symbol_;
+  const quv_section *section = input_.section;
+  const bool is_allocated = (section->flags & SEC_ALLOC) != 0;
+  const quv_vma address = quv_output_address(section);
+  size_t index_at_hand = index_at_hand_;
+  plain_target target_at_hand = target_at_hand_;
 
   // Only the first relocation of an ELF64 record has a symbol.
   size_t slot = Is64 ? position % relocs_per_record : 0;
-  const bool is_rel = relocs_.is_rel(position);
-  plain_howto *const howtos = (*plain_howtos_)[is_rel].data();
+  const bool is_rel = this->is_rel(position);
+  plain_howto *const howtos = facts_.plain_howtos->rows[is_rel].data();
   for (; position < end; ++position) {
     const elf_internal_rela &rec = relocs[position];
     const unsigned type = type_of<Is64>(rec.r_info);
@@ -280,7 +312,7 @@ template <byte_order Order, bool Is64>
     }
     // `STN_UNDEF` is never at hand, so it is always looked up, and found wanting.
     if (index != index_at_hand) {
-      const plain_target found = find_plain_target(index);
+      const plain_target found = find_target(index);
       if (found.symbol == nullptr) break;
       index_at_hand = index;
       target_at_hand = found;
@@ -315,14 +347,14 @@ template <byte_order Order, bool Is64>
     }
     store<uint32_t>(field, (contents & ~howto.dst_mask) | (value & howto.dst_mask), Order);
   }
-  plain_index_ = index_at_hand;
-  plain_symbol_ = target_at_hand;
+  index_at_hand_ = index_at_hand;
+  target_at_hand_ = target_at_hand;
   return position;
 }
 
 /// Whether the type's relocations of a form can be plain, its howto's row filled if the type has
 /// not been met before. The plain types' howtos are the same for every relocation of a form.
-bool section_relocator::is_plain_howto(plain_howto &row, unsigned type, bool is_rel) const {
+bool plain_walk::is_plain_howto(plain_howto &row, unsigned type, bool is_rel) const {
   static_assert(R_MIPS_32 < plain_type_limit && R_MIPS_26 < plain_type_limit &&
                 R_MIPS_HI16 < plain_type_limit && R_MIPS_LO16 < plain_type_limit);
   if (row.is == plain_howto::kind::unseen) {
@@ -330,7 +362,7 @@ bool section_relocator::is_plain_howto(plain_howto &row, unsigned type, bool is_
     // A REL high part's addend is completed by its low part's, which the short way leaves to the
     // general one.
     if (!mips_is_plain_type(type) || (is_rel && type == R_MIPS_HI16)) return false;
-    const reloc_howto_struct *howto = elf_backend(file_).mips_rtype_to_howto(type, !is_rel);
+    const reloc_howto_struct *howto = facts_.howtos(type, !is_rel);
     // The short way reads and writes a word; any other field is left to the general one.
     constexpr quv_vma word_mask = 0xffffffff;
     if (howto == nullptr || quv_get_reloc_size(howto) != word_size ||
@@ -349,29 +381,31 @@ bool section_relocator::is_plain_howto(plain_howto &row, unsigned type, bool is_
 /// The symbol of a relocation against `index` if one of the plain types can be plain; no symbol if
 /// not. In line: a run against one symbol is short (the halves of an address), so most runs start
 /// with a lookup, and a call would cost the walk as much again in saved registers.
-inline plain_target section_relocator::find_plain_target(size_t index) const {
+inline plain_target plain_walk::find_target(size_t index) const {
   if (index == STN_UNDEF ||
       (index < input_.local_sections.size() && input_.local_sections[index] != nullptr)) {
     return {};
   }
-  mips_elf_link_hash_entry *symbol = mips_entry(symbols_(index));
+  mips_elf_link_hash_entry *symbol = mips_entry(facts_.symbols(index));
   if (symbol == nullptr) return {};
   // Most symbols are the targets of several relocations, in several sections.
-  if (!symbol->is_plain_target_known) note_plain_target(*symbol);
+  if (!symbol->is_plain_target_known) note_target(*symbol);
   if (!symbol->is_plain_target) return {};
   return {symbol, symbol->address()};
 }
 
 /// Settles once whether the symbol can be a plain target; out of line, since it is asked once.
-[[gnu::noinline]] void section_relocator::note_plain_target(mips_elf_link_hash_entry &symbol) {
+[[gnu::noinline]] void plain_walk::note_target(mips_elf_link_hash_entry &symbol) {
   symbol.is_plain_target_known = true;
-  symbol.is_plain_target = is_plain_target(symbol);
+  symbol.is_plain_target = is_target(symbol);
 }
 
 /// Whether relocations of the plain types against the symbol can be plain: it is defined in a
-/// section that reaches the output, and has nothing that the general way would detour through.
-bool section_relocator::is_plain_target(const mips_elf_link_hash_entry &symbol) {
-  return symbol.is_defined() && symbol.def.section->output_section != nullptr &&
+/// section that reaches the output, is not given by an expression, which each relocation against
+/// it readies anew, and has nothing that the general way would detour through.
+bool plain_walk::is_target(const mips_elf_link_hash_entry &symbol) {
+  return symbol.is_defined() && symbol.symbol_type != STT_RELC && symbol.symbol_type != STT_SRELC &&
+         symbol.def.section->output_section != nullptr &&
          !quv_is_discarded_section(symbol.def.section) && !elf_st_is_mips16(symbol.st_other) &&
          symbol.rare().fn_stub_section == nullptr && symbol.rare().la25_stub == nullptr &&
          !mips_names_gp_symbol(symbol.string);
@@ -610,17 +644,29 @@ void section_relocator::write_doubleword(quv_vma contents) const {
 /// What the relocation of every section of `file` shares, worked out for its first one.
 const mips_relocated_input &facts_of_input(quv_link_info &info, const quv *file) {
   mips_relocated_input &facts = mips_hash_table(info).relocated_input;
-  if (facts.file != file) {
-    // Only a final link that keeps no relocations for the output can take the plain walk.
-    facts = {.file = file,
-             .order = quv_byte_order(file),
-             .may_be_plain = !info.relocatable && !info.emit_relocs && !info.shared &&
-                             (elf_header(file).e_flags & EF_MIPS_MACH) != E_MIPS_MACH_9000 &&
-                             !quv_link_takes_general_way(),
-             .has_n64_records = elf_sizes(file).int_rels_per_ext_rel == relocs_per_n64_record,
-             .sizes = &elf_sizes(file),
-             .symbols = elf_link_symbol_finder(file)};
+  if (facts.file == file) return facts;
+  // The contents of a file of another machine can be copied, but not relocated.
+  if (!is_mips_elf(file)) {
+    facts = {.file = file, .is_mips = false};
+    return facts;
   }
+  const elf_size_info &sizes = elf_sizes(file);
+  const auto howtos = elf_backend(file).mips_rtype_to_howto;
+  thread_local plain_howto_cache plain_howtos;
+  // Only a final link that keeps no relocations for the output can take the plain walk.
+  facts = {.file = file,
+           .is_mips = true,
+           .order = quv_byte_order(file),
+           .may_be_plain = !info.relocatable && !info.emit_relocs && !info.shared &&
+                           (elf_header(file).e_flags & EF_MIPS_MACH) != E_MIPS_MACH_9000 &&
+                           !quv_link_takes_general_way(),
+           .is_64 = sizes.arch_size != 32,
+           .has_n64_records = sizes.int_rels_per_ext_rel == relocs_per_n64_record,
+           .relocs_per_record = sizes.int_rels_per_ext_rel,
+           .sizes = &sizes,
+           .symbols = elf_link_symbol_finder(file),
+           .howtos = howtos,
+           .plain_howtos = &plain_howtos.for_howtos(howtos)};
   return facts;
 }
 
@@ -640,17 +686,34 @@ bool takes_no_special_symbol(const elf_relocation_input &input, const mips_reloc
   return true;
 }
 
+/// The relocations from `first` on, which the plain walk left. Out of line, so that the sections
+/// that the walk relocates whole are not made to pay for the general way's frame.
+[[gnu::noinline]] bool relocate_generally(quv_link_info &info, const elf_relocation_input &input,
+                                          const mips_relocated_input &facts, plain_walk &plain,
+                                          size_t first) {
+  return section_relocator(info, input, facts, plain).relocate_all(first);
+}
+
 }  // namespace
 
 elf_relocate_result _quv_mips_elf_relocate_section(quv *, quv_link_info &info,
                                                    const elf_relocation_input &input) {
-  // The contents of a file of another machine can be copied, but not relocated.
-  if (!is_mips_elf(input.input)) {
-    const bool ok = input.relocs.empty() || quv_fail(quv_error_wrong_format);
+  const mips_relocated_input &facts = facts_of_input(info, input.input);
+  if (!facts.is_mips) {
+    const bool ok =
+        input.relocs.empty() || (input.ready_symbols(0) && quv_fail(quv_error_wrong_format));
     return ok ? elf_relocate_result::done : elf_relocate_result::failed;
   }
-  const mips_relocated_input &facts = facts_of_input(info, input.input);
-  const bool ok =
-      takes_no_special_symbol(input, facts) && section_relocator(info, input, facts).relocate_all();
+  // Most sections are relocated by the plain walk alone, whose symbols need no readying. The
+  // records of the n64 ABI are checked before anything is applied, and so readied first.
+  const bool readies_first = !facts.may_be_plain || facts.has_n64_records;
+  if (readies_first && !(input.ready_symbols(0) && takes_no_special_symbol(input, facts))) {
+    return elf_relocate_result::failed;
+  }
+  plain_walk plain(facts, input);
+  const size_t first_general = facts.may_be_plain ? plain.from(0) : 0;
+  const bool ok = first_general == input.relocs.size() ||
+                  ((readies_first || input.ready_symbols(first_general)) &&
+                   relocate_generally(info, input, facts, plain, first_general));
   return ok ? elf_relocate_result::done : elf_relocate_result::failed;
 }

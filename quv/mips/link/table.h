@@ -88,16 +88,24 @@ private:
   mips_elf_rare_entry_data *rare_ = nullptr;
 };
 
+/// The rows of the howtos that the plain relocation walk takes.
+struct mips_plain_howtos;
+
 /// What the relocation of each section of an input shares, worked out for its first one: the
 /// sections of an input are relocated one after another, and its file stays open to the end.
 struct mips_relocated_input {
   const quv *file = nullptr;
+  bool is_mips = false;  ///< Only then is the rest worked out.
   byte_order order = byte_order::big;
   bool may_be_plain = false;  ///< Its relocations may take the plain walk.
+  bool is_64 = false;
   /// Its records are of the n64 ABI, three relocations each, and may name special symbols.
   bool has_n64_records = false;
+  size_t relocs_per_record = 1;
   const elf_size_info *sizes = nullptr;
   elf_link_symbol_finder symbols;
+  decltype(elf_backend_data::mips_rtype_to_howto) howtos = nullptr;
+  mips_plain_howtos *plain_howtos = nullptr;
 };
 
 struct mips_elf_link_hash_table : elf_typed_link_hash_table<mips_elf_link_hash_entry> {

@@ -126,6 +126,7 @@ struct elf_final_link_state {
   quv *output;
   elf_output_symbols symbols;
   elf_output_runs runs{output};
+  const elf_backend_data &backend = elf_backend(output);
 
   // The dynamic owner's; null in a static link.
   quv_section *dynsym_section = nullptr;
