@@ -24,6 +24,21 @@ def reach(name):
     return pc if pc is not None and owner(pc, [name]) == name else None
 
 
+def instructions_stepped(limit, far_enough):
+    """The pcs that `nexti` reaches one instruction at a time, at most `limit` of them, until
+    `far_enough` says so of the pcs so far."""
+    path = []
+    for _ in range(limit):
+        quietly("nexti")
+        pc = current_pc()
+        if pc is None:
+            break
+        path.append(pc)
+        if far_enough(path):
+            break
+    return path
+
+
 for name in functions:
     start = reach(name)
     if start is not None:
@@ -44,16 +59,9 @@ for name in functions:
         quietly("frame")
     if len(ends) < 2 or ends["next"] is None or reach(name) is None:
         continue
-    path = []
-    for _ in range(settings["path_limit"]):
-        quietly("nexti")
-        pc = current_pc()
-        if pc is None:
-            break
-        path.append(pc)
-        # A loop may pass where the step ended several times before the step's line ends.
-        if path.count(ends["next"]) == settings["visits"] or owner(pc, functions) is None:
-            break
+    # A loop may pass where the step ended several times before the step's line ends.
+    path = instructions_stepped(settings["path_limit"], lambda path: (
+        path.count(ends["next"]) == settings["visits"] or owner(path[-1], functions) is None))
     echo("path " + name + " " + " ".join("%x" % pc for pc in path))
     zox.flush()
 
@@ -65,18 +73,15 @@ def leave(name):
     start = reach(name)
     if start is None:
         return None
-    path = []
     left = None
-    for _ in range(settings["leave_limit"]):
-        quietly("nexti")
-        pc = current_pc()
-        if pc is None:
-            break
-        path.append(pc)
-        if left is None and owner(pc, [name]) is None:
+
+    def far_enough(path):
+        nonlocal left
+        if left is None and owner(path[-1], [name]) is None:
             left = len(path) - 1
-        if left is not None and len(path) - left >= settings["path_limit"]:
-            break
+        return left is not None and len(path) - left >= settings["path_limit"]
+
+    path = instructions_stepped(settings["leave_limit"], far_enough)
     return (start, path, left) if left is not None else None
 
 

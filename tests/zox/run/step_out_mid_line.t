@@ -19,21 +19,14 @@ goes on through that return to the line after the call in `main`.
   >   return r == 12 ? 0 : 1;
   > }
   > END
+  $ variant=0
   $ for options in '-mabi=32 -EB' '-mabi=32 -EL' '-mabi=n32 -EB' '-mabi=n32 -EL' '-mabi=64 -EB' \
   >     '-mabi=64 -EL'; do
+  >   variant=$((variant + 1))
   >   yrc -g -O0 $options -T sim.lds chain.c -o chain || exit 1
   >   zox -nx -batch -ex 'break leaf' -ex 'target sim' -ex load -ex run -ex next chain 2>&1 |
-  >     sed -n '/^Breakpoint 1,/,$p' | sed 1,2d
+  >     sed -n '/^Breakpoint 1,/,$p' | sed 1,2d > stop.$variant
   > done
-  main () at chain.c:12
-  12\t  return r == 12 ? 0 : 1; (esc)
-  main () at chain.c:12
-  12\t  return r == 12 ? 0 : 1; (esc)
-  main () at chain.c:12
-  12\t  return r == 12 ? 0 : 1; (esc)
-  main () at chain.c:12
-  12\t  return r == 12 ? 0 : 1; (esc)
-  main () at chain.c:12
-  12\t  return r == 12 ? 0 : 1; (esc)
+  $ cat stop.1 && for other in stop.*; do cmp stop.1 $other; done
   main () at chain.c:12
   12\t  return r == 12 ? 0 : 1; (esc)
