@@ -313,33 +313,6 @@ void open_output() {
   if (link_info.traditional_format) output->flags |= QUV_TRADITIONAL_FORMAT;
 }
 
-std::vector<std::thread> retired_file_remover;
-
-/// The file that the output replaces, moved out of its name once no input can be it, and removed
-/// on a thread of its own: dropping a large file's pages and blocks costs the system about what
-/// writing them did, which the link need not wait for. A failed link would remove it anyway.
-void retire_replaced_file() {
-  constexpr off_t large_file = off_t{1} << 20;
-  const std::string &name = script_commands.output_filename;
-  if (output_status->st_size < large_file) return;
-  const std::unique_ptr<unfinished_file> place = make_unfinished_tempname(name);
-  if (!place) return;
-  struct stat status;
-  // The file is moved only if it is still the one compared with the inputs.
-  if (stat(name.c_str(), &status) != 0 || !is_file(status, *output_status) ||
-      rename(name.c_str(), place->path().c_str()) != 0)
-    return;
-  place->keep();
-  retired_file_remover =
-      start_threads_holding_signals(1, [path = place->path()](size_t) { unlink(path.c_str()); });
-  if (retired_file_remover.empty()) unlink(place->path().c_str());
-}
-
-/// Waits until the file that the output replaces is gone, as it long is by then.
-void finish_retiring() {
-  for (std::thread &thread : std::exchange(retired_file_remover, {})) thread.join();
-}
-
 void finish_output_checks() {
   finish_comparing_inputs();
   if (!output_status || !written_beside()) return;
@@ -354,11 +327,9 @@ void finish_output_checks() {
     const std::optional<struct stat> status = quv_stat(input);
     if (status && is_file(*status, *output_status)) refuse_to_replace(input->filename);
   }
-  retire_replaced_file();
 }
 
 void close_output() {
-  finish_retiring();
   // The map stays exactly when the output takes its name, whenever a signal comes.
   if (unfinished_map) keep_with_next_replacement(*unfinished_map);
   if (!quv_close(std::exchange(link_info.output_quv, nullptr))) {
@@ -369,7 +340,6 @@ void close_output() {
 }
 
 void remove_output() {
-  finish_retiring();
   // An input that is the file the output was to replace keeps its name, and so does a file that
   // a library not yet looked for on the search path could turn out to be.
   if (first_unopened_that_is_replaced() != nullptr ||

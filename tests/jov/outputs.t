@@ -184,15 +184,3 @@ share theirs, and the link's own symbols follow the inputs' locals.
   twin solo _fdata _gp __start _ftext __bss_start _edata _end _fbss
   $ jov -x local.o global.o -o twins && python3 strtab.py twins
   _fdata _gp __start _ftext twin __bss_start _edata _end _fbss
-
-A link over an output of its name leaves only the new output there, however large the old one, and
-a program that still has the old one open reads all of its bytes.
-
-  $ head -c 3000000 /dev/zero > big && printf '\t.globl __start\n__start:\n\tjr $31\n\tnop\n\t.data\n\t.incbin "big"\n' | object large
-  $ jov large.o -o old && cp old kept
-  $ exec 3< old
-  $ files=$(ls -A)
-  $ jov a.o b.o -o old && entry old
-  0x100000b0
-  $ test "$(ls -A)" = "$files" && cmp kept /dev/fd/3
-  $ exec 3<&-
