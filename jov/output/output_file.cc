@@ -4,6 +4,7 @@
 #include <utime.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdarg>
 #include <memory>
@@ -161,6 +162,15 @@ void compare_inputs_as_they_open(const struct stat &replaced) {
     comparison.plain_handler = quv_set_error_handler(finish_comparing_inputs_then_report);
 }
 
+/// Copies the rest of `from` to `to`, a block at a time, whatever its size.
+bool copy_bytes(std::FILE *from, std::FILE *to) {
+  std::array<char, 64 << 10> block;
+  while (const size_t count = std::fread(block.data(), 1, block.size(), from)) {
+    if (std::fwrite(block.data(), 1, count, to) != count) return false;
+  }
+  return std::ferror(from) == 0;
+}
+
 /// Reports what fails. The copy gets the original's permissions.
 bool copy_stream(std::FILE *from, const std::string &path, unique_stream to) {
   if (!to) {
@@ -169,8 +179,7 @@ bool copy_stream(std::FILE *from, const std::string &path, unique_stream to) {
   }
   if (struct stat status; fstat(fileno(from), &status) == 0)
     fchmod(fileno(to.get()), status.st_mode);
-  const std::optional<std::string> bytes = read_whole_stream(from);
-  if (!bytes || std::fwrite(bytes->data(), 1, bytes->size(), to.get()) != bytes->size()) {
+  if (!copy_bytes(from, to.get())) {
     einfo(_("%P: Error writing file `%s'\n"), path);
     return false;
   }
@@ -179,14 +188,20 @@ bool copy_stream(std::FILE *from, const std::string &path, unique_stream to) {
   return false;
 }
 
-void restore_replaced_file() {
-  const std::string &path = script_commands.output_filename;
-  remove_output();
+/// Writes what the replaced file held back at its name, with its times.
+void put_back_replaced_file(const std::string &path) {
+  std::rewind(replaced_file.get());
   if (struct stat status; copy_stream(replaced_file.get(), path, open_stream(path, "wb")) &&
                           fstat(fileno(replaced_file.get()), &status) == 0) {
     const utimbuf times{status.st_atime, status.st_mtime};
     utime(path.c_str(), &times);
   }
+}
+
+void restore_replaced_file() {
+  const std::string &path = script_commands.output_filename;
+  remove_output();
+  put_back_replaced_file(path);
 }
 
 /// How alike two target names are, apart from their byte order.
@@ -240,13 +255,12 @@ unique_stream keep_what_is_replaced(const std::string &path) {
   if (!original || lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return original;
   kept_original = make_unfinished_temp_file();
   if (!kept_original) return original;
-  const std::optional<std::string> bytes = read_whole_stream(original.get());
   unique_stream copying = open_stream(kept_original->path(), "wb");
-  if (!bytes || !copying ||
-      std::fwrite(bytes->data(), 1, bytes->size(), copying.get()) != bytes->size() ||
-      !close_stream(std::move(copying)))
+  if (!copying || !copy_bytes(original.get(), copying.get()) || !close_stream(std::move(copying))) {
+    kept_original.reset();
     return open_stream(path, "rb");
-  fchmod(fileno(original.get()), status.st_mode);
+  }
+  chmod(kept_original->path().c_str(), status.st_mode);
   const utimbuf times{status.st_atime, status.st_mtime};
   utime(kept_original->path().c_str(), &times);
   unique_stream copy = open_stream(kept_original->path(), "rb");
@@ -347,7 +361,9 @@ void remove_output() {
     delete_output_on_exit = false;
   if (!std::exchange(delete_output_on_exit, false)) return;
   if (link_info.output_quv != nullptr) quv_cache_close(link_info.output_quv);
-  unlink_if_ordinary(script_commands.output_filename);
+  // An output written in place over a file that cannot be removed puts back what it held.
+  if (unlink_if_ordinary(script_commands.output_filename) != 0 && kept_original)
+    put_back_replaced_file(script_commands.output_filename);
 }
 
 bool copy_output_with_exe_suffix() {
