@@ -12,8 +12,10 @@ and on the standard workload's two shapes, each reported, the worse being the ro
         program = workload.executable(folder, size, shape)
         return Job(["vyn", program], units=size * workload.symbols(shape))
 """
+import contextlib
 import re
 import subprocess
+import threading
 from dataclasses import dataclass
 from typing import Callable
 
@@ -46,9 +48,55 @@ def row(name, **properties):
     return lambda prepare: ROWS.append(Row(name, prepare, **properties))
 
 
+class Machine:
+    """The rows are measured side by side, but a wall time is only ours where nothing else of the
+    bench runs beside it: the processes of the other rows share the machine, and a measure of wall
+    time takes it alone, waiting for those running to end and starting no more until it is done."""
+
+    def __init__(self):
+        self._changed = threading.Condition()
+        self._sharing = 0
+        self._waiting_alone = 0
+        self._alone = False
+
+    @contextlib.contextmanager
+    def shared(self):
+        with self._changed:
+            self._changed.wait_for(lambda: not self._alone and not self._waiting_alone)
+            self._sharing += 1
+        try:
+            yield
+        finally:
+            with self._changed:
+                self._sharing -= 1
+                self._changed.notify_all()
+
+    @contextlib.contextmanager
+    def alone(self):
+        with self._changed:
+            self._waiting_alone += 1
+            self._changed.wait_for(lambda: not self._alone and not self._sharing)
+            self._waiting_alone -= 1
+            self._alone = True
+        try:
+            yield
+        finally:
+            with self._changed:
+                self._alone = False
+                self._changed.notify_all()
+
+
+MACHINE = Machine()
+
+
+def process(command, **options):
+    """subprocess.run, sharing the machine with the other rows' processes."""
+    with MACHINE.shared():
+        return subprocess.run(list(map(str, command)), **options)
+
+
 def run(folder, *command):
-    subprocess.run(list(map(str, command)), cwd=folder, check=True,
-                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+    process(command, cwd=folder, check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
 
 
 def count_instructions(folder, *command):
@@ -120,9 +168,9 @@ def count_with_children(folder, label, *command):
     logs = folder / f"{label}.valgrind"
     logs.mkdir()
     with open(folder / f"{label}.out", "wb") as output, open(folder / f"{label}.err", "wb") as errors:
-        subprocess.run(["valgrind", "--tool=cachegrind", "--cache-sim=no",
-                        "--cachegrind-out-file=/dev/null", "--trace-children=yes",
-                        f"--log-file={logs}/%p.log", *map(str, command)],
-                       cwd=folder, check=True, stdin=subprocess.DEVNULL, stdout=output, stderr=errors)
+        process(["valgrind", "--tool=cachegrind", "--cache-sim=no",
+                 "--cachegrind-out-file=/dev/null", "--trace-children=yes",
+                 f"--log-file={logs}/%p.log", *command],
+                cwd=folder, check=True, stdin=subprocess.DEVNULL, stdout=output, stderr=errors)
     counts = [re.search(r"I +refs: +([\d,]+)", log.read_text()) for log in logs.glob("*.log")]
     return sum(int(count[1].replace(",", "")) for count in counts if count), len(counts)

@@ -41,7 +41,7 @@ def measure(side, folder):
 
 
 def run_natively(command, folder, processors):
-    """The wall time and the peak memory of one run."""
+    """The wall time and the peak memory of one run, the machine held alone (harness.Machine)."""
     pinned = ["taskset", "-c", f"0-{processors - 1}"] if processors else []
     started = time.perf_counter()
     subprocess.run([*pinned, "time", "-f", "%M", "-o", "peak", *map(str, command)], cwd=folder,
@@ -53,10 +53,11 @@ def run_natively(command, folder, processors):
 def evaluate_natively(row, comparison, folder, name):
     """The least wall time of interleaved runs and the larger peak memory, ours beside the peer's."""
     best = {"ours": (float("inf"), 0), "peer": (float("inf"), 0)}
-    for _ in range(NATIVE_RUNS):
-        for label, side in ("ours", comparison.ours), ("peer", comparison.peer):
-            seconds, peak = run_natively(side.command, folder, comparison.processors)
-            best[label] = (min(best[label][0], seconds), max(best[label][1], peak))
+    with harness.MACHINE.alone():
+        for _ in range(NATIVE_RUNS):
+            for label, side in ("ours", comparison.ours), ("peer", comparison.peer):
+                seconds, peak = run_natively(side.command, folder, comparison.processors)
+                best[label] = (min(best[label][0], seconds), max(best[label][1], peak))
     (ours_seconds, ours_peak), (peer_seconds, peer_peak) = best["ours"], best["peer"]
     wall, memory = ours_seconds / peer_seconds, ours_peak / peer_peak
     memory_goal = comparison.memory_goal or row.goal
@@ -72,9 +73,8 @@ def evaluate_natively(row, comparison, folder, name):
 
 def opens_of(command, folder, inputs):
     """How often the command opens the files named."""
-    subprocess.run(["strace", "-f", "-qq", "-e", "trace=open,openat", "-o", "opens",
-                    *map(str, command)], cwd=folder, check=True, stdin=subprocess.DEVNULL,
-                   stdout=subprocess.DEVNULL)
+    harness.process(["strace", "-f", "-qq", "-e", "trace=open,openat", "-o", "opens", *command],
+                    cwd=folder, check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
     named = set(map(str, inputs))
     opened = re.findall(r'open(?:at)?\((?:AT_FDCWD, )?"([^"]*)"', (folder / "opens").read_text())
     return sum(1 for path in opened if path in named)

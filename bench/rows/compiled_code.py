@@ -11,8 +11,8 @@ nops that remain, the row counts the hazards in the compiler's own objects that 
 a write of HI or LO one or two instructions after a read of them in the straight text.
 """
 import re
-import subprocess
 
+import harness
 from harness import Comparison, Side, peer_row
 from rows import sim
 
@@ -82,8 +82,7 @@ SHAPES = {
 
 
 def run_text(folder, *command):
-    return subprocess.run(list(map(str, command)), cwd=folder, check=True, capture_output=True,
-                          text=True).stdout
+    return harness.process(command, cwd=folder, check=True, capture_output=True, text=True).stdout
 
 
 def build_ours(folder, stem, sources, options):
@@ -125,8 +124,8 @@ def text_bytes(folder, path):
 
 def simulate(folder, program):
     """What the program prints and the instructions it runs, or None where it stops early."""
-    done = subprocess.run(["simrun", "--profile-insn", program], cwd=folder, capture_output=True,
-                          text=True)
+    done = harness.process(["simrun", "--profile-insn", program], cwd=folder, capture_output=True,
+                           text=True)
     count = re.search(r"Total: ([\d,]+) insns", done.stdout)
     if done.returncode != 0 or not count:
         return done.stdout.split("Summary profiling")[0], None
@@ -180,8 +179,8 @@ def own_hazards(folder, objects):
 
 def passes_over(folder, program, addresses):
     # The trace goes to the error stream.
-    trace = subprocess.run(["simrun", "--trace-insn", program], cwd=folder, capture_output=True,
-                           text=True).stderr
+    trace = harness.process(["simrun", "--trace-insn", program], cwd=folder, capture_output=True,
+                            text=True).stderr
     mask = (1 << 32) - 1
     wanted = {address & mask for address in addresses}
     return sum(1 for address in TRACED.findall(trace) if int(address, 16) & mask in wanted)

@@ -1,7 +1,6 @@
 """The simulator, with tracing and profiling off."""
 import pathlib
 import re
-import subprocess
 import sys
 
 import harness
@@ -231,15 +230,15 @@ VARIANTS = [(abi, order) for abi in ("32", "n32", "64") for order in ("EB", "EL"
 
 def host_output(folder, rounds):
     """Built with the host's own tools: ours come first on the rows' PATH."""
-    subprocess.run(["cc", "-O2", f"-DROUNDS={rounds}", "kernels.c", "-o", "host"], cwd=folder,
-                   check=True, env={"PATH": "/usr/bin:/bin"})
-    return subprocess.run(["./host"], cwd=folder, check=True, capture_output=True).stdout
+    harness.process(["cc", "-O2", f"-DROUNDS={rounds}", "kernels.c", "-o", "host"], cwd=folder,
+                    check=True, env={"PATH": "/usr/bin:/bin"})
+    return harness.process(["./host"], cwd=folder, check=True, capture_output=True).stdout
 
 
 def simulated_instructions(folder, program, expected):
     """What the profile counts, once the program has printed what the host's build prints."""
-    done = subprocess.run(["simrun", "--profile-insn", program], cwd=folder, check=True,
-                          capture_output=True, text=True)
+    done = harness.process(["simrun", "--profile-insn", program], cwd=folder, check=True,
+                           capture_output=True, text=True)
     if not done.stdout.startswith(expected.decode()):
         raise RuntimeError(f"{program} printed {done.stdout!r}, not {expected.decode()!r}")
     return int(re.search(r"Total: ([\d,]+) insns", done.stdout)[1].replace(",", ""))
