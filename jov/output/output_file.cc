@@ -246,13 +246,14 @@ std::string with_requested_byte_order(const std::string &name) {
 }
 
 /// A copy of what the file at `path` holds, made where the output is written in place over it
-/// (where it cannot be removed first, as in a folder nothing can be made in), so that an input
-/// found later to be that file can still be put back; the file itself where it is removed first,
-/// or is reached through a link. None where neither can be had.
+/// (where it cannot be removed first, as in a folder nothing can be made in; a symbolic link
+/// there is written through), so that an input found later to be that file can still be put
+/// back; the file itself where no copy can be made. None where neither can be had.
 unique_stream keep_what_is_replaced(const std::string &path) {
   unique_stream original = open_stream(path, "rb");
   struct stat status;
-  if (!original || lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return original;
+  if (!original || fstat(fileno(original.get()), &status) != 0 || !S_ISREG(status.st_mode))
+    return original;
   kept_original = make_unfinished_temp_file();
   if (!kept_original) return original;
   unique_stream copying = open_stream(kept_original->path(), "wb");
