@@ -392,12 +392,8 @@ bool copy_output_with_exe_suffix() {
   return true;
 }
 
-quv *open_input_file(std::string_view path, const char *target) {
-  quv_ptr file(quv_openr(path, target));
-  const std::optional<struct stat> status =
-      file && output_status ? quv_stat(file.get()) : std::nullopt;
-  if (!status || status->st_dev != output_status->st_dev || status->st_ino != output_status->st_ino)
-    return file.release();
+bool is_made_by_this_link(std::string_view path, const struct stat &status) {
+  if (!output_status || !is_file(status, *output_status)) return false;
   if (written_beside()) {
     // The output is written beside the file, which keeps its name and its bytes. The inputs
     // opened before this one have been compared already.
@@ -408,6 +404,14 @@ quv *open_input_file(std::string_view path, const char *target) {
     restore_replaced_file();
     refuse_to_overwrite(path);
   }
+  return true;
+}
+
+quv *open_input_file(std::string_view path, const char *target) {
+  quv_ptr file(quv_openr(path, target));
+  const std::optional<struct stat> status =
+      file && output_status ? quv_stat(file.get()) : std::nullopt;
+  if (!status || !is_made_by_this_link(path, *status)) return file.release();
   errno = ENOENT;  // There was no such file until this link made it.
   quv_set_error(quv_error_system_call);
   return nullptr;

@@ -34,3 +34,16 @@ bytes.
   [1]
   $ cmp libq.a ../before.a && test -L out.a
   $ cd .. && chattr -i linked
+
+A script that another includes is read during the link, after the output has taken its name: one
+that is the output's file is refused, not read as what the output has written so far.
+
+  $ mkdir included && cp m.o b.o included && printf 'INCLUDE inc.x\n' > included/top.x
+  $ printf '/* nothing */\n' > included/inc.x && cp included/inc.x before.x
+  $ chattr +i included
+  $ cd included
+  $ jov m.o b.o top.x -o inc.x
+  jov: input file `inc.x' is the same as an output file
+  [1]
+  $ cmp inc.x ../before.x
+  $ cd .. && chattr -i included
