@@ -18,6 +18,7 @@
 #include "pallum/files.h"
 #include "pallum/process.h"
 #include "pallum/text.h"
+#include "quv/archive/archive.h"
 #include "quv/core/error.h"
 #include "quv/core/handle.h"
 #include "quv/core/io.h"
@@ -313,6 +314,9 @@ void open_output() {
   const std::string &name = script_commands.output_filename;
   script_commands.output_target = with_requested_byte_order(lang_get_output_target());
   quv *output = link_info.output_quv = create_output(name, *script_commands.output_target);
+  // The files that thin archives name are inputs that no statement names; they are compared
+  // with the output as they open, like every input.
+  quv_set_thin_file_opener(open_input_file);
   // Each section of the image is filled from many inputs in turn.
   quv_gather_scattered_writes(output);
   if (!quv_set_format(output, quv_object))
@@ -331,17 +335,11 @@ void open_output() {
 void finish_output_checks() {
   finish_comparing_inputs();
   if (!output_status || !written_beside()) return;
-  // Scripts read after the link first said something, and the members of thin archives, which
-  // are files of their own that no input names, are compared before the file is replaced.
+  // Scripts read after the link first said something are compared before the file is replaced.
   std::vector<const char *> scripts;
   for (const std::string &script : script_paths) scripts.push_back(script.c_str());
   if (const char *script = first_naming_the_file(scripts, *output_status))
     refuse_to_replace(script);
-  for (quv *input : quv_link_inputs(link_info)) {
-    if (!input->is_thin_member) continue;
-    const std::optional<struct stat> status = quv_stat(input);
-    if (status && is_file(*status, *output_status)) refuse_to_replace(input->filename);
-  }
 }
 
 void close_output() {
