@@ -104,12 +104,25 @@ std::optional<std::string> find_scripts_dir() {
   return std::nullopt;
 }
 
-bool try_open_script(const std::string &path, const std::string &name) {
+/// A script that only turns up after the output has taken its name is read as the inputs are:
+/// see `is_made_by_this_link`.
+unique_stream open_script(const std::string &path) {
   unique_stream stream = open_stream(path, "r");
   // The inputs' files may hold the descriptors the process is allowed.
   while (!stream && (errno == EMFILE || errno == ENFILE) && quv_cache_give_up_a_descriptor()) {
     stream = open_stream(path, "r");
   }
+  if (struct stat status; stream && link_info.output_quv != nullptr &&
+                          fstat(fileno(stream.get()), &status) == 0 &&
+                          is_made_by_this_link(path, status)) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  return stream;
+}
+
+bool try_open_script(const std::string &path, const std::string &name) {
+  unique_stream stream = open_script(path);
   if (!stream) quv_set_error(quv_error_system_call);
   if (config.trace_file_tries) {
     info_msg(stream ? _("opened script file %s\n") : _("cannot find script file %s\n"), path);

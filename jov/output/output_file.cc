@@ -18,6 +18,7 @@
 #include "pallum/files.h"
 #include "pallum/process.h"
 #include "pallum/text.h"
+#include "quv/archive/archive.h"
 #include "quv/core/error.h"
 #include "quv/core/handle.h"
 #include "quv/core/io.h"
@@ -246,13 +247,14 @@ std::string with_requested_byte_order(const std::string &name) {
 }
 
 /// A copy of what the file at `path` holds, made where the output is written in place over it
-/// (where it cannot be removed first, as in a folder nothing can be made in), so that an input
-/// found later to be that file can still be put back; the file itself where it is removed first,
-/// or is reached through a link. None where neither can be had.
+/// (where it cannot be removed first, as in a folder nothing can be made in; a symbolic link
+/// there is written through), so that an input found later to be that file can still be put
+/// back; the file itself where no copy can be made. None where neither can be had.
 unique_stream keep_what_is_replaced(const std::string &path) {
   unique_stream original = open_stream(path, "rb");
   struct stat status;
-  if (!original || lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return original;
+  if (!original || fstat(fileno(original.get()), &status) != 0 || !S_ISREG(status.st_mode))
+    return original;
   kept_original = make_unfinished_temp_file();
   if (!kept_original) return original;
   unique_stream copying = open_stream(kept_original->path(), "wb");
@@ -312,6 +314,9 @@ void open_output() {
   const std::string &name = script_commands.output_filename;
   script_commands.output_target = with_requested_byte_order(lang_get_output_target());
   quv *output = link_info.output_quv = create_output(name, *script_commands.output_target);
+  // The files that thin archives name are inputs that no statement names; they are compared
+  // with the output as they open, like every input.
+  quv_set_thin_file_opener(open_input_file);
   // Each section of the image is filled from many inputs in turn.
   quv_gather_scattered_writes(output);
   if (!quv_set_format(output, quv_object))
@@ -330,17 +335,11 @@ void open_output() {
 void finish_output_checks() {
   finish_comparing_inputs();
   if (!output_status || !written_beside()) return;
-  // Scripts read after the link first said something, and the members of thin archives, which
-  // are files of their own that no input names, are compared before the file is replaced.
+  // Scripts read after the link first said something are compared before the file is replaced.
   std::vector<const char *> scripts;
   for (const std::string &script : script_paths) scripts.push_back(script.c_str());
   if (const char *script = first_naming_the_file(scripts, *output_status))
     refuse_to_replace(script);
-  for (quv *input : quv_link_inputs(link_info)) {
-    if (!input->is_thin_member) continue;
-    const std::optional<struct stat> status = quv_stat(input);
-    if (status && is_file(*status, *output_status)) refuse_to_replace(input->filename);
-  }
 }
 
 void close_output() {
@@ -391,12 +390,8 @@ bool copy_output_with_exe_suffix() {
   return true;
 }
 
-quv *open_input_file(std::string_view path, const char *target) {
-  quv_ptr file(quv_openr(path, target));
-  const std::optional<struct stat> status =
-      file && output_status ? quv_stat(file.get()) : std::nullopt;
-  if (!status || status->st_dev != output_status->st_dev || status->st_ino != output_status->st_ino)
-    return file.release();
+bool is_made_by_this_link(std::string_view path, const struct stat &status) {
+  if (!output_status || !is_file(status, *output_status)) return false;
   if (written_beside()) {
     // The output is written beside the file, which keeps its name and its bytes. The inputs
     // opened before this one have been compared already.
@@ -407,6 +402,14 @@ quv *open_input_file(std::string_view path, const char *target) {
     restore_replaced_file();
     refuse_to_overwrite(path);
   }
+  return true;
+}
+
+quv *open_input_file(std::string_view path, const char *target) {
+  quv_ptr file(quv_openr(path, target));
+  const std::optional<struct stat> status =
+      file && output_status ? quv_stat(file.get()) : std::nullopt;
+  if (!status || !is_made_by_this_link(path, *status)) return file.release();
   errno = ENOENT;  // There was no such file until this link made it.
   quv_set_error(quv_error_system_call);
   return nullptr;

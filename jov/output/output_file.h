@@ -6,6 +6,8 @@
 
 #include "quv/core/types.h"
 
+struct stat;
+
 /// Chooses the output's architecture by name.
 void jovfile_set_output_arch(std::string_view name);
 /// Gives the output that architecture.
@@ -25,6 +27,11 @@ void close_output();
 void remove_output();
 /// For --force-exe-suffix; false after a report.
 bool copy_output_with_exe_suffix();
+
+/// Whether a file opened for reading once the output exists is the output, where no file had its
+/// name before this link. An input that is the file the output replaces ends the run instead,
+/// with that file put back as it was.
+bool is_made_by_this_link(std::string_view path, const struct stat &status);
 
 /// Opens a file for reading. An input that only turns up after the output has taken its place is
 /// put back as it was, and ends the run.

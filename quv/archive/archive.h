@@ -22,6 +22,13 @@ struct armap_entry {
   file_ptr member_pos;  ///< Where the header of the defining member is.
 };
 
+/// Opens a file that a thin archive names: one of its members, or an archive that holds one.
+using quv_thin_file_opener = quv *(*)(std::string_view path, const char *target);
+/// Makes every file that a thin archive names open through `opener` rather than `quv_openr`, for a
+/// program that must see each file it reads, as a linker that may be writing over one of them
+/// does. Answers the previous opener.
+quv_thin_file_opener quv_set_thin_file_opener(quv_thin_file_opener opener);
+
 /// The index, in file order; empty when the archive has none.
 std::span<const armap_entry> quv_archive_symbol_map(const quv *archive);
 

@@ -19,3 +19,31 @@ on the command line or only in a script read during the link.
   [1]
   $ cmp a.o ../before.o
   $ cd .. && chattr -i sealed
+
+A symbolic link that cannot be removed is written through, into the file behind it, which is
+kept as well: a library found on the search path that is that file is refused, and keeps its
+bytes.
+
+  $ printf '\t.globl __start\n__start:\n\tjal f\n\tnop\n' | object m
+  $ mkdir linked && cp m.o linked && pek rcs linked/libq.a b.o && cp linked/libq.a before.a
+  $ ln -s libq.a linked/out.a
+  $ chattr +i linked
+  $ cd linked
+  $ jov m.o -L. -lq -o out.a
+  jov: input file `./libq.a' is the same as an output file
+  [1]
+  $ cmp libq.a ../before.a && test -L out.a
+  $ cd .. && chattr -i linked
+
+A script that another includes is read during the link, after the output has taken its name: one
+that is the output's file is refused, not read as what the output has written so far.
+
+  $ mkdir included && cp m.o b.o included && printf 'INCLUDE inc.x\n' > included/top.x
+  $ printf '/* nothing */\n' > included/inc.x && cp included/inc.x before.x
+  $ chattr +i included
+  $ cd included
+  $ jov m.o b.o top.x -o inc.x
+  jov: input file `inc.x' is the same as an output file
+  [1]
+  $ cmp inc.x ../before.x
+  $ cd .. && chattr -i included

@@ -18,11 +18,17 @@ file that the library could be whole.
   $ cmp libq.a before.a
 
 A member of a thin archive is a file of its own, which the link reads: an output of its name is
-refused, and the member keeps its bytes.
+refused, and the member keeps its bytes, also where the archive was made from another thin one
+or is found through a script.
 
   $ printf '\t.globl __start\n__start:\n\tjr $31\n\tnop\n' | object a
   $ cp a.o a_before.o
-  $ pek rcsT thin.a a.o
-  $ jov b.o thin.a -o a.o > /dev/null 2>&1
-  [1]
+  $ pek rcsT thin.a a.o && pek rcsT nested.a thin.a && printf 'GROUP(nested.a)\n' > group.x
+  $ for archive in thin.a nested.a group.x; do jov b.o $archive -o a.o; echo "status $?"; done
+  jov: input file `a.o' is the same as an output file
+  status 1
+  jov: input file `a.o' is the same as an output file
+  status 1
+  jov: input file `a.o' is the same as an output file
+  status 1
   $ cmp a.o a_before.o
