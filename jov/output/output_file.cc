@@ -46,11 +46,8 @@ struct put_back_on_signal {
   std::array<timespec, 2> times{};
   volatile std::sig_atomic_t armed = 0;
   /// The handlers found for the signals that end a link, called once the file is back.
-  std::array<struct sigaction, 5> earlier{};
+  std::array<struct sigaction, removing_signals.size()> earlier{};
 } on_signal;
-
-/// The signals at which a link removes what it has not finished.
-constexpr std::array<int, 5> ending_signals = {SIGINT, SIGHUP, SIGTERM, SIGPIPE, SIGXFSZ};
 
 /// A map named as a file, made by this link: a link that fails, or is ended by a signal, leaves
 /// no part of one behind, as it leaves no output.
@@ -239,7 +236,7 @@ void copy_back_in_handler() {
 /// before, which removes the unfinished files and ends the program by it.
 extern "C" void put_back_then_end(int signal_number) {
   if (on_signal.armed) copy_back_in_handler();
-  const auto index = std::ranges::find(ending_signals, signal_number) - ending_signals.begin();
+  const auto index = std::ranges::find(removing_signals, signal_number) - removing_signals.begin();
   sigaction(signal_number, &on_signal.earlier[index], nullptr);
   std::raise(signal_number);
 }
@@ -255,14 +252,14 @@ void put_back_if_a_signal_comes(const std::string &path) {
   struct sigaction action {};
   action.sa_handler = put_back_then_end;
   sigemptyset(&action.sa_mask);
-  for (const int signal_number : ending_signals) sigaddset(&action.sa_mask, signal_number);
+  for (const int signal_number : removing_signals) sigaddset(&action.sa_mask, signal_number);
   const removing_signals_held held;
   on_signal.armed = 1;
-  for (size_t i = 0; i < ending_signals.size(); ++i) {
+  for (size_t i = 0; i < removing_signals.size(); ++i) {
     struct sigaction &earlier = on_signal.earlier[i];
-    if (sigaction(ending_signals[i], nullptr, &earlier) == 0 && earlier.sa_handler != SIG_IGN &&
+    if (sigaction(removing_signals[i], nullptr, &earlier) == 0 && earlier.sa_handler != SIG_IGN &&
         earlier.sa_handler != put_back_then_end)
-      sigaction(ending_signals[i], &action, nullptr);
+      sigaction(removing_signals[i], &action, nullptr);
   }
 }
 
@@ -460,8 +457,11 @@ bool copy_output_with_exe_suffix() {
   return true;
 }
 
-bool is_made_by_this_link(std::string_view path, const struct stat &status) {
-  if (!output_status || !is_file(status, *output_status)) return false;
+bool is_the_output(const struct stat &status) {
+  return output_status && is_file(status, *output_status);
+}
+
+void refuse_if_replaced(std::string_view path) {
   if (written_beside()) {
     // The output is written beside the file, which keeps its name and its bytes. The inputs
     // opened before this one have been compared already.
@@ -472,14 +472,14 @@ bool is_made_by_this_link(std::string_view path, const struct stat &status) {
     restore_replaced_file();
     refuse_to_overwrite(path);
   }
-  return true;
 }
 
 quv *open_input_file(std::string_view path, const char *target) {
   quv_ptr file(quv_openr(path, target));
   const std::optional<struct stat> status =
       file && output_status ? quv_stat(file.get()) : std::nullopt;
-  if (!status || !is_made_by_this_link(path, *status)) return file.release();
+  if (!status || !is_the_output(*status)) return file.release();
+  refuse_if_replaced(path);
   errno = ENOENT;  // There was no such file until this link made it.
   quv_set_error(quv_error_system_call);
   return nullptr;
