@@ -22,10 +22,6 @@ namespace {
 /// destructor would have run.
 std::vector<const unfinished_file *> &unfinished_files = *new std::vector<const unfinished_file *>;
 
-/// A file that outgrows the limit on file sizes, or whose program loses the reader of its
-/// messages, is as unfinished as an interrupted one.
-constexpr int removing_signals[] = {SIGINT, SIGHUP, SIGTERM, SIGPIPE, SIGXFSZ};
-
 /// The files that this process has rewritten, each with the count at its latest rewrite.
 struct rewritten_files {
   uint64_t count = 0;

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -133,6 +134,11 @@ void remove_unfinished_files_in_handler();
 /// on file sizes, removes every unfinished file and then ends the program by that signal, as its
 /// default action would. A signal that was ignored when the program started stays ignored.
 void remove_unfinished_files_on_signals();
+
+/// The signals that remove unfinished files: an interrupt, a hang-up, a termination, and, as they
+/// leave a file as unfinished as an interrupted one, a file grown past the limit on file sizes and
+/// the loss of the reader of the program's messages.
+inline constexpr std::array<int, 5> removing_signals = {SIGINT, SIGHUP, SIGTERM, SIGPIPE, SIGXFSZ};
 
 /// Holds back, for as long as it lives, the signals that remove unfinished files: what is done
 /// meanwhile, such as writing a file over in place, is done whole before one of them is taken.

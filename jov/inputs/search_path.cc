@@ -105,20 +105,20 @@ std::optional<std::string> find_scripts_dir() {
 }
 
 /// A script that only turns up after the output has taken its name is read as the inputs are:
-/// see `is_made_by_this_link`.
+/// see `refuse_if_replaced`.
 unique_stream open_script(const std::string &path) {
   unique_stream stream = open_stream(path, "r");
   // The inputs' files may hold the descriptors the process is allowed.
   while (!stream && (errno == EMFILE || errno == ENFILE) && quv_cache_give_up_a_descriptor()) {
     stream = open_stream(path, "r");
   }
-  if (struct stat status; stream && link_info.output_quv != nullptr &&
-                          fstat(fileno(stream.get()), &status) == 0 &&
-                          is_made_by_this_link(path, status)) {
-    errno = ENOENT;
-    return nullptr;
-  }
-  return stream;
+  struct stat status;
+  if (!stream || link_info.output_quv == nullptr || fstat(fileno(stream.get()), &status) != 0 ||
+      !is_the_output(status))
+    return stream;
+  refuse_if_replaced(path);
+  errno = ENOENT;  // There was no such file until this link made it.
+  return nullptr;
 }
 
 bool try_open_script(const std::string &path, const std::string &name) {

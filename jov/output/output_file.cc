@@ -1,11 +1,14 @@
 #include "jov/output/output_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <memory>
 #include <thread>
@@ -34,6 +37,18 @@ unique_stream replaced_file;
 /// The copy, where one was made; it goes at the end of the run.
 std::unique_ptr<unfinished_file> kept_original;
 std::optional<struct stat> output_status;
+/// What a signal needs to put back the file that an output written in place is emptying and
+/// refilling: the kept copy's path and the output's, fixed before `armed` is set, and the
+/// file's times. The signal handler that removes unfinished files runs after, and takes the copy.
+struct put_back_on_signal {
+  const char *copy = nullptr;
+  const char *output = nullptr;
+  std::array<timespec, 2> times{};
+  volatile std::sig_atomic_t armed = 0;
+  /// The handlers found for the signals that end a link, called once the file is back.
+  std::array<struct sigaction, removing_signals.size()> earlier{};
+} on_signal;
+
 /// A map named as a file, made by this link: a link that fails, or is ended by a signal, leaves
 /// no part of one behind, as it leaves no output.
 std::unique_ptr<unfinished_file> unfinished_map;
@@ -199,6 +214,55 @@ void put_back_replaced_file(const std::string &path) {
   }
 }
 
+/// Writes the kept copy back over the output, making only async-signal-safe calls.
+void copy_back_in_handler() {
+  const int from = open(on_signal.copy, O_RDONLY);
+  const int to = from < 0 ? -1 : open(on_signal.output, O_WRONLY | O_TRUNC);
+  if (to >= 0) {
+    char block[16 << 10];
+    ssize_t count;
+    while ((count = read(from, block, sizeof block)) > 0) {
+      for (ssize_t done = 0, written; done < count; done += written) {
+        if ((written = write(to, block + done, count - done)) <= 0) break;
+      }
+    }
+    futimens(to, on_signal.times.data());
+    close(to);
+  }
+  if (from >= 0) close(from);
+}
+
+/// Puts the file back, then hands the signal, held until this returns, to the handler found
+/// before, which removes the unfinished files and ends the program by it.
+extern "C" void put_back_then_end(int signal_number) {
+  if (on_signal.armed) copy_back_in_handler();
+  const auto index = std::ranges::find(removing_signals, signal_number) - removing_signals.begin();
+  sigaction(signal_number, &on_signal.earlier[index], nullptr);
+  std::raise(signal_number);
+}
+
+/// From here until the output is finished or removed, a signal that ends the link first puts
+/// back what the file held, from the kept copy: written in place, the file has been emptied.
+void put_back_if_a_signal_comes(const std::string &path) {
+  struct stat status;
+  if (!kept_original || stat(kept_original->path().c_str(), &status) != 0) return;
+  on_signal.copy = kept_original->path().c_str();
+  on_signal.output = path.c_str();
+  on_signal.times = {status.st_atim, status.st_mtim};
+  struct sigaction action {};
+  action.sa_handler = put_back_then_end;
+  sigemptyset(&action.sa_mask);
+  for (const int signal_number : removing_signals) sigaddset(&action.sa_mask, signal_number);
+  const removing_signals_held held;
+  on_signal.armed = 1;
+  for (size_t i = 0; i < removing_signals.size(); ++i) {
+    struct sigaction &earlier = on_signal.earlier[i];
+    if (sigaction(removing_signals[i], nullptr, &earlier) == 0 && earlier.sa_handler != SIG_IGN &&
+        earlier.sa_handler != put_back_then_end)
+      sigaction(removing_signals[i], &action, nullptr);
+  }
+}
+
 void restore_replaced_file() {
   const std::string &path = script_commands.output_filename;
   remove_output();
@@ -280,6 +344,7 @@ quv *create_output(const std::string &name, const std::string &target) {
     refuse_if_named_as_input(name);
     if (replaced) replaced_file = keep_what_is_replaced(name);
     output = quv_openw(name, target.c_str());
+    if (output != nullptr) put_back_if_a_signal_comes(name);
   }
   if (output == nullptr && quv_get_error() == quv_error_invalid_target)
     fatal_error(_("%P%F: target %s not found\n"), target);
@@ -349,6 +414,7 @@ void close_output() {
     fatal_error(_("%F%B: final close failed: %E\n"), script_commands.output_filename);
   }
   delete_output_on_exit = false;
+  on_signal.armed = 0;
   if (unfinished_map) unfinished_map->keep();  // beside an output written in place
 }
 
@@ -363,6 +429,7 @@ void remove_output() {
   // An output written in place over a file that cannot be removed puts back what it held.
   if (unlink_if_ordinary(script_commands.output_filename) != 0 && kept_original)
     put_back_replaced_file(script_commands.output_filename);
+  on_signal.armed = 0;
 }
 
 bool copy_output_with_exe_suffix() {
@@ -390,8 +457,11 @@ bool copy_output_with_exe_suffix() {
   return true;
 }
 
-bool is_made_by_this_link(std::string_view path, const struct stat &status) {
-  if (!output_status || !is_file(status, *output_status)) return false;
+bool is_the_output(const struct stat &status) {
+  return output_status && is_file(status, *output_status);
+}
+
+void refuse_if_replaced(std::string_view path) {
   if (written_beside()) {
     // The output is written beside the file, which keeps its name and its bytes. The inputs
     // opened before this one have been compared already.
@@ -402,14 +472,14 @@ bool is_made_by_this_link(std::string_view path, const struct stat &status) {
     restore_replaced_file();
     refuse_to_overwrite(path);
   }
-  return true;
 }
 
 quv *open_input_file(std::string_view path, const char *target) {
   quv_ptr file(quv_openr(path, target));
   const std::optional<struct stat> status =
       file && output_status ? quv_stat(file.get()) : std::nullopt;
-  if (!status || !is_made_by_this_link(path, *status)) return file.release();
+  if (!status || !is_the_output(*status)) return file.release();
+  refuse_if_replaced(path);
   errno = ENOENT;  // There was no such file until this link made it.
   quv_set_error(quv_error_system_call);
   return nullptr;

@@ -28,10 +28,12 @@ void remove_output();
 /// For --force-exe-suffix; false after a report.
 bool copy_output_with_exe_suffix();
 
-/// Whether a file opened for reading once the output exists is the output, where no file had its
-/// name before this link. An input that is the file the output replaces ends the run instead,
-/// with that file put back as it was.
-bool is_made_by_this_link(std::string_view path, const struct stat &status);
+/// Whether a file opened for reading once the output exists is the output's own file.
+bool is_the_output(const struct stat &status);
+/// For such a file: ends the run where it is the file that the output replaces, putting that file
+/// back as it was. Where no file had the output's name before this link, it returns, and the
+/// caller reads the file as absent: it holds only what this link has written so far.
+void refuse_if_replaced(std::string_view path);
 
 /// Opens a file for reading. An input that only turns up after the output has taken its place is
 /// put back as it was, and ends the run.

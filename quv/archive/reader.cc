@@ -18,7 +18,7 @@ constexpr int max_nesting = 16;
 /// The largest member that `quv_hold_member_bytes` reads whole.
 constexpr quv_size_type largest_held_member = 32 * 1024;
 
-quv_thin_file_opener open_named_file = quv_openr;
+quv_thin_file_opener thin_file_opener = quv_openr;
 
 bool not_an_archive() {
   if (quv_get_error() != quv_error_system_call) quv_set_error(quv_error_wrong_format);
@@ -72,7 +72,7 @@ std::string path_beside(const quv *archive, const std::string &name) {
 quv *open_nested_archive(quv *thin, const std::string &path) {
   quv_ptr &nested = archive_data_of(thin)->nested_archives[path];
   if (!nested) {
-    quv_ptr opened(open_named_file(path, nullptr));
+    quv_ptr opened(thin_file_opener(path, nullptr));
     if (!opened || !_quv_load_archive(opened.get())) return nullptr;
     opened->format = quv_archive;
     nested = std::move(opened);
@@ -113,7 +113,7 @@ quv_ptr open_member(quv *archive, file_ptr position, int depth) {
       quv_set_error(quv_error_malformed_archive);
     }
   } else {
-    member.reset(open_named_file(path_beside(archive, info->name), nullptr));
+    member.reset(thin_file_opener(path_beside(archive, info->name), nullptr));
     if (member) member->is_thin_member = true;
   }
   if (!member) return nullptr;
@@ -141,7 +141,7 @@ bool is_readable_archive(const quv *archive) {
 }  // namespace
 
 quv_thin_file_opener quv_set_thin_file_opener(quv_thin_file_opener opener) {
-  return std::exchange(open_named_file, opener);
+  return std::exchange(thin_file_opener, opener);
 }
 
 artdata::~artdata() {

@@ -47,3 +47,20 @@ that is the output's file is refused, not read as what the output has written so
   [1]
   $ cmp inc.x ../before.x
   $ cd .. && chattr -i included
+
+A link ended by a signal while it writes in place puts back what the file held, whether the output
+is named by the file or by a symbolic link to it, and leaves no copy behind. Here the link is held
+at the opening of a pipe it reads, once the output has been emptied to be written.
+
+  $ mkdir interrupted && cp b.o interrupted && cp a.o interrupted/out && ln -s out interrupted/linked
+  $ mkfifo interrupted/pipe.o && chattr +i interrupted
+  $ cd interrupted && mkdir ../tmp
+  $ for output in out linked; do
+  >   TMPDIR=../tmp jov b.o pipe.o -o $output & linking=$!
+  >   for try in $(seq 500); do test -s out || break; sleep 0.01; done
+  >   kill -TERM $linking; wait $linking; echo "status $?"
+  >   cmp out ../before.o && test -L linked && ls -A ../tmp
+  > done
+  status 143
+  status 143
+  $ cd .. && chattr -i interrupted
