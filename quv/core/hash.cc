@@ -93,8 +93,13 @@ void quv_hash_table::replace(quv_hash_entry *entry, quv_hash_entry *replacement)
   if (*link == nullptr) _quv_abort();
   *link = replacement;
   if (!is_indexed()) return;
-  quv_hash_entry *&slot = index_.slots[find_slot(entry->key(), quick_hash(entry->key()))];
-  if (slot == entry) slot = replacement;
+  if (!can_tag(replacement)) {
+    index_ = {};
+    return;
+  }
+  const uint64_t quick = quick_hash(entry->key());
+  uintptr_t &slot = index_.slots[find_slot(entry->key(), quick)];
+  if (entry_in(slot) == entry) slot = tagged(replacement, quick);
 }
 
 namespace {
@@ -129,9 +134,14 @@ void quv_hash_table::fill_index(size_t slot_count) {
   index_ = {.slots = decltype(index_.slots)(slot_count)};
   for (quv_hash_entry *first : table) {
     for (quv_hash_entry *entry = first; entry != nullptr; entry = entry->next) {
-      quv_hash_entry *&slot = index_.slots[find_slot(entry->key(), quick_hash(entry->key()))];
-      if (slot != nullptr) continue;
-      slot = entry;
+      if (!can_tag(entry)) {
+        index_ = {};
+        return;
+      }
+      const uint64_t quick = quick_hash(entry->key());
+      uintptr_t &slot = index_.slots[find_slot(entry->key(), quick)];
+      if (slot != 0) continue;
+      slot = tagged(entry, quick);
       ++index_.used;
     }
   }
@@ -141,42 +151,49 @@ void quv_hash_table::grow_index() {
   lookup_index larger{.slots = decltype(index_.slots)(index_growth * index_.slots.size()),
                       .used = index_.used};
   const size_t mask = larger.slots.size() - 1;
-  for (quv_hash_entry *entry : index_.slots) {
-    if (entry == nullptr) continue;
-    // The keys are distinct, so the first free slot is the entry's.
-    size_t slot = quick_hash(entry->key()) & mask;
-    while (larger.slots[slot] != nullptr) slot = (slot + 1) & mask;
-    larger.slots[slot] = entry;
+  for (const uintptr_t held : index_.slots) {
+    if (held == 0) continue;
+    // The keys are distinct, so the first free slot is the entry's. The tag moves with it.
+    size_t slot = quick_hash(entry_in(held)->key()) & mask;
+    while (larger.slots[slot] != 0) slot = (slot + 1) & mask;
+    larger.slots[slot] = held;
   }
   index_ = std::move(larger);
 }
 
 quv_hash_entry *quv_hash_table::lookup_indexed(std::string_view name, bool create, bool copy) {
   if (name.empty()) name = "";
-  const size_t slot = find_slot(name, quick_hash(name));
-  if (index_.slots[slot] != nullptr || !create) return index_.slots[slot];
-  return add_indexed(name, slot, copy);
+  const uint64_t quick = quick_hash(name);
+  const size_t slot = find_slot(name, quick);
+  if (index_.slots[slot] != 0 || !create) return entry_in(index_.slots[slot]);
+  return add_indexed(name, slot, quick, copy);
 }
 
-quv_hash_entry *quv_hash_table::add_indexed(std::string_view name, size_t slot, bool copy) {
+quv_hash_entry *quv_hash_table::add_indexed(std::string_view name, size_t slot, uint64_t quick,
+                                            bool copy) {
   const unsigned long hash =
       name.size() < shortest_remembered ? hash_text(name) : hash_resuming(name);
   if (copy) name = {memory.copy_string(name), name.size()};
   quv_hash_entry *entry = insert_chained(name, hash);
-  index_.slots[slot] = entry;
+  if (!can_tag(entry)) {
+    index_ = {};
+    return entry;
+  }
+  index_.slots[slot] = tagged(entry, quick);
   if (++index_.used * 2 > index_.slots.size()) grow_index();
   return entry;
 }
 
 void quv_hash_table::index_added(quv_hash_entry *entry) {
-  quv_hash_entry *&slot = index_.slots[find_slot(entry->key(), quick_hash(entry->key()))];
+  const uint64_t quick = quick_hash(entry->key());
+  uintptr_t &slot = index_.slots[find_slot(entry->key(), quick)];
   // Which of two entries of one key a lookup finds depends on how the chains have grown, and an
   // entry filed under another key's hash is found by none.
-  if (slot != nullptr || entry->hash != hash_text(entry->key())) {
+  if (slot != 0 || entry->hash != hash_text(entry->key()) || !can_tag(entry)) {
     index_ = {};
     return;
   }
-  slot = entry;
+  slot = tagged(entry, quick);
   if (++index_.used * 2 > index_.slots.size()) grow_index();
 }
 

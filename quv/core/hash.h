@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -69,8 +70,8 @@ struct quv_hash_table {
     if (is_indexed()) {
       const uint64_t quick = quv_hashing::quick_hash(name);
       const size_t slot = find_slot(name, quick);
-      if (quv_hash_entry *entry = index_.slots[slot]) return entry;
-      return add_indexed(name, slot, false);
+      if (const uintptr_t held = index_.slots[slot]) return entry_in(held);
+      return add_indexed(name, slot, quick, false);
     }
     const unsigned long hash =
         name.size() < shortest_remembered ? quv_hashing::hash_text(name) : hash_resuming(name);
@@ -158,9 +159,31 @@ private:
   /// when the table keeps no index. It holds one entry of each key, so a table given two entries
   /// of one key drops it: the chains alone say which of them a lookup finds.
   struct lookup_index {
-    zeroed_buffer<quv_hash_entry *> slots;
+    zeroed_buffer<uintptr_t> slots;  ///< Tagged entries, 0 for an empty slot.
     size_t used = 0;
   };
+
+  /// A slot holds its entry's address and, in the bits above it that no user-space address of
+  /// the host uses, the top bits of the key's quick hash. A probe passes over a slot of another
+  /// tag without reading its entry: in a large link every entry read is a likely cache miss, and
+  /// those of other names met on the way were a good part of what a lookup waited for.
+  /// An entry whose address reaches into those bits cannot be tagged; the table then lets its
+  /// index go and finds names through the chains alone.
+  static constexpr unsigned tag_shift = sizeof(uintptr_t) == 8 ? 48 : 0;
+  static constexpr uintptr_t address_mask =
+      tag_shift != 0 ? (uintptr_t{1} << tag_shift) - 1 : ~uintptr_t{0};
+  static uintptr_t tag_of(uint64_t quick) {
+    return tag_shift != 0 ? static_cast<uintptr_t>(quick) & ~address_mask : 0;
+  }
+  static bool can_tag(const quv_hash_entry *entry) {
+    return (reinterpret_cast<uintptr_t>(entry) & ~address_mask) == 0;
+  }
+  static uintptr_t tagged(const quv_hash_entry *entry, uint64_t quick) {
+    return reinterpret_cast<uintptr_t>(entry) | tag_of(quick);
+  }
+  static quv_hash_entry *entry_in(uintptr_t slot) {
+    return reinterpret_cast<quv_hash_entry *>(slot & address_mask);
+  }
 
   bool is_indexed() const { return !index_.slots.empty(); }
 
@@ -178,18 +201,23 @@ private:
   /// The slot that holds the entry for `name`, or the empty one where it would go.
   [[gnu::always_inline]] size_t find_slot(std::string_view name, uint64_t quick) const {
     const size_t mask = index_.slots.size() - 1;
+    const uintptr_t tag = tag_of(quick);
     for (size_t slot = quick & mask;; slot = (slot + 1) & mask) {
-      const quv_hash_entry *entry = index_.slots[slot];
-      if (entry == nullptr || (entry->length == name.size() &&
-                               quv_hashing::same_bytes(entry->string, name.data(), name.size()))) {
+      const uintptr_t held = index_.slots[slot];
+      if (held == 0) return slot;
+      if ((held & ~address_mask) != tag) continue;
+      const quv_hash_entry *entry = entry_in(held);
+      if (entry->length == name.size() &&
+          quv_hashing::same_bytes(entry->string, name.data(), name.size())) {
         return slot;
       }
     }
   }
 
   quv_hash_entry *lookup_indexed(std::string_view name, bool create, bool copy);
-  /// Adds the entry for `name`, which is not in the table, at `slot` of the index.
-  quv_hash_entry *add_indexed(std::string_view name, size_t slot, bool copy);
+  /// Adds the entry for `name`, which is not in the table, at `slot` of the index; `quick` is
+  /// the name's quick hash.
+  quv_hash_entry *add_indexed(std::string_view name, size_t slot, uint64_t quick, bool copy);
   quv_hash_entry *insert_chained(std::string_view string, unsigned long hash);
   /// Puts an entry added without a lookup into the index, unless its key is there already.
   void index_added(quv_hash_entry *entry);

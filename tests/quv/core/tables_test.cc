@@ -4,8 +4,10 @@
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <ranges>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -203,6 +205,39 @@ TEST(hash_table, index_of_lookups_follows_changes_to_the_chains) {
   misfiled.insert("stray", quv_hash_string("other"));
   EXPECT_EQ(misfiled.lookup("stray"), nullptr);
   EXPECT_NE(misfiled.lookup("other", true, false), nullptr);
+}
+
+TEST(hash_table, index_of_lookups_tells_apart_keys_alike_in_their_index_hash) {
+  // Two keys of one length that start their probe at the same slot of the first index and agree
+  // in the top bits of their quick hash, which the slots keep: only their bytes tell them apart.
+  constexpr uint64_t first_slots = 1024;
+  const auto likeness = [](const std::string &key) {
+    const uint64_t quick = quv_hashing::quick_hash(key);
+    return std::pair(quick >> 48, quick % first_slots);
+  };
+  std::map<std::pair<uint64_t, uint64_t>, std::string> seen;
+  std::string first, second;
+  for (int i = 0; second.empty(); ++i) {
+    std::string key = "symbol_" + std::to_string(1000000 + i);
+    auto [at, fresh] = seen.emplace(likeness(key), key);
+    if (!fresh) std::tie(first, second) = std::pair(at->second, key);
+  }
+  ASSERT_EQ(first.size(), second.size());
+
+  quv_hash_table table(251);
+  table.index_lookups();
+  const quv_hash_entry *entry = table.lookup_or_add(first);
+  EXPECT_EQ(table.lookup(second), nullptr);
+  const quv_hash_entry *other = table.lookup_or_add(second);
+  ASSERT_NE(other, entry);
+  EXPECT_EQ(other->key(), second);
+  EXPECT_EQ(table.lookup(first), entry);
+  EXPECT_EQ(table.lookup_or_add(second), other);
+  quv_hash_entry *replacement = table.new_entry();
+  *replacement = *other;
+  table.replace(table.lookup(second), replacement);
+  EXPECT_EQ(table.lookup(second), replacement);
+  EXPECT_EQ(table.lookup(first), entry);
 }
 
 /// The keys of every bucket's chain in bucket order, read without the table's own walk.
