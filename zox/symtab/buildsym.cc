@@ -353,8 +353,11 @@ static void fill_in_parameter_types(symbol *function, block *b) {
   ftype->main->set_fields(std::span<field>(fields, count));
 }
 
-block *finish_block(symbol *function, pending **list, pending_block *old_blocks, CORE_ADDR start,
-                    CORE_ADDR end, objfile *file) {
+namespace {
+
+/// A block of the symbols in `list`, which it empties, with its bounds patched into order.
+block *new_finished_block(symbol *function, pending **list, CORE_ADDR start, CORE_ADDR end,
+                          objfile *file) {
   block *b = allocate_block(file->objfile_obstack);
   if (function) {
     b->dict = dict_create_linear(file->objfile_obstack, *list);
@@ -383,28 +386,37 @@ block *finish_block(symbol *function, pending **list, pending_block *old_blocks,
                 paddress(get_objfile_arch(file), b->start));
     b->end = b->start;
   }
+  return b;
+}
 
+/// Makes `b` the superblock of `inner` if it has none yet, clipping an inner lexical block to it.
+void adopt_inner_block(block *b, block *inner, objfile *file) {
+  if (inner->superblock) return;
+  if (!inner->function && (inner->start < b->start || inner->end > b->end)) {
+    if (b->function)
+      complaint(&symfile_complaints, _("inner block not inside outer block in %s"),
+                function_print_name(b->function));
+    else
+      complaint(&symfile_complaints, _("inner block (%s-%s) not inside outer block (%s-%s)"),
+                paddress(get_objfile_arch(file), inner->start),
+                paddress(get_objfile_arch(file), inner->end),
+                paddress(get_objfile_arch(file), b->start),
+                paddress(get_objfile_arch(file), b->end));
+    if (pending_addrmap && !pending_addrmap_interesting) pending_addrmap->spell_out_whole_blocks();
+    inner->start = std::max(inner->start, b->start);
+    inner->end = std::min(inner->end, b->end);
+  }
+  inner->superblock = b;
+}
+
+}  // namespace
+
+block *finish_block(symbol *function, pending **list, pending_block *old_blocks, CORE_ADDR start,
+                    CORE_ADDR end, objfile *file) {
+  block *b = new_finished_block(function, list, start, end, file);
   pending_block *opblock = nullptr;
   for (pending_block *p = pending_blocks; p && p != old_blocks; p = p->next) {
-    block *inner = p->block;
-    if (!inner->superblock) {
-      if (!inner->function && (inner->start < b->start || inner->end > b->end)) {
-        if (function)
-          complaint(&symfile_complaints, _("inner block not inside outer block in %s"),
-                    function_print_name(function));
-        else
-          complaint(&symfile_complaints, _("inner block (%s-%s) not inside outer block (%s-%s)"),
-                    paddress(get_objfile_arch(file), inner->start),
-                    paddress(get_objfile_arch(file), inner->end),
-                    paddress(get_objfile_arch(file), b->start),
-                    paddress(get_objfile_arch(file), b->end));
-        if (pending_addrmap && !pending_addrmap_interesting)
-          pending_addrmap->spell_out_whole_blocks();
-        inner->start = std::max(inner->start, b->start);
-        inner->end = std::min(inner->end, b->end);
-      }
-      inner->superblock = b;
-    }
+    adopt_inner_block(b, p->block, file);
     opblock = p;
   }
   block_set_using(b, using_directives, file->objfile_obstack);
@@ -414,14 +426,13 @@ block *finish_block(symbol *function, pending **list, pending_block *old_blocks,
 
 namespace {
 
-/// Makes the blockvector of the pending blocks, global block first.
-blockvector *make_blockvector(objfile *file) {
-  int count = 0;
-  for (pending_block *p = pending_blocks; p; p = p->next) ++count;
+/// Makes the blockvector of the unit's blocks, given in the order of the pending list, which
+/// ends in the static and the global block: the global block comes first.
+blockvector *make_blockvector(objfile *file, std::span<block *const> listed) {
+  const int count = static_cast<int>(listed.size());
   auto *bv = file->objfile_obstack.make<blockvector>();
   auto **blocks = static_cast<block **>(file->objfile_obstack.allocate(sizeof(block *) * count));
-  int i = count;
-  for (pending_block *p = pending_blocks; p; p = p->next) blocks[--i] = p->block;
+  std::reverse_copy(listed.begin(), listed.end(), blocks);
   bv->blocks = std::span<block *>(blocks, count);
   free_pending_blocks();
   if (pending_addrmap && pending_addrmap_interesting) {
@@ -500,27 +511,43 @@ symtab *end_symtab(CORE_ADDR end_addr, objfile *file, int section) {
     }
   }
 
-  if ((file->flags & OBJF_REORDERED) && pending_blocks) {
+  // The pending list is walked once, here: a large unit has a block for each function, and the
+  // list's entries lie apart in the pool.
+  std::vector<block *> listed;
+  pending_block *last_pending = nullptr;
+  for (pending_block *p = pending_blocks; p; p = p->next) {
+    listed.push_back(p->block);
+    last_pending = p;
+  }
+  if (file->flags & OBJF_REORDERED) {
     // Highest start first. The list has every block after the blocks inside it, and a stable
     // sort keeps that among equal starts, so an enclosing block stays before them in the
     // blockvector.
-    std::vector<pending_block *> order;
-    for (pending_block *p = pending_blocks; p; p = p->next) order.push_back(p);
-    auto higher_start = [](pending_block *a, pending_block *b) {
-      return a->block->start > b->block->start;
-    };
-    if (!std::is_sorted(order.begin(), order.end(), higher_start))
-      std::stable_sort(order.begin(), order.end(), higher_start);
-    for (size_t i = 0; i < order.size(); ++i)
-      order[i]->next = i + 1 < order.size() ? order[i + 1] : nullptr;
-    pending_blocks = order.front();
+    auto higher_start = [](const block *a, const block *b) { return a->start > b->start; };
+    if (!std::is_sorted(listed.begin(), listed.end(), higher_start))
+      std::stable_sort(listed.begin(), listed.end(), higher_start);
   }
 
   blockvector *bv = nullptr;
-  if (pending_blocks || file_symbols || global_symbols || have_line_numbers || pending_macros) {
-    finish_block(nullptr, &file_symbols, nullptr, last_source_start_addr, end_addr, file);
-    finish_block(nullptr, &global_symbols, nullptr, last_source_start_addr, end_addr, file);
-    bv = make_blockvector(file);
+  if (!listed.empty() || file_symbols || global_symbols || have_line_numbers || pending_macros) {
+    // What finish_block does for these two, with the walks of the list done on `listed`: every
+    // block there gets the static block as its superblock if it has none, and so the static
+    // block is the only one the global block adopts.
+    block *static_block = new_finished_block(nullptr, &file_symbols, last_source_start_addr,
+                                             end_addr, file);
+    for (block *inner : listed) adopt_inner_block(static_block, inner, file);
+    block_set_using(static_block, using_directives, file->objfile_obstack);
+    record_pending_block(file, static_block, last_pending);
+    last_pending = last_pending ? last_pending->next : pending_blocks;
+    listed.push_back(static_block);
+
+    block *global_block = new_finished_block(nullptr, &global_symbols, last_source_start_addr,
+                                             end_addr, file);
+    adopt_inner_block(global_block, static_block, file);
+    block_set_using(global_block, using_directives, file->objfile_obstack);
+    record_pending_block(file, global_block, last_pending);
+    listed.push_back(global_block);
+    bv = make_blockvector(file, listed);
   }
 
   if (file->sf && file->sf->sym_read_linetable) file->sf->sym_read_linetable();
