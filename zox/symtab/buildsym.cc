@@ -432,13 +432,12 @@ block *finish_block(symbol *function, pending **list, pending_block *old_blocks,
 
 namespace {
 
-/// Makes the blockvector of the unit's blocks, given in the order of the pending list, which
-/// ends in the static and the global block: the global block comes first.
-blockvector *make_blockvector(objfile *file, std::span<block *const> listed) {
-  const int count = static_cast<int>(listed.size());
+/// Makes the blockvector of the `count` pending blocks, global block first.
+blockvector *make_blockvector(objfile *file, int count) {
   auto *bv = file->objfile_obstack.make<blockvector>();
   auto **blocks = static_cast<block **>(file->objfile_obstack.allocate(sizeof(block *) * count));
-  std::reverse_copy(listed.begin(), listed.end(), blocks);
+  int i = count;
+  for (pending_block *p = pending_blocks; p; p = p->next) blocks[--i] = p->block;
   bv->blocks = std::span<block *>(blocks, count);
   free_pending_blocks();
   if (pending_addrmap && pending_addrmap_interesting) {
@@ -494,6 +493,40 @@ void unlink_symtab(objfile *file, symtab *s) {
   }
 }
 
+/// What one walk of the pending list finds.
+struct pending_walk {
+  int count = 0;
+  pending_block *last = nullptr;
+  bool in_start_order = true;  ///< Highest start first; checked only when asked for.
+};
+
+pending_walk walk_pending_blocks(bool check_start_order) {
+  pending_walk walk;
+  for (pending_block *p = pending_blocks; p; p = p->next) {
+    if (check_start_order && walk.last && p->block->start > walk.last->block->start)
+      walk.in_start_order = false;
+    ++walk.count;
+    walk.last = p;
+  }
+  return walk;
+}
+
+/// Puts the pending list in the order of highest start first. The list has every block after
+/// the blocks inside it, and a stable sort keeps that among equal starts, so an enclosing block
+/// stays before them in the blockvector.
+void sort_pending_blocks(pending_walk &walk) {
+  std::vector<pending_block *> order;
+  order.reserve(walk.count);
+  for (pending_block *p = pending_blocks; p; p = p->next) order.push_back(p);
+  std::stable_sort(order.begin(), order.end(), [](pending_block *a, pending_block *b) {
+    return a->block->start > b->block->start;
+  });
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i]->next = i + 1 < order.size() ? order[i + 1] : nullptr;
+  pending_blocks = order.front();
+  walk.last = order.back();
+}
+
 /// By address; at one address an end of sequence comes first, and lines keep the order the
 /// compiler gave them, since the last of them is the one whose code starts there (the others
 /// cover no code: a function's opening line, say, before the line inlined at its start).
@@ -517,43 +550,25 @@ symtab *end_symtab(CORE_ADDR end_addr, objfile *file, int section) {
     }
   }
 
-  // The pending list is walked once, here: a large unit has a block for each function, and the
-  // list's entries lie apart in the pool.
-  std::vector<block *> listed;
-  pending_block *last_pending = nullptr;
-  for (pending_block *p = pending_blocks; p; p = p->next) {
-    listed.push_back(p->block);
-    last_pending = p;
-  }
-  if (file->flags & OBJF_REORDERED) {
-    // Highest start first. The list has every block after the blocks inside it, and a stable
-    // sort keeps that among equal starts, so an enclosing block stays before them in the
-    // blockvector.
-    auto higher_start = [](const block *a, const block *b) { return a->start > b->start; };
-    if (!std::is_sorted(listed.begin(), listed.end(), higher_start))
-      std::stable_sort(listed.begin(), listed.end(), higher_start);
-  }
+  // A large unit has a block for each function, and the pending list's entries lie apart in the
+  // pool: the list is counted, and its order checked, in one walk.
+  const bool by_start = file->flags & OBJF_REORDERED;
+  pending_walk walk = walk_pending_blocks(by_start);
+  if (by_start && !walk.in_start_order) sort_pending_blocks(walk);
 
   blockvector *bv = nullptr;
-  if (!listed.empty() || file_symbols || global_symbols || have_line_numbers || pending_macros) {
-    // What finish_block does for these two, with the walks of the list done on `listed`: every
-    // block there gets the static block as its superblock if it has none, and so the static
-    // block is the only one the global block adopts.
-    block *static_block = new_finished_block(nullptr, &file_symbols, last_source_start_addr,
-                                             end_addr, file);
-    for (block *inner : listed) adopt_inner_block(static_block, inner, file);
-    block_set_using(static_block, using_directives, file->objfile_obstack);
-    record_pending_block(file, static_block, last_pending);
-    last_pending = last_pending ? last_pending->next : pending_blocks;
-    listed.push_back(static_block);
-
+  if (pending_blocks || file_symbols || global_symbols || have_line_numbers || pending_macros) {
+    block *static_block = finish_block(nullptr, &file_symbols, nullptr, last_source_start_addr,
+                                       end_addr, file);
+    pending_block *static_entry = walk.last ? walk.last->next : pending_blocks;
+    // The static block took every other block for its own, so it is the only one that the global
+    // block adopts, and the list need not be walked again for it.
     block *global_block = new_finished_block(nullptr, &global_symbols, last_source_start_addr,
                                              end_addr, file);
     adopt_inner_block(global_block, static_block, file);
     block_set_using(global_block, using_directives, file->objfile_obstack);
-    record_pending_block(file, global_block, last_pending);
-    listed.push_back(global_block);
-    bv = make_blockvector(file, listed);
+    record_pending_block(file, global_block, static_entry);
+    bv = make_blockvector(file, walk.count + 2);
   }
 
   if (file->sf && file->sf->sym_read_linetable) file->sf->sym_read_linetable();
