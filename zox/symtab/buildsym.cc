@@ -62,9 +62,6 @@ struct pending_address_map {
 };
 std::unique_ptr<pending_address_map> pending_addrmap;
 bool pending_addrmap_interesting;
-/// Whether a symbol or a block's function had no symtab when it was listed: only then does the
-/// end of the unit look through every block's symbols to give them one.
-bool symtabs_wanted;
 
 pending *new_pending_chunk() {
   if (pending *reused = free_pendings) {
@@ -87,7 +84,6 @@ void add_free_pendings(pending *list) {
 
 void add_symbol_to_list(symbol *sym, pending **list) {
   if (sym->ginfo.name && sym->ginfo.name[0] == '#') return;
-  symtabs_wanted |= sym->symtab == nullptr;
   if (!*list || (*list)->nsyms == pending::chunk_size) {
     pending *chunk = new_pending_chunk();
     chunk->next = *list;
@@ -151,7 +147,6 @@ void really_free_pendings() {
     free_pending_list(*list);
   }
   pending_blocks = nullptr;
-  symtabs_wanted = false;
   using_directives = nullptr;
   if (pending_macros) free_macro_table(pending_macros);
   pending_macros = nullptr;
@@ -419,7 +414,6 @@ void adopt_inner_block(block *b, block *inner, objfile *file) {
 block *finish_block(symbol *function, pending **list, pending_block *old_blocks, CORE_ADDR start,
                     CORE_ADDR end, objfile *file) {
   block *b = new_finished_block(function, list, start, end, file);
-  symtabs_wanted |= function && !function->symtab;
   pending_block *opblock = nullptr;
   for (pending_block *p = pending_blocks; p && p != old_blocks; p = p->next) {
     adopt_inner_block(b, p->block, file);
@@ -612,7 +606,7 @@ symtab *end_symtab(CORE_ADDR end_addr, objfile *file, int section) {
   subfiles = nullptr;
   if (last) last->primary = true;
 
-  if (bv && symtabs_wanted) {
+  if (bv) {
     for (block *b : bv->blocks) {
       if (b->function && !b->function->symtab) b->function->symtab = last;
       for (symbol *sym : block_symbols(b->dict))
@@ -620,8 +614,6 @@ symtab *end_symtab(CORE_ADDR end_addr, objfile *file, int section) {
     }
   }
 
-  // Symbols still listed go into a later unit's blocks, which must look at them then.
-  symtabs_wanted = local_symbols || param_symbols || file_symbols || global_symbols;
   last_source_file = nullptr;
   current_subfile = nullptr;
   pending_macros = nullptr;
