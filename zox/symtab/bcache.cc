@@ -7,15 +7,21 @@
 
 #include "zox/output/printing.h"
 
-/// One stored string: its chain link, length and half hash, then its bytes.
+/// One stored string: its chain link, length and hash, then its bytes. The hash is kept whole so
+/// that a growing table moves its strings without reading them again.
 struct bstring {
   bstring *next;
   size_t length;
-  unsigned short half_hash;
+  uint64_t hash;
   alignas(8) std::byte bytes[];  // partial symbols are stored here as records
 };
 
 namespace {
+
+/// The part of a string's hash that a chain's mask and its entries are checked against.
+unsigned short half_hash_of(uint64_t full_hash) {
+  return static_cast<unsigned short>(full_hash >> 16);
+}
 
 constexpr unsigned long bucket_sizes[] = {
     1021,     2053,      4099,      8191,      16381,      32771,        65537,    131071,
@@ -42,10 +48,10 @@ void expand_hash_table(bcache &cache) {
   for (const bcache_bucket &old : cache.bucket) {
     for (bstring *chain = old.chain; chain;) {
       bstring *next = chain->next;
-      bcache_bucket &to = fresh[bcache_hash({chain->bytes, chain->length}) % new_size];
+      bcache_bucket &to = fresh[chain->hash % new_size];
       chain->next = to.chain;
       to.chain = chain;
-      to.half_hashes |= half_hash_bit(chain->half_hash);
+      to.half_hashes |= half_hash_bit(half_hash_of(chain->hash));
       chain = next;
     }
   }
@@ -78,21 +84,22 @@ bcache_result bcache_full(std::span<const std::byte> bytes, bcache &cache) {
   ++cache.total_count;
   cache.total_size += static_cast<long>(bytes.size());
   uint64_t full_hash = bcache_hash(bytes);
-  auto half_hash = static_cast<unsigned short>(full_hash >> 16);
+  const unsigned short half_hash = half_hash_of(full_hash);
   bcache_bucket &bucket = cache.bucket[full_hash % cache.bucket.size()];
   const uint64_t bit = half_hash_bit(half_hash);
   // Nearly every partial symbol is new; the chain is walked only when an entry may match.
   if (bucket.half_hashes & bit) {
     for (bstring *s = bucket.chain; s; s = s->next) {
-      if (s->half_hash != half_hash) continue;
-      if (s->length == bytes.size() && std::memcmp(s->bytes, bytes.data(), bytes.size()) == 0)
+      if (half_hash_of(s->hash) != half_hash) continue;
+      if (s->hash == full_hash && s->length == bytes.size() &&
+          std::memcmp(s->bytes, bytes.data(), bytes.size()) == 0)
         return {s->bytes, false};
       ++cache.half_hash_miss_count;
     }
   }
   auto *fresh = static_cast<bstring *>(cache.cache.allocate(sizeof(bstring) + bytes.size()));
   fresh->length = bytes.size();
-  fresh->half_hash = half_hash;
+  fresh->hash = full_hash;
   if (!bytes.empty()) std::memcpy(fresh->bytes, bytes.data(), bytes.size());
   fresh->next = bucket.chain;
   bucket.chain = fresh;

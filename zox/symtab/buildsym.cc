@@ -353,8 +353,11 @@ static void fill_in_parameter_types(symbol *function, block *b) {
   ftype->main->set_fields(std::span<field>(fields, count));
 }
 
-block *finish_block(symbol *function, pending **list, pending_block *old_blocks, CORE_ADDR start,
-                    CORE_ADDR end, objfile *file) {
+namespace {
+
+/// A block of the symbols in `list`, which it empties, with its bounds patched into order.
+block *new_finished_block(symbol *function, pending **list, CORE_ADDR start, CORE_ADDR end,
+                          objfile *file) {
   block *b = allocate_block(file->objfile_obstack);
   if (function) {
     b->dict = dict_create_linear(file->objfile_obstack, *list);
@@ -383,28 +386,37 @@ block *finish_block(symbol *function, pending **list, pending_block *old_blocks,
                 paddress(get_objfile_arch(file), b->start));
     b->end = b->start;
   }
+  return b;
+}
 
+/// Makes `b` the superblock of `inner` if it has none yet, clipping an inner lexical block to it.
+void adopt_inner_block(block *b, block *inner, objfile *file) {
+  if (inner->superblock) return;
+  if (!inner->function && (inner->start < b->start || inner->end > b->end)) {
+    if (b->function)
+      complaint(&symfile_complaints, _("inner block not inside outer block in %s"),
+                function_print_name(b->function));
+    else
+      complaint(&symfile_complaints, _("inner block (%s-%s) not inside outer block (%s-%s)"),
+                paddress(get_objfile_arch(file), inner->start),
+                paddress(get_objfile_arch(file), inner->end),
+                paddress(get_objfile_arch(file), b->start),
+                paddress(get_objfile_arch(file), b->end));
+    if (pending_addrmap && !pending_addrmap_interesting) pending_addrmap->spell_out_whole_blocks();
+    inner->start = std::max(inner->start, b->start);
+    inner->end = std::min(inner->end, b->end);
+  }
+  inner->superblock = b;
+}
+
+}  // namespace
+
+block *finish_block(symbol *function, pending **list, pending_block *old_blocks, CORE_ADDR start,
+                    CORE_ADDR end, objfile *file) {
+  block *b = new_finished_block(function, list, start, end, file);
   pending_block *opblock = nullptr;
   for (pending_block *p = pending_blocks; p && p != old_blocks; p = p->next) {
-    block *inner = p->block;
-    if (!inner->superblock) {
-      if (!inner->function && (inner->start < b->start || inner->end > b->end)) {
-        if (function)
-          complaint(&symfile_complaints, _("inner block not inside outer block in %s"),
-                    function_print_name(function));
-        else
-          complaint(&symfile_complaints, _("inner block (%s-%s) not inside outer block (%s-%s)"),
-                    paddress(get_objfile_arch(file), inner->start),
-                    paddress(get_objfile_arch(file), inner->end),
-                    paddress(get_objfile_arch(file), b->start),
-                    paddress(get_objfile_arch(file), b->end));
-        if (pending_addrmap && !pending_addrmap_interesting)
-          pending_addrmap->spell_out_whole_blocks();
-        inner->start = std::max(inner->start, b->start);
-        inner->end = std::min(inner->end, b->end);
-      }
-      inner->superblock = b;
-    }
+    adopt_inner_block(b, p->block, file);
     opblock = p;
   }
   block_set_using(b, using_directives, file->objfile_obstack);
@@ -414,10 +426,8 @@ block *finish_block(symbol *function, pending **list, pending_block *old_blocks,
 
 namespace {
 
-/// Makes the blockvector of the pending blocks, global block first.
-blockvector *make_blockvector(objfile *file) {
-  int count = 0;
-  for (pending_block *p = pending_blocks; p; p = p->next) ++count;
+/// Makes the blockvector of the `count` pending blocks, global block first.
+blockvector *make_blockvector(objfile *file, int count) {
   auto *bv = file->objfile_obstack.make<blockvector>();
   auto **blocks = static_cast<block **>(file->objfile_obstack.allocate(sizeof(block *) * count));
   int i = count;
@@ -477,6 +487,40 @@ void unlink_symtab(objfile *file, symtab *s) {
   }
 }
 
+/// What one walk of the pending list finds.
+struct pending_walk {
+  int count = 0;
+  pending_block *last = nullptr;
+  bool in_start_order = true;  ///< Highest start first; checked only when asked for.
+};
+
+pending_walk walk_pending_blocks(bool check_start_order) {
+  pending_walk walk;
+  for (pending_block *p = pending_blocks; p; p = p->next) {
+    if (check_start_order && walk.last && p->block->start > walk.last->block->start)
+      walk.in_start_order = false;
+    ++walk.count;
+    walk.last = p;
+  }
+  return walk;
+}
+
+/// Puts the pending list in the order of highest start first. The list has every block after
+/// the blocks inside it, and a stable sort keeps that among equal starts, so an enclosing block
+/// stays before them in the blockvector.
+void sort_pending_blocks(pending_walk &walk) {
+  std::vector<pending_block *> order;
+  order.reserve(walk.count);
+  for (pending_block *p = pending_blocks; p; p = p->next) order.push_back(p);
+  std::stable_sort(order.begin(), order.end(), [](pending_block *a, pending_block *b) {
+    return a->block->start > b->block->start;
+  });
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i]->next = i + 1 < order.size() ? order[i + 1] : nullptr;
+  pending_blocks = order.front();
+  walk.last = order.back();
+}
+
 /// By address; at one address an end of sequence comes first, and lines keep the order the
 /// compiler gave them, since the last of them is the one whose code starts there (the others
 /// cover no code: a function's opening line, say, before the line inlined at its start).
@@ -500,27 +544,25 @@ symtab *end_symtab(CORE_ADDR end_addr, objfile *file, int section) {
     }
   }
 
-  if ((file->flags & OBJF_REORDERED) && pending_blocks) {
-    // Highest start first. The list has every block after the blocks inside it, and a stable
-    // sort keeps that among equal starts, so an enclosing block stays before them in the
-    // blockvector.
-    std::vector<pending_block *> order;
-    for (pending_block *p = pending_blocks; p; p = p->next) order.push_back(p);
-    auto higher_start = [](pending_block *a, pending_block *b) {
-      return a->block->start > b->block->start;
-    };
-    if (!std::is_sorted(order.begin(), order.end(), higher_start))
-      std::stable_sort(order.begin(), order.end(), higher_start);
-    for (size_t i = 0; i < order.size(); ++i)
-      order[i]->next = i + 1 < order.size() ? order[i + 1] : nullptr;
-    pending_blocks = order.front();
-  }
+  // A large unit has a block for each function, and the pending list's entries lie apart in the
+  // pool: the list is counted, and its order checked, in one walk.
+  const bool by_start = file->flags & OBJF_REORDERED;
+  pending_walk walk = walk_pending_blocks(by_start);
+  if (by_start && !walk.in_start_order) sort_pending_blocks(walk);
 
   blockvector *bv = nullptr;
   if (pending_blocks || file_symbols || global_symbols || have_line_numbers || pending_macros) {
-    finish_block(nullptr, &file_symbols, nullptr, last_source_start_addr, end_addr, file);
-    finish_block(nullptr, &global_symbols, nullptr, last_source_start_addr, end_addr, file);
-    bv = make_blockvector(file);
+    block *static_block = finish_block(nullptr, &file_symbols, nullptr, last_source_start_addr,
+                                       end_addr, file);
+    pending_block *static_entry = walk.last ? walk.last->next : pending_blocks;
+    // The static block took every other block for its own, so it is the only one that the global
+    // block adopts, and the list need not be walked again for it.
+    block *global_block = new_finished_block(nullptr, &global_symbols, last_source_start_addr,
+                                             end_addr, file);
+    adopt_inner_block(global_block, static_block, file);
+    block_set_using(global_block, using_directives, file->objfile_obstack);
+    record_pending_block(file, global_block, static_entry);
+    bv = make_blockvector(file, walk.count + 2);
   }
 
   if (file->sf && file->sf->sym_read_linetable) file->sf->sym_read_linetable();

@@ -82,3 +82,37 @@ expansion: "vb" of b.c needs no reading of its own afterwards.
   Reading in symbols for a.c...done.
   type = btype
   type = btype
+
+A DIE that names no file puts its symbol in its unit's own file: here no DIE does, nor has the
+unit a line program, and still each function, variable and type is listed under the unit's
+name, and the function's local is found in its scope.
+
+  $ python3 - <<'SCRIPT'
+  > from dwarf_units import *
+  > build('nofile', [unit('d.c', [
+  >     die(DW_TAG_base_type, label='int', name='int', byte_size=4, encoding=5),
+  >     die(DW_TAG_structure_type, [die(DW_TAG_member, name='x', type=ref('int'),
+  >                                     data_member_location=0)], name='box', byte_size=4),
+  >     die(DW_TAG_variable, name='counter', type=ref('int'), external=1,
+  >         location=address('object')),
+  >     die(DW_TAG_subprogram, [die(DW_TAG_variable, name='local', type=ref('int'))],
+  >         name='main', type=ref('int'), external=1, low_pc='main', high_pc='main+8')])],
+  >     data=['object:\t.4byte\t7'])
+  > SCRIPT
+  $ zox -nx -batch nofile -ex 'info functions ^main$' -ex 'info variables ^counter$' \
+  >   -ex 'info types ^box$' -ex 'info scope main' -ex 'print counter'
+  All functions matching regular expression "^main$":
+  
+  File d.c:
+  int main();
+  All variables matching regular expression "^counter$":
+  
+  File d.c:
+  int counter;
+  All types matching regular expression "^box$":
+  
+  File d.c:
+  struct box;
+  Scope for main:
+  Symbol local is optimized out.
+  $1 = 7

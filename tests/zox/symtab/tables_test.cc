@@ -197,6 +197,50 @@ TEST_F(tables, a_unit_gives_a_global_and_a_static_block_around_its_functions) {
   EXPECT_EQ(find_pc_function(0x150), nullptr) << "between the functions";
 }
 
+TEST_F(tables, symbols_without_a_symtab_take_the_units_and_the_others_keep_theirs) {
+  symtab *elsewhere = allocate_symtab("other.h", file);
+  auto placed = [&](symbol *sym) {
+    sym->symtab = elsewhere;
+    return sym;
+  };
+  auto give_block = [&](symbol *function, CORE_ADDR start, CORE_ADDR end,
+                        std::vector<symbol *> locals) {
+    context_stack *context = push_context(0, start);
+    context->name = function;
+    for (symbol *one : locals) add_symbol_to_list(one, &local_symbols);
+    context = pop_context();
+    finish_block(function, &local_symbols, context->old_blocks, start, end, file);
+    local_symbols = context->locals;
+  };
+
+  // One local has no symtab; the function and everything else has one.
+  start_symtab("unit.c", nullptr, 0x100);
+  symbol *local = make_symbol("local", LOC_LOCAL);
+  symbol *placed_local = placed(make_symbol("placed_local", LOC_LOCAL));
+  symbol *with_file = placed(make_symbol("with_file"));
+  add_symbol_to_list(with_file, &file_symbols);
+  symbol *first = placed(make_symbol("first", LOC_BLOCK));
+  give_block(first, 0x100, 0x140, {local, placed_local});
+  add_symbol_to_list(first, &global_symbols);
+  symtab *s = end_symtab(0x140, file, 0);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(local->symtab, s);
+  EXPECT_EQ(placed_local->symtab, elsewhere);
+  EXPECT_EQ(with_file->symtab, elsewhere);
+  EXPECT_EQ(first->symtab, elsewhere);
+
+  // Every listed symbol has its symtab; a block's function has none.
+  start_symtab("second.c", nullptr, 0x200);
+  symbol *kept = placed(make_symbol("kept"));
+  add_symbol_to_list(kept, &file_symbols);
+  symbol *bare = make_symbol("bare", LOC_BLOCK);
+  give_block(bare, 0x200, 0x240, {});  // and it is in no list
+  symtab *t = end_symtab(0x240, file, 0);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(bare->symtab, t);
+  EXPECT_EQ(kept->symtab, elsewhere);
+}
+
 TEST_F(tables, the_name_index_follows_a_table_that_changes_in_place) {
   start_symtab("unit.c", nullptr, 0x100);
   make_function("first", 0x100, 0x140);
