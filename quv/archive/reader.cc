@@ -114,7 +114,6 @@ quv_ptr open_member(quv *archive, file_ptr position, int depth) {
     }
   } else {
     member.reset(thin_file_opener(path_beside(archive, info->name), nullptr));
-    if (member) member->is_thin_member = true;
   }
   if (!member) return nullptr;
   member->proxy_origin = header_end;

@@ -179,7 +179,6 @@ struct quv {
   bool output_has_begun = false;  ///< Sections can no longer be made or resized.
   bool has_armap = false;
   bool is_thin_archive = false;
-  bool is_thin_member = false;  ///< A file of its own that a thin archive names as a member.
 };
 
 /// The handle's private data, which the caller knows to be a `Data` (or null).
