@@ -343,8 +343,10 @@ quv *create_output(const std::string &name, const std::string &target) {
   } else {
     refuse_if_named_as_input(name);
     if (replaced) replaced_file = keep_what_is_replaced(name);
+    // Set before the file is emptied: a signal between the two would leave it empty.
+    put_back_if_a_signal_comes(name);
     output = quv_openw(name, target.c_str());
-    if (output != nullptr) put_back_if_a_signal_comes(name);
+    if (output == nullptr) on_signal.armed = 0;
   }
   if (output == nullptr && quv_get_error() == quv_error_invalid_target)
     fatal_error(_("%P%F: target %s not found\n"), target);

@@ -164,7 +164,8 @@ struct sorted_name {
       plain &= !is_space(text[i]);
     }
     short_name = i < sizeof prefix;
-    if (short_name) prefix <<= 8 * (sizeof prefix - i);
+    // An empty name's prefix is 0 already; a shift by the whole width would be undefined.
+    if (short_name && i != 0) prefix <<= 8 * (sizeof prefix - i);
   }
 };
 

@@ -19,7 +19,8 @@ for it and the tables are written into the program.
   >         ("x", "Param", "Abs", 0, t_int), ("y", "Param", "Abs", 4, t_int),
   >         ("", "Block", "Text", 0, 11), ("sum", "Local", "Abs", -8, t_int),
   >         ("", "End", "Text", 12, 8), ("add", "End", "Text", 12, 5), ("m.c", "End", "Text", 0, 0)]:
-  >     f.sym(name, ST[st], SC[sc], value, index)
+  >     f.sym("" if name == "add" and st == "Proc" and "nameless" in sys.argv else name,
+  >           ST[st], SC[sc], value, index)
   > f.procedure(0x80010000, 5, 3, 6, [0x80, 0x00, 0x02, 0x11], 2)
   > n = m.file("n.c")
   > n_int, n_char = n.tir(BT["Int"]), n.tir(BT["Char"])
@@ -192,7 +193,7 @@ lines.
   type = int (int)
   $1 = 21
   Breakpoint 1 at 0x80010004: file s.c, line 4.
-  4	  return x + x; (esc)
+  4\t  return x + x; (esc)
   Current source file is s.c
   Located in ./s.c
   Contains 5 lines.
@@ -235,3 +236,12 @@ gives no lines, where the sound file has them.
   > END
   $ zox -nx -batch -ex 'file w' -ex 'info line main' 2>&1
   No line number information available for address 0x100000a0 <main>
+
+A procedure whose local symbol has no name is listed without one, beside those that have names.
+
+  $ build nameless nameless
+  $ zox -nx -batch nameless -ex 'info functions' 2>&1 | sed "s|$PWD|.|"
+  All defined functions:
+  
+  File m.c:
+  int (int, int);
