@@ -552,13 +552,13 @@ symtab *end_symtab(CORE_ADDR end_addr, objfile *file, int section) {
 
   blockvector *bv = nullptr;
   if (pending_blocks || file_symbols || global_symbols || have_line_numbers || pending_macros) {
-    block *static_block = finish_block(nullptr, &file_symbols, nullptr, last_source_start_addr,
-                                       end_addr, file);
+    block *static_block =
+        finish_block(nullptr, &file_symbols, nullptr, last_source_start_addr, end_addr, file);
     pending_block *static_entry = walk.last ? walk.last->next : pending_blocks;
     // The static block took every other block for its own, so it is the only one that the global
     // block adopts, and the list need not be walked again for it.
-    block *global_block = new_finished_block(nullptr, &global_symbols, last_source_start_addr,
-                                             end_addr, file);
+    block *global_block =
+        new_finished_block(nullptr, &global_symbols, last_source_start_addr, end_addr, file);
     adopt_inner_block(global_block, static_block, file);
     block_set_using(global_block, using_directives, file->objfile_obstack);
     record_pending_block(file, global_block, static_entry);
