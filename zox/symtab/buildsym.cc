@@ -556,6 +556,8 @@ symtab *end_symtab(CORE_ADDR end_addr, objfile *file, int section) {
   if (pending_blocks || file_symbols || global_symbols || have_line_numbers || pending_macros) {
     block *static_block =
         finish_block(nullptr, &file_symbols, nullptr, last_source_start_addr, end_addr, file);
+    // finish_block put the static block's entry after the last one it walked, the walk's last,
+    // or first in a list that was empty.
     pending_block *static_entry = walk.last ? walk.last->next : pending_blocks;
     // The static block took every other block for its own, so it is the only one that the global
     // block adopts, and the list need not be walked again for it.
