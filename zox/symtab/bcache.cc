@@ -90,6 +90,8 @@ bcache_result bcache_full(std::span<const std::byte> bytes, bcache &cache) {
   // Nearly every partial symbol is new; the chain is walked only when an entry may match.
   if (bucket.half_hashes & bit) {
     for (bstring *s = bucket.chain; s; s = s->next) {
+      // The half hash is tested on its own so that the statistics still count the entries
+      // that share it with a different string.
       if (half_hash_of(s->hash) != half_hash) continue;
       if (s->hash == full_hash && s->length == bytes.size() &&
           std::memcmp(s->bytes, bytes.data(), bytes.size()) == 0)

@@ -494,6 +494,8 @@ struct pending_walk {
   bool in_start_order = true;  ///< Highest start first; checked only when asked for.
 };
 
+/// Counts the pending list and finds its last entry; with `check_start_order`, sees too whether it
+/// is in the order the blockvector needs.
 pending_walk walk_pending_blocks(bool check_start_order) {
   pending_walk walk;
   for (pending_block *p = pending_blocks; p; p = p->next) {
@@ -505,12 +507,12 @@ pending_walk walk_pending_blocks(bool check_start_order) {
   return walk;
 }
 
-/// Puts the pending list in the order of highest start first. The list has every block after
-/// the blocks inside it, and a stable sort keeps that among equal starts, so an enclosing block
-/// stays before them in the blockvector.
-void sort_pending_blocks(pending_walk &walk) {
+/// Puts the `count` entries of the pending list in the order of highest start first, and returns
+/// the new last entry. The list has every block after the blocks inside it, and a stable sort
+/// keeps that among equal starts, so an enclosing block stays before them in the blockvector.
+pending_block *sort_pending_blocks(int count) {
   std::vector<pending_block *> order;
-  order.reserve(walk.count);
+  order.reserve(count);
   for (pending_block *p = pending_blocks; p; p = p->next) order.push_back(p);
   std::stable_sort(order.begin(), order.end(), [](pending_block *a, pending_block *b) {
     return a->block->start > b->block->start;
@@ -518,7 +520,7 @@ void sort_pending_blocks(pending_walk &walk) {
   for (size_t i = 0; i < order.size(); ++i)
     order[i]->next = i + 1 < order.size() ? order[i + 1] : nullptr;
   pending_blocks = order.front();
-  walk.last = order.back();
+  return order.back();
 }
 
 /// By address; at one address an end of sequence comes first, and lines keep the order the
@@ -548,17 +550,19 @@ symtab *end_symtab(CORE_ADDR end_addr, objfile *file, int section) {
   // pool: the list is counted, and its order checked, in one walk.
   const bool by_start = file->flags & OBJF_REORDERED;
   pending_walk walk = walk_pending_blocks(by_start);
-  if (by_start && !walk.in_start_order) sort_pending_blocks(walk);
+  if (by_start && !walk.in_start_order) walk.last = sort_pending_blocks(walk.count);
 
   blockvector *bv = nullptr;
   if (pending_blocks || file_symbols || global_symbols || have_line_numbers || pending_macros) {
-    block *static_block = finish_block(nullptr, &file_symbols, nullptr, last_source_start_addr,
-                                       end_addr, file);
+    block *static_block =
+        finish_block(nullptr, &file_symbols, nullptr, last_source_start_addr, end_addr, file);
+    // finish_block put the static block's entry after the last one it walked, the walk's last,
+    // or first in a list that was empty.
     pending_block *static_entry = walk.last ? walk.last->next : pending_blocks;
     // The static block took every other block for its own, so it is the only one that the global
     // block adopts, and the list need not be walked again for it.
-    block *global_block = new_finished_block(nullptr, &global_symbols, last_source_start_addr,
-                                             end_addr, file);
+    block *global_block =
+        new_finished_block(nullptr, &global_symbols, last_source_start_addr, end_addr, file);
     adopt_inner_block(global_block, static_block, file);
     block_set_using(global_block, using_directives, file->objfile_obstack);
     record_pending_block(file, global_block, static_entry);
