@@ -201,8 +201,11 @@ struct die_info {
                 sizeof given);
     return given;
   }
-  void set_given_type(type *given) {
-    std::memcpy(reinterpret_cast<std::byte *>(this) + layout()->type_slot, &given, sizeof given);
+  /// The slot is no part of what the DIE says, so a DIE held as const is given its type too.
+  void set_given_type(type *given) const {
+    std::memcpy(const_cast<std::byte *>(reinterpret_cast<const std::byte *>(this)) +
+                    layout()->type_slot,
+                &given, sizeof given);
   }
 };
 

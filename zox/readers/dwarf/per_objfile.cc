@@ -366,15 +366,9 @@ namespace {
 /// Moves the types that the unit's DIEs were given from their slots into the file's table, which
 /// outlives the DIEs: a reference that loads the unit again finds them there.
 void keep_given_types(const dwarf2_unit &unit, dwarf2_per_objfile &state) {
-  if (!unit.full_tree) return;
   for (const die_info *die : unit.by_offset) {
     if (!die->has_type_slot()) continue;
-    type *given = die->given_type();
-    if (!given) continue;
-    const uint64_t key = die->offset | (unit.from_debug_types ? uint64_t{1} << 63 : 0);
-    state.die_types
-        .find_or_insert(key, [&] { return dwarf2_per_objfile::die_type_entry{key, nullptr}; })
-        .made = given;
+    if (type *given = die->given_type()) state.file_die_type(die, given);
   }
 }
 
@@ -387,7 +381,8 @@ void drop_one_comp_unit(dwarf2_per_cu_data &per_cu) {
 }  // namespace
 
 void free_one_comp_unit(dwarf2_per_cu_data &per_cu) {
-  if (per_cu.cu) {
+  // A unit read for its partial DIEs alone has made no types.
+  if (per_cu.cu && per_cu.cu->unit->full_tree) {
     if (dwarf2_per_objfile *state = dwarf2_objfile_state(per_cu.file))
       keep_given_types(*per_cu.cu->unit, *state);
   }

@@ -62,6 +62,15 @@ struct dwarf2_per_objfile {
     static bool is_free(const die_type_entry &entry) { return entry.key == 0; }
   };
   flat_table<die_type_entry, die_type_traits> die_types;
+  /// The key of the DIE in `die_types`: DIEs of ".debug_info" and ".debug_types" share it.
+  static uint64_t die_type_key(const die_info *die) {
+    return die->offset | (die->from_debug_types() ? uint64_t{1} << 63 : 0);
+  }
+  /// Files the type of the DIE in `die_types`, in place of any it had there.
+  void file_die_type(const die_info *die, type *made) {
+    const uint64_t key = die_type_key(die);
+    die_types.find_or_insert(key, [&] { return die_type_entry{key, nullptr}; }).made = made;
+  }
   std::vector<std::unique_ptr<zox_byte[]>> buffers;  ///< Contents read or inflated.
   struct section_mapping {
     void *start;

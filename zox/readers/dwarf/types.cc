@@ -27,34 +27,23 @@ namespace {
 constexpr int max_type_nesting = 200;
 int type_nesting_depth = 0;
 
-/// DIEs of ".debug_info" and ".debug_types" share one table.
-uint64_t type_key(const die_info *die) {
-  return die->offset | (die->from_debug_types() ? uint64_t{1} << 63 : 0);
-}
-
 /// A DIE of a tag that may be given a type keeps it in its slot while its unit is loaded, and
-/// the file's table keeps it after that (`keep_given_types`); the rare other DIEs use the table.
+/// the file's table keeps it after that; the rare other DIEs use the table.
 type *recorded_type(const die_info *die, dwarf2_cu &cu) {
   if (die->has_type_slot()) {
     if (type *given = die->given_type()) return given;
   }
   if (cu.state->die_types.elements() == 0) return nullptr;
-  const auto *found = cu.state->die_types.find(type_key(die));
+  const auto *found = cu.state->die_types.find(dwarf2_per_objfile::die_type_key(die));
   return found ? found->made : nullptr;
 }
 
 type *set_die_type(const die_info *die, type *made, dwarf2_cu &cu) {
   if (die->has_type_slot()) {
-    const_cast<die_info *>(die)->set_given_type(made);
-    return made;
+    die->set_given_type(made);
+  } else {
+    cu.state->file_die_type(die, made);
   }
-  const uint64_t key = type_key(die);
-  cu.state->die_types
-      .find_or_insert(key,
-                      [&] {
-                        return dwarf2_per_objfile::die_type_entry{key, nullptr};
-                      })
-      .made = made;
   return made;
 }
 
