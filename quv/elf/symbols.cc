@@ -346,7 +346,10 @@ const elf_internal_sym *quv_sym_from_r_symndx(elf_symbol_cache &cache, quv *file
   return &slot.sym;
 }
 
-std::optional<quv_symbol_table> quv_elf_slurp_symbol_table(quv *file, bool dynamic) {
+namespace {
+
+std::optional<quv_symbol_table> slurp_symbol_table_in(quv *file, bool dynamic,
+                                                      objalloc &records_pool) {
   const elf_backend_data &backend = elf_backend(file);
   const elf_obj_tdata &elf = *elf_tdata(file);
   if (dynamic && !elf_need_version_tables(file)) return std::nullopt;
@@ -361,9 +364,9 @@ std::optional<quv_symbol_table> quv_elf_slurp_symbol_table(quv *file, bool dynam
   if (!run) return std::nullopt;
   const size_t count = entries - 1;
   auto *const records =
-      static_cast<elf_symbol_type *>(file->memory.allocate(count * sizeof(elf_symbol_type)));
+      static_cast<elf_symbol_type *>(records_pool.allocate(count * sizeof(elf_symbol_type)));
   const quv_symbol_table table(
-      static_cast<quv_symbol **>(file->memory.allocate(count * sizeof(quv_symbol *))), count);
+      static_cast<quv_symbol **>(records_pool.allocate(count * sizeof(quv_symbol *))), count);
   elf_internal_sym null_symbol;
   const auto place_of = [&](size_t index) -> elf_internal_sym & {
     return index == 0 ? null_symbol : (new (&records[index - 1]) elf_symbol_type)->elf_sym;
@@ -385,6 +388,22 @@ std::optional<quv_symbol_table> quv_elf_slurp_symbol_table(quv *file, bool dynam
   if (backend.symbol_table_processing && !backend.symbol_table_processing(file, table)) {
     return std::nullopt;
   }
+  return table;
+}
+
+}  // namespace
+
+std::optional<quv_symbol_table> quv_elf_slurp_symbol_table(quv *file, bool dynamic) {
+  return slurp_symbol_table_in(file, dynamic, file->memory);
+}
+
+std::optional<quv_symbol_table> quv_elf_canonicalize_symtab_in(quv *file, objalloc &records) {
+  if (!quv_is_elf(file)) {
+    quv_set_error(quv_error_invalid_operation);
+    return std::nullopt;
+  }
+  const auto table = slurp_symbol_table_in(file, false, records);
+  if (table) file->symcount = table->size();
   return table;
 }
 

@@ -75,6 +75,10 @@ quv_reloc_status _quv_elf_rel_vtable_reloc_fn(quv *, arelent *, quv_symbol *, qu
 // Operations of the ELF vectors.
 
 std::optional<quv_symbol_table> _quv_elf_canonicalize_symtab(quv *file);
+/// `_quv_elf_canonicalize_symtab` with the symbols' records and the table of them in `records`
+/// rather than in the file's pool, for a reader that is done with them long before the file
+/// goes: it frees them with the pool.  The names, sections and string tables stay the file's.
+std::optional<quv_symbol_table> quv_elf_canonicalize_symtab_in(quv *file, objalloc &records);
 std::optional<quv_symbol_table> _quv_elf_canonicalize_dynamic_symtab(quv *file);
 std::optional<std::span<quv_symbol>>
 _quv_elf_get_synthetic_symtab(quv *file, quv_symbol_table symbols, quv_symbol_table dynamic);

@@ -405,6 +405,7 @@ struct tree_reader {
     die_info &die = *new (unit.allocate_for_dies(layout->die_size, narrow)) die_info;
     die.offset = static_cast<uint32_t>(start);
     die.set_layout(layout);
+    if (layout->type_slot) die.set_given_type(nullptr);
     if (narrow) {
       const size_t attributes = in.position();
       if (!read_narrow_attributes(in, *layout, reinterpret_cast<uint32_t *>(&die + 1), unit))
@@ -413,7 +414,6 @@ struct tree_reader {
     } else {
       read_die_attributes(in, *abbrev, reinterpret_cast<uint64_t *>(&die + 1), unit);
     }
-    unit.dies_given_types += layout->may_be_given_a_type;
     if (!parent_place && !unit.after_root) unit.after_root = in.position();
     unit.by_offset.push_back(&die);
     return &die;
@@ -474,6 +474,10 @@ std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev, 
   }
   layout->die_size =
       static_cast<uint32_t>(sizeof(die_info) + abbrev.attributes.size() * (layout->narrow ? 4 : 8));
+  if (layout->may_be_given_a_type) {
+    layout->type_slot = layout->die_size;
+    layout->die_size += sizeof(type *);
+  }
   if (abbrev.attributes.size() >= UINT8_MAX) {
     layout->placed = false;
     return layout;
@@ -862,7 +866,6 @@ void read_die_tree(dwarf2_unit &unit) {
   unit.by_offset.clear();
   unit.parent_places.clear();
   unit.first_in_stretch.clear();
-  unit.dies_given_types = 0;
   unit.by_offset.reserve(unit.header.length / 12);
   unit.last_found = nullptr;
   tree_reader reader{unit, unit_reader(unit)};

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -30,6 +31,7 @@ struct dwarf2_partial_die;
 struct dwarf2_per_cu_data;
 struct dwarf2_unit;
 struct die_info;
+struct type;
 
 /// How deeply DIEs may nest before the unit is taken to be damaged.
 inline constexpr int max_die_depth = 256;
@@ -111,6 +113,9 @@ struct dwarf2_attr_layout {
   static constexpr uint8_t skip_leb128 = 0x81, skip_block1 = 0x82;
   /// DIEs of the tag may be given a type of their own as the unit is expanded.
   bool may_be_given_a_type = false;
+  /// Where such a DIE keeps that type, in bytes from its start, after its words: reading it back
+  /// is a look at the DIE in hand rather than a search of a table.  0 for the other tags.
+  uint32_t type_slot = 0;
   /// The word of the first DW_AT_name holds the name's canonical form. A DIE whose name is given
   /// one moves to a twin of its layout that says so, which costs its DIE no room of its own.
   bool name_canonical = false;
@@ -119,7 +124,7 @@ struct dwarf2_attr_layout {
   /// attribute; or, when not `narrow`, words of 64 bits.
   bool narrow = false;
   std::vector<dwarf2_narrow_kind> narrow_kinds;
-  uint32_t die_size = 0;  ///< Of a DIE with its words, in bytes.
+  uint32_t die_size = 0;  ///< Of a DIE with its words and its type slot, in bytes.
   /// Of a narrow layout with numbers of variable size: the same layout with those numbers
   /// decoded, which a DIE takes when one of them does not fit its word.
   std::unique_ptr<dwarf2_attr_layout> decoded_twin;
@@ -186,6 +191,22 @@ struct die_info {
   void set_narrow_word(size_t index, uint32_t word) {
     reinterpret_cast<uint32_t *>(this + 1)[index] = word;
   }
+  /// Whether the DIE has a slot of its own for the type it is given.
+  bool has_type_slot() const { return layout()->type_slot != 0; }
+  /// The type it was given while its unit was loaded, or null; it has a type slot.  The slot
+  /// follows words of 32 bits in a narrow layout, and so is copied rather than loaded in place.
+  type *given_type() const {
+    type *given;
+    std::memcpy(&given, reinterpret_cast<const std::byte *>(this) + layout()->type_slot,
+                sizeof given);
+    return given;
+  }
+  /// The slot is no part of what the DIE says, so a DIE held as const is given its type too.
+  void set_given_type(type *given) const {
+    std::memcpy(const_cast<std::byte *>(reinterpret_cast<const std::byte *>(this)) +
+                    layout()->type_slot,
+                &given, sizeof given);
+  }
 };
 
 /// The decoded DIEs of one unit: its whole tree, or, in the load-time pass, its unit DIE and its
@@ -203,9 +224,6 @@ struct dwarf2_unit {
   bool section_at_zero = false;  ///< Address 0 is a valid code address of the file.
   dwarf2_per_cu_data *per_cu = nullptr;
   std::vector<die_info *> by_offset;  ///< The DIEs read, in the order of their offsets.
-  /// Of the DIEs read, those that may be given a type of their own, for which the table of
-  /// types makes room before the unit is expanded.
-  size_t dies_given_types = 0;
   objalloc pool;  ///< The DIEs; the partial DIEs and their scopes.
   /// The canonical names of DIEs whose DW_AT_name has a form given with the value, which has no
   /// word of its own to hold them.

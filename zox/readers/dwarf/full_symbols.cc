@@ -818,8 +818,6 @@ void expand_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
     pst->readin = true;
     return;
   }
-  // A unit of many types would otherwise grow the table of types step by step.
-  state.die_types.reserve(state.die_types.elements() + unit.dies_given_types);
   dwarf2_cu cu{.unit = unit,
                .per_cu = &per_cu,
                .state = &state,

@@ -116,7 +116,7 @@ bool section_is_p(std::string_view section_name, std::string_view name) {
 }
 
 dwarf2_per_objfile::~dwarf2_per_objfile() {
-  free_cached_comp_units(*this);
+  drop_cached_comp_units(*this);
   // Unmapping a mapping of our own cannot fail.
   for (const section_mapping &mapping : mappings) munmap(mapping.start, mapping.length);
 }
@@ -361,9 +361,32 @@ dwarf2_unit &load_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &stat
   return *per_cu.cu->unit;
 }
 
-void free_one_comp_unit(dwarf2_per_cu_data &per_cu) {
+namespace {
+
+/// Moves the types that the unit's DIEs were given from their slots into the file's table, which
+/// outlives the DIEs: a reference that loads the unit again finds them there.
+void keep_given_types(const dwarf2_unit &unit, dwarf2_per_objfile &state) {
+  for (const die_info *die : unit.by_offset) {
+    if (!die->has_type_slot()) continue;
+    if (type *given = die->given_type()) state.file_die_type(die, given);
+  }
+}
+
+/// Frees the unit's DIEs, keeping nothing of them: for a file whose symbols go too.
+void drop_one_comp_unit(dwarf2_per_cu_data &per_cu) {
   delete per_cu.cu;
   per_cu.cu = nullptr;
+}
+
+}  // namespace
+
+void free_one_comp_unit(dwarf2_per_cu_data &per_cu) {
+  // A unit read for its partial DIEs alone has made no types.
+  if (per_cu.cu && per_cu.cu->unit->full_tree) {
+    if (dwarf2_per_objfile *state = dwarf2_objfile_state(per_cu.file))
+      keep_given_types(*per_cu.cu->unit, *state);
+  }
+  drop_one_comp_unit(per_cu);
 }
 
 namespace {
@@ -411,6 +434,10 @@ void free_queued_comp_units(dwarf2_per_objfile &state) {
   for (dwarf2_per_cu_data *queued : state.queue) free_one_comp_unit(*queued);
 }
 
+void drop_cached_comp_units(dwarf2_per_objfile &state) {
+  for_each_cached_unit(state, drop_one_comp_unit);
+}
+
 void dwarf2_free_objfile(objfile *file) {
-  if (dwarf2_per_objfile *state = dwarf2_objfile_state(file)) free_cached_comp_units(*state);
+  if (dwarf2_per_objfile *state = dwarf2_objfile_state(file)) drop_cached_comp_units(*state);
 }

@@ -48,9 +48,9 @@ struct dwarf2_per_objfile {
   /// While a unit is expanded: the units its references reached, to expand with it.
   bool expanding = false;
   std::vector<dwarf2_per_cu_data *> queue;
-  /// The type made for each type DIE, by its offset with the top bit set for ".debug_types";
-  /// kept when its unit is unloaded.  Every function has a type of its own.  No DIE starts at
-  /// offset 0, which marks a free slot.
+  /// The type made for each type DIE whose unit was unloaded, and for the DIEs without a type
+  /// slot, by its offset with the top bit set for ".debug_types": while a unit is loaded, its DIEs
+  /// keep their types themselves.  No DIE starts at offset 0, which marks a free slot.
   struct die_type_entry {
     uint64_t key = 0;
     type *made = nullptr;
@@ -62,6 +62,15 @@ struct dwarf2_per_objfile {
     static bool is_free(const die_type_entry &entry) { return entry.key == 0; }
   };
   flat_table<die_type_entry, die_type_traits> die_types;
+  /// The key of the DIE in `die_types`: DIEs of ".debug_info" and ".debug_types" share it.
+  static uint64_t die_type_key(const die_info *die) {
+    return die->offset | (die->from_debug_types() ? uint64_t{1} << 63 : 0);
+  }
+  /// Files the type of the DIE in `die_types`, in place of any it had there.
+  void file_die_type(const die_info *die, type *made) {
+    const uint64_t key = die_type_key(die);
+    die_types.find_or_insert(key, [&] { return die_type_entry{key, nullptr}; }).made = made;
+  }
   std::vector<std::unique_ptr<zox_byte[]>> buffers;  ///< Contents read or inflated.
   struct section_mapping {
     void *start;
@@ -95,7 +104,8 @@ dwarf2_unit &load_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &stat
 /// A fresh state for the unit in the cache, replacing any it had: its header and abbreviations,
 /// with the DIEs left for the caller to read.
 dwarf2_unit &open_unit_state(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state);
-/// Unlinks the unit's loaded state and frees it.
+/// Unlinks the unit's loaded state and frees it, keeping in the file's table the types that its
+/// DIEs were given.
 void free_one_comp_unit(dwarf2_per_cu_data &per_cu);
 
 /// Drops the units not needed for the last `dwarf2_max_cache_age` agings, unless a unit that
@@ -105,6 +115,8 @@ void age_cached_comp_units(dwarf2_per_objfile &state);
 /// failed.
 void free_queued_comp_units(dwarf2_per_objfile &state);
 void free_cached_comp_units(dwarf2_per_objfile &state);
+/// Frees every cached unit without keeping their types: for a file whose symbols go.
+void drop_cached_comp_units(dwarf2_per_objfile &state);
 
 /// The "max-cache-age" setting.
 extern int dwarf2_max_cache_age;

@@ -27,26 +27,23 @@ namespace {
 constexpr int max_type_nesting = 200;
 int type_nesting_depth = 0;
 
-/// DIEs of ".debug_info" and ".debug_types" share one table.
-uint64_t type_key(uint64_t offset, bool from_debug_types) {
-  return offset | (from_debug_types ? uint64_t{1} << 63 : 0);
-}
-uint64_t type_key(const die_info *die) { return type_key(die->offset, die->from_debug_types()); }
-
-type *recorded_type(uint64_t key, dwarf2_cu &cu) {
-  const auto *found = cu.state->die_types.find(key);
+/// A DIE of a tag that may be given a type keeps it in its slot while its unit is loaded, and
+/// the file's table keeps it after that; the rare other DIEs use the table.
+type *recorded_type(const die_info *die, dwarf2_cu &cu) {
+  if (die->has_type_slot()) {
+    if (type *given = die->given_type()) return given;
+  }
+  if (cu.state->die_types.elements() == 0) return nullptr;
+  const auto *found = cu.state->die_types.find(dwarf2_per_objfile::die_type_key(die));
   return found ? found->made : nullptr;
 }
-type *recorded_type(const die_info *die, dwarf2_cu &cu) { return recorded_type(type_key(die), cu); }
 
 type *set_die_type(const die_info *die, type *made, dwarf2_cu &cu) {
-  const uint64_t key = type_key(die);
-  cu.state->die_types
-      .find_or_insert(key,
-                      [&] {
-                        return dwarf2_per_objfile::die_type_entry{key, nullptr};
-                      })
-      .made = made;
+  if (die->has_type_slot()) {
+    die->set_given_type(made);
+  } else {
+    cu.state->file_die_type(die, made);
+  }
   return made;
 }
 
@@ -72,12 +69,14 @@ const char *full_name(const die_info *die, dwarf2_cu &cu) {
 /// The type of the DIE that a reference attribute of `die` names; an error when that DIE gives
 /// none.
 type *referred_type(const die_info *die, const dwarf2_attribute &attr, dwarf2_cu &cu) {
-  // Most references name a type already made in the same unit, which is found by the offset
-  // alone; a reference into another unit is followed, so that that unit is loaded and expanded.
+  // Most references name a type already made in the same unit, whose DIE is found there by
+  // its offset; a reference into another unit is followed, so that that unit is loaded and
+  // expanded.
   if (is_ref_attr(attr) && die->from_debug_types() == cu.unit.from_debug_types &&
       cu.unit.holds(die->offset) && cu.unit.holds(attr.unsigned_value)) {
-    uint64_t key = type_key(attr.unsigned_value, die->from_debug_types());
-    if (type *known = recorded_type(key, cu)) return known;
+    if (const die_info *named = cu.unit.find_die(attr.unsigned_value)) {
+      if (type *known = recorded_type(named, cu)) return known;
+    }
   }
   const die_info *type_die = follow_die_ref(die, attr, cu.unit);
   type *found = read_type_die(type_die, cu);

@@ -16,6 +16,7 @@
 #include "quv/core/target.h"
 #include "quv/elf/backend.h"
 #include "quv/elf/object.h"
+#include "quv/elf/symbols.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/base/options.h"
@@ -262,7 +263,11 @@ void elf_symtab_read(objfile *file, elf_table kind, std::span<quv_symbol *const>
 void read_minimal_symbols(objfile *file) {
   quv *handle = file->oquv;
   minimal_symbol_reader collection;
-  std::optional<quv_symbol_table> regular = quv_canonicalize_symtab(handle);
+  // The minimal symbols keep nothing of the library's records of the symbols (their names lie in
+  // the file's string table), so the records, a large part of a big program's symbols, go when
+  // they have been read rather than with the file.
+  objalloc regular_records;
+  std::optional<quv_symbol_table> regular = quv_elf_canonicalize_symtab_in(handle, regular_records);
   if (!regular) cannot_read_symbols(handle);
   elf_symtab_read(file, elf_table::regular, *regular, false);
 
