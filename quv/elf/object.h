@@ -193,6 +193,9 @@ struct elf_obj_tdata : quv_format_data {
   std::vector<elf_internal_verdef> verdef;  ///< By version index less one.
   std::vector<elf_internal_verneed> verref;
   quv_section *eh_frame_section = nullptr;  ///< An input's .eh_frame.
+  /// Whether any of an input's sections was read as mergeable: the passes over mergeable
+  /// sections look at no other input's sections.
+  bool has_merge_sections = false;
   unsigned dyn_lib_class = 0;               ///< How a shared object entered the link.
   bool linker = false;                      ///< The linker is writing this handle.
   bool bad_symtab = false;  ///< Local and global symbols are mixed, whatever `sh_info` says.

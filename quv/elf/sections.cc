@@ -208,6 +208,8 @@ quv_section *make_section(quv *file, elf_internal_shdr &header, const char *name
   const auto adjust_flags = elf_backend(file).section_flags;
   if (adjust_flags && !adjust_flags(flags, header)) return false;
   section.flags = flags;
+  if (flags & SEC_MERGE) [[unlikely]]
+    elf_tdata(file)->has_merge_sections = true;
 
   if (header.sh_type == SHT_NOTE) {
     const auto notes = quv_malloc_and_get_section(file, &section);
