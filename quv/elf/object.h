@@ -192,6 +192,9 @@ struct elf_obj_tdata : quv_format_data {
                                               unsigned index);
   std::vector<elf_internal_verdef> verdef;  ///< By version index less one.
   std::vector<elf_internal_verneed> verref;
+  /// The header flags of an input's sections made from headers, together: a pass over the
+  /// sections that have a flag passes over no other input's.
+  uint64_t section_header_flags = 0;
   quv_section *eh_frame_section = nullptr;  ///< An input's .eh_frame.
   unsigned dyn_lib_class = 0;               ///< How a shared object entered the link.
   bool linker = false;                      ///< The linker is writing this handle.

@@ -204,6 +204,7 @@ quv_section *make_section(quv *file, elf_internal_shdr &header, const char *name
                                                   const elf_internal_shdr &header, const char *name,
                                                   unsigned index) {
   if ((header.sh_flags & SHF_GROUP) && !elf_join_group(file, &section, index)) return false;
+  elf_tdata(file)->section_header_flags |= header.sh_flags;
   flagword flags = flags_of_name(name, flags_of_header(header), *elf_data(&section));
   const auto adjust_flags = elf_backend(file).section_flags;
   if (adjust_flags && !adjust_flags(flags, header)) return false;

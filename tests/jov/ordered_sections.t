@@ -45,3 +45,11 @@ An unordered section among them is refused.
   jov: .meta has both ordered [`.meta.b' in m.o] and unordered [`.meta.c' in m.o] sections
   jov: final link failed: Bad value
   [1]
+
+Inputs without ordered sections, before and after the one with them, leave the order as it was.
+
+  $ printf '\t.data\n\t.word 7\n' | object plain
+  $ script 'SECTIONS { .text : { *(.text.a) *(.text.b) } .meta : { *(.meta.b) *(.meta.a) } .other : { *(.meta.c) } .data : { *(.data) } }'
+  $ jov -T s -e 0 plain.o m.o plain.o -o p
+  $ section-bytes p .meta
+  11111111 22222222

@@ -172,6 +172,7 @@ bool _quv_elf_merge_sections(quv *, quv_link_info &info) {
   sec_merge_state &state = elf_hash_table(info).merge_state;
   for (quv *input : quv_link_inputs(info)) {
     if (!is_regular_elf_input(input)) continue;
+    if (!(elf_tdata(input)->section_header_flags & SHF_MERGE)) continue;
     for (quv_section *section : quv_sections(input)) {
       if (!(section->flags & SEC_MERGE) || quv_is_abs_section(section->output_section)) continue;
       sec_merge_input *record = nullptr;

@@ -24,3 +24,11 @@ the words that point at them follow.
    100000c0 68656c6c 6f20776f 726c6400           hello world.    
    100100d0 100000c0 00000000 00000000 00000000  ................
    100100e0 100000c6 100000c0 00000000 00000000  ................
+
+Inputs without mergeable sections, before, between and after those with them, change nothing of
+what is merged.
+
+  $ printf '\t.data\n\t.word 7\n' > plain.s && as -32 plain.s -o plain.o
+  $ jov -m elf32btsmip -o s3 plain.o s1.o plain.o s2.o plain.o
+  $ kodrim -s -j .rodata s3 | grep '^ '
+   100000c0 68656c6c 6f20776f 726c6400           hello world.    

@@ -106,9 +106,21 @@ bool write_order(elf_final_link_state &state, quv_section *section, quv_link_ord
   return true;
 }
 
+/// Whether an input section may follow the order of another's: one flag of each input answers
+/// for all its sections, where asking each section would visit every one of the link's.
+bool has_link_order_sections(const quv_link_info &info) {
+  for (const quv *input : quv_link_inputs(info)) {
+    if (elf_has_tdata(input) && (elf_tdata(input)->section_header_flags & SHF_LINK_ORDER))
+      return true;
+  }
+  return false;
+}
+
 bool write_contents(elf_final_link_state &state) {
-  for (quv_section *section : quv_sections(state.output)) {
-    if (!elf_fix_link_order(state.output, section)) return false;
+  if (has_link_order_sections(state.info)) {
+    for (quv_section *section : quv_sections(state.output)) {
+      if (!elf_fix_link_order(state.output, section)) return false;
+    }
   }
   for (quv *input : quv_link_inputs(state.info)) input->output_has_begun = false;
   for (quv_section *section : quv_sections(state.output)) {
