@@ -8,6 +8,7 @@
 #include "formats/dwarf_names.h"
 #include "pallum/function_ref.h"
 #include "pallum/scope.h"
+#include "pallum/stack_room.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/lang/language.h"
@@ -23,8 +24,12 @@
 
 namespace {
 
-/// How deeply the reading of one type may nest into others before it is taken for a cycle.
-constexpr int max_type_nesting = 200;
+/// How deeply the reading of one type may nest into others before it is taken for a cycle. A
+/// structure is given its type before its members are read, so only a chain of types that is
+/// not broken by one (a typedef of itself, say) nests without end; a chain of distinct
+/// structures, each pointing to the next, nests two levels a structure, and as deeply as the
+/// stack holds.
+constexpr int max_type_nesting = 100'000;
 int type_nesting_depth = 0;
 
 /// A DIE of a tag that may be given a type keeps it in its slot while its unit is loaded, and
@@ -754,7 +759,7 @@ type *read_type_die(const die_info *die, dwarf2_cu &cu) {
     }
   }
   depth_guard guard(type_nesting_depth, max_type_nesting);
-  if (guard.exceeded()) {
+  if (guard.exceeded() || stack_running_out()) {
     complaint(&symfile_complaints, _("type of the DIE at offset 0x%lx refers to itself"),
               static_cast<unsigned long>(die->offset));
     return set_die_type(die, init_type(TYPE_CODE_ERROR, 0, 0, "<cyclic type>", cu.file), cu);
