@@ -35,10 +35,13 @@ class Measurement:
 
 
 def run_natively(job, folder):
-    """The wall time and the peak memory.  time(1) is small; a child of Python would start large."""
-    started = time.perf_counter()
-    harness.run(folder, "time", "-f", "%M", "-o", "peak", *job.command)
-    seconds = time.perf_counter() - started
+    """The wall time and the peak memory.  time(1) is small; a child of Python would start large.
+    The wait for a row that has the machine to itself is not part of the time."""
+    with harness.MACHINE.shared():
+        started = time.perf_counter()
+        subprocess.run(["time", "-f", "%M", "-o", "peak", *map(str, job.command)], cwd=folder,
+                       check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+        seconds = time.perf_counter() - started
     return seconds, int((folder / "peak").read_text()) * 1024
 
 
