@@ -19,36 +19,27 @@ symbolic link.
   $ inode() { ls -i "$1" | cut -d' ' -f1; }
   $ before=$(inode a.o)
   $ for inputs in thin.a nested.a input.x group.x '-Llib -lt' hard.a soft.a; do
-  >   jov -e g c.o $inputs -o a.o; echo "status $?"; cmp a.o ../before.o
+  >   message=$(jov -e g c.o $inputs -o a.o 2>&1); echo "$inputs: $message (status $?)"; cmp a.o ../before.o
   >   cat ../before.o > a.o
   > done
-  jov: input file `a.o' is the same as an output file
-  status 1
-  jov: input file `a.o' is the same as an output file
-  status 1
-  jov: input file `a.o' is the same as an output file
-  status 1
-  jov: input file `a.o' is the same as an output file
-  status 1
-  jov: input file `lib/../a.o' is the same as an output file
-  status 1
-  jov: input file `hard.o' is the same as an output file
-  status 1
-  jov: input file `soft.o' is the same as an output file
-  status 1
+  thin.a: jov: input file `a.o' is the same as an output file (status 1)
+  nested.a: jov: input file `a.o' is the same as an output file (status 1)
+  input.x: jov: input file `a.o' is the same as an output file (status 1)
+  group.x: jov: input file `a.o' is the same as an output file (status 1)
+  -Llib -lt: jov: input file `lib/../a.o' is the same as an output file (status 1)
+  hard.a: jov: input file `hard.o' is the same as an output file (status 1)
+  soft.a: jov: input file `soft.o' is the same as an output file (status 1)
   $ test "$(inode a.o)" = "$before" && test "$(inode hard.o)" = "$before"
 
 An output named by a hard link or a symbolic link to the member is the member too. A symbolic
 link that cannot be removed is written through, so the file behind it is kept and put back.
 
   $ for output in hard.o soft.o; do
-  >   jov -e g c.o thin.a -o $output; echo "status $?"; cmp a.o ../before.o
+  >   message=$(jov -e g c.o thin.a -o $output 2>&1); echo "-o $output: $message (status $?)"; cmp a.o ../before.o
   >   cat ../before.o > a.o
   > done
-  jov: input file `a.o' is the same as an output file
-  status 1
-  jov: input file `a.o' is the same as an output file
-  status 1
+  -o hard.o: jov: input file `a.o' is the same as an output file (status 1)
+  -o soft.o: jov: input file `a.o' is the same as an output file (status 1)
   $ test "$(inode a.o)" = "$before" && test -L soft.o
 
 A thin archive may name a member of an ordinary archive, which is then an input that no statement

@@ -224,7 +224,7 @@ struct dwarf2_unit {
   bool section_at_zero = false;  ///< Address 0 is a valid code address of the file.
   dwarf2_per_cu_data *per_cu = nullptr;
   std::vector<die_info *> by_offset;  ///< The DIEs read, in the order of their offsets.
-  objalloc pool;  ///< The DIEs; the partial DIEs and their scopes.
+  objalloc pool;                      ///< The DIEs; the partial DIEs and their scopes.
   /// The canonical names of DIEs whose DW_AT_name has a form given with the value, which has no
   /// word of its own to hold them.
   std::unordered_map<const die_info *, const char *> canonical_indirect_names;
