@@ -58,15 +58,21 @@ protected:
   }
 
   /// A function with its block over [start, end), finished in the current unit.
-  symbol *make_function(std::string_view name, CORE_ADDR start, CORE_ADDR end,
-                        std::vector<symbol *> locals = {}) {
-    symbol *function = make_symbol(name, LOC_BLOCK);
+  /// Gives `function` its block over [start, end) with `locals`, in the current unit.
+  void give_block(symbol *function, CORE_ADDR start, CORE_ADDR end,
+                  const std::vector<symbol *> &locals) {
     context_stack *context = push_context(0, start);
     context->name = function;
     for (symbol *local : locals) add_symbol_to_list(local, &local_symbols);
     context = pop_context();
     finish_block(function, &local_symbols, context->old_blocks, start, end, file);
     local_symbols = context->locals;
+  }
+
+  symbol *make_function(std::string_view name, CORE_ADDR start, CORE_ADDR end,
+                        std::vector<symbol *> locals = {}) {
+    symbol *function = make_symbol(name, LOC_BLOCK);
+    give_block(function, start, end, locals);
     add_symbol_to_list(function, &global_symbols);
     return function;
   }
@@ -202,15 +208,6 @@ TEST_F(tables, symbols_without_a_symtab_take_the_units_and_the_others_keep_their
   auto placed = [&](symbol *sym) {
     sym->symtab = elsewhere;
     return sym;
-  };
-  auto give_block = [&](symbol *function, CORE_ADDR start, CORE_ADDR end,
-                        std::vector<symbol *> locals) {
-    context_stack *context = push_context(0, start);
-    context->name = function;
-    for (symbol *one : locals) add_symbol_to_list(one, &local_symbols);
-    context = pop_context();
-    finish_block(function, &local_symbols, context->old_blocks, start, end, file);
-    local_symbols = context->locals;
   };
 
   // One local has no symtab; the function and everything else has one.
